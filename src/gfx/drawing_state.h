@@ -1,0 +1,17 @@
+// State owned by the drawing layer.
+#pragma once
+
+#include <cstdint>
+
+namespace tesseral {
+
+struct DrawingState {
+  // Colour of the last ClearScreen, stored whole; DeleteButton erases with it.
+  std::int16_t ScreenBackground = 0;
+  // Bevel colours; the start values are those of the "white" scheme.
+  std::int16_t FrameColor = 7;
+  std::int16_t LightColor = 15;
+  std::int16_t DarkColor = 8;
+};
+
+}  // namespace tesseral

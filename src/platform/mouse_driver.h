@@ -1,0 +1,58 @@
+// A model of the resident mouse driver behind interrupt 33h, in the 640x480 graphics mode.
+//
+// The driver keeps its own pointer in pixels and clamps it to 0..639 and 0..479, as a real
+// driver does in that mode. Hosts feed it relative motion and button changes; the toolkit
+// reads and parks the pointer through functions 0, 3 and 4.
+#pragma once
+
+#include <cstdint>
+
+namespace tesseral::platform {
+
+// The 16-bit registers of a driver call.
+struct MouseRegisters {
+  std::uint16_t ax = 0;
+  std::uint16_t bx = 0;
+  std::uint16_t cx = 0;
+  std::uint16_t dx = 0;
+};
+
+// A real-mode interrupt vector; 0000:0000 means no handler.
+struct InterruptVector {
+  std::uint16_t segment = 0;
+  std::uint16_t offset = 0;
+};
+
+enum class MouseButton : std::uint8_t { kLeft = 0, kRight = 1 };
+
+class MouseDriver {
+ public:
+  static constexpr int kMaxX = 639;
+  static constexpr int kMaxY = 479;
+
+  // Interrupt 21h, function 35h, for interrupt 33h.
+  InterruptVector Vector() const;
+  // Interrupt 33h. Functions 0 (reset), 3 (read position and buttons) and 4 (set position);
+  // other functions leave the registers as they are. Without an installed driver the call
+  // reaches no handler and changes nothing.
+  void Interrupt(MouseRegisters& regs);
+
+  // Host side.
+  void SetInstalled(bool installed) { installed_ = installed; }
+  bool Installed() const { return installed_; }
+  void SetButtonCount(int count) { buttonCount_ = count; }
+  void Move(int dx, int dy);
+  void SetButton(MouseButton button, bool down);
+  int X() const { return x_; }
+  int Y() const { return y_; }
+  std::uint16_t Buttons() const { return buttons_; }
+
+ private:
+  bool installed_ = true;
+  int buttonCount_ = 2;
+  int x_ = 320;
+  int y_ = 240;
+  std::uint16_t buttons_ = 0;
+};
+
+}  // namespace tesseral::platform

@@ -1,0 +1,83 @@
+#include "text/picture.h"
+
+#include "gfx/lines.h"
+#include "gfx/pixels.h"
+#include "support/toolkit_fixture.h"
+
+namespace tesseral {
+namespace {
+
+using testing::ToolkitTest;
+
+class PictureTest : public ToolkitTest {
+ protected:
+  void SetUp() override { FillRect(0, 0, 30, 30, 9); }
+};
+
+TEST_F(PictureTest, CharactersArePixelsRowByRowInTheirColours) {
+  DrawPicture(10, 10, 12, 11, "abcdef");
+  EXPECT_EQ(Pixel(10, 10), 1);
+  EXPECT_EQ(Pixel(11, 10), 2);
+  EXPECT_EQ(Pixel(12, 10), 3);
+  EXPECT_EQ(Pixel(10, 11), 4);
+  EXPECT_EQ(Pixel(11, 11), 5);
+  EXPECT_EQ(Pixel(12, 11), 6);
+  EXPECT_EQ(Pixel(13, 10), 9);
+}
+
+TEST_F(PictureTest, ColourLetters) {
+  struct Case {
+    const char* picture;
+    int first, second;
+  };
+  for (Case c : {Case{"p ", 0, 0}, {"'o", 7, 15}, {"AO", 1, 15}, {"09", 0, 9}, {"\xF3P", 3, 0}}) {
+    DrawPicture(0, 0, 1, 0, c.picture);
+    EXPECT_EQ(Pixel(0, 0), c.first) << c.picture;
+    EXPECT_EQ(Pixel(1, 0), c.second) << c.picture;
+  }
+}
+
+TEST_F(PictureTest, TheKeyLetterIsTransparentAndComparedAsACharacter) {
+  DrawPictureKeyed(0, 0, 2, 0, 'o', "aob");
+  EXPECT_EQ(Pixel(0, 0), 1);
+  EXPECT_EQ(Pixel(1, 0), 9);
+  EXPECT_EQ(Pixel(2, 0), 2);
+  DrawPictureKeyed(0, 1, 1, 1, 'o', "Oo");
+  EXPECT_EQ(Pixel(0, 1), 15) << "O has o's colour but is not the key";
+  EXPECT_EQ(Pixel(1, 1), 9);
+  DrawPictureKeyed(0, 2, 1, 2, 0x100 + 'o', "oa");
+  EXPECT_EQ(Pixel(0, 2), 9) << "only the key's low 8 bits count";
+}
+
+TEST_F(PictureTest, OffScreenPixelsStillConsumeTheirCharacters) {
+  DrawPicture(-1, 0, 1, 0, "abc");
+  EXPECT_EQ(Pixel(0, 0), 2);
+  EXPECT_EQ(Pixel(1, 0), 3);
+  DrawPicture(0, -1, 1, 1, "abcdef");
+  EXPECT_EQ(Pixel(0, 0), 3);
+  EXPECT_EQ(Pixel(1, 1), 6);
+}
+
+TEST_F(PictureTest, EmptyRectanglesDrawNothing) {
+  host.Vga().SetPortLogging(true);
+  DrawPicture(10, 10, 9, 10, "abc");
+  DrawPictureKeyed(10, 10, 10, 9, 'o', "abc");
+  EXPECT_TRUE(host.Vga().PortLog().empty());
+  EXPECT_TRUE(RectIs(0, 0, 30, 30, 9));
+}
+
+TEST_F(PictureTest, AShortPictureDrawsAsFarAsItGoesAndLeavesTheRest) {
+  DrawPicture(0, 0, 2, 1, "abcd");
+  DrawPictureKeyed(0, 5, 2, 5, 'z', "a");
+  EXPECT_EQ(Pixel(0, 0), 1);
+  EXPECT_EQ(Pixel(0, 1), 4);
+  EXPECT_EQ(Pixel(1, 1), 9);
+  EXPECT_EQ(Pixel(2, 1), 9);
+  EXPECT_EQ(Pixel(0, 5), 1);
+  EXPECT_EQ(Pixel(1, 5), 9);
+  DrawPicture(0, 10, 5, 10, "");
+  EXPECT_TRUE(RectIs(0, 10, 5, 10, 9));
+}
+
+}  // namespace
+}  // namespace tesseral

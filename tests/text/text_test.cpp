@@ -1,0 +1,88 @@
+#include "text/text.h"
+
+#include "gfx/lines.h"
+#include "gfx/pixels.h"
+#include "support/toolkit_fixture.h"
+#include "text/glyph_table.h"
+
+namespace tesseral {
+namespace {
+
+using testing::ToolkitTest;
+
+class TextTest : public ToolkitTest {
+ protected:
+  bool GlyphBit(int code, int row, int col) {
+    return GlyphTable[13 * code + row] & (0x80 >> col);
+  }
+  // Checks the cell at (x, y) against the glyph: `on` where it has a bit, `off` elsewhere.
+  void ExpectCell(int code, int x, int y, int on, int off, int columns = 8) {
+    for (int row = 0; row < 12; ++row) {
+      for (int col = 0; col < columns; ++col) {
+        ASSERT_EQ(Pixel(x + col, y + row), GlyphBit(code, row, col) ? on : off)
+            << "code " << code << " row " << row << " col " << col;
+      }
+    }
+  }
+};
+
+TEST_F(TextTest, DrawTextSetsOnlyTheGlyphBitsCellAfterCell) {
+  FillRect(90, 40, 130, 70, 2);
+  DrawText("AB", 100, 50, 14);
+  ExpectCell('A', 100, 50, 14, 2);
+  ExpectCell('B', 108, 50, 14, 2);
+  EXPECT_TRUE(RectIs(90, 62, 130, 62, 2)) << "row below the cells touched";
+  EXPECT_TRUE(RectIs(116, 50, 130, 61, 2));
+}
+
+TEST_F(TextTest, DrawTextOpaquePaintsTheWholeCellAndNotTheRowBelow) {
+  FillRect(0, 0, 20, 20, 4);
+  DrawTextOpaque("A", 0, 0, 15, 1);
+  ExpectCell('A', 0, 0, 15, 1);
+  EXPECT_TRUE(RectIs(0, 12, 20, 12, 4));
+  EXPECT_TRUE(RectIs(8, 0, 20, 11, 4));
+}
+
+TEST_F(TextTest, BlanksAndControlCodesAreOrdinaryGlyphs) {
+  FillRect(0, 0, 100, 30, 4);
+  DrawText(" ", 0, 0, 15);
+  EXPECT_TRUE(RectIs(0, 0, 100, 30, 4));
+  DrawTextOpaque(" ", 0, 0, 15, 1);
+  EXPECT_TRUE(RectIs(0, 0, 7, 11, 1));
+
+  DrawTextOpaque(std::string_view("a\rb\0", 4), 20, 0, 15, 1);
+  ExpectCell('a', 20, 0, 15, 1);
+  ExpectCell(13, 28, 0, 15, 1);
+  ExpectCell('b', 36, 0, 15, 1);
+  ExpectCell(0, 44, 0, 15, 1);
+}
+
+TEST_F(TextTest, HighCodesDrawTheirOwnGlyphs) {
+  DrawTextOpaque("\xC8", 0, 0, 15, 1);
+  ExpectCell(0xC8, 0, 0, 15, 1);
+  EXPECT_EQ(GetGlyph(0xC8), GlyphTable.data() + 13 * 0xC8);
+  EXPECT_EQ(GetGlyph(0x1C8), GetGlyph(0xC8)) << "only the low 8 bits choose the glyph";
+}
+
+TEST_F(TextTest, TextPastTheRightEdgeIsCutThere) {
+  DrawTextOpaque("XYZ", 636, 100, 15, 1);
+  ExpectCell('X', 636, 100, 15, 1, 4);
+  EXPECT_TRUE(RectIs(0, 100, 635, 111, 0)) << "a cut character wrapped to the left edge";
+}
+
+TEST_F(TextTest, EmptyTextDrawsNothingAndSelectsNoPlane) {
+  host.Vga().SetPortLogging(true);
+  DrawText("", 10, 10, 15);
+  DrawTextOpaque("", 10, 10, 15, 1);
+  EXPECT_TRUE(host.Vga().PortLog().empty());
+  EXPECT_TRUE(LitPixels().empty());
+}
+
+TEST_F(TextTest, EachCharacterIsItsOwnFourPlanePasses) {
+  host.Vga().SetPortLogging(true);
+  DrawText("abc", 10, 10, 15);
+  EXPECT_EQ(host.Vga().PortLog().size(), 3u * 10u);
+}
+
+}  // namespace
+}  // namespace tesseral
