@@ -27,15 +27,14 @@ void ShowCursor();
 // Expects the cursor hidden and leaves it hidden. A negative side, or more than 1024
 // pixels, changes nothing at all; a picture shorter than width * height is clear (blank)
 // where it has no letters.
-void SetCursorShape(std::int16_t width, std::int16_t height, std::int16_t hotX,
-                    std::int16_t hotY, std::string_view picture);
+void SetCursorShape(std::int16_t width, std::int16_t height, std::int16_t hotX, std::int16_t hotY,
+                    std::string_view picture);
 // The arrow, shown at (120, 160).
 void DefaultCursor();
 // Moves the (hidden) cursor without clamping and shows it.
 void MoveCursor(std::int16_t x, std::int16_t y);
 // Reads and parks the driver, moves the cursor, waits two retraces; returns the button word.
-std::int16_t PollMouse(std::int16_t& x, std::int16_t& y, std::int16_t& left,
-                       std::int16_t& right);
+std::int16_t PollMouse(std::int16_t& x, std::int16_t& y, std::int16_t& left, std::int16_t& right);
 // Returns at the end of the next vertical retrace.
 void WaitRetrace();
 
