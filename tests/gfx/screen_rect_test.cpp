@@ -1,0 +1,136 @@
+#include "gfx/screen_rect.h"
+
+#include <array>
+#include <vector>
+
+#include "gfx/pixels.h"
+#include "support/toolkit_fixture.h"
+
+namespace tesseral {
+namespace {
+
+using platform::PortWrite;
+using testing::ToolkitTest;
+
+std::int16_t S(int v) {
+  return static_cast<std::int16_t>(v);
+}
+
+int Busy(int x, int y) {
+  return (x * 5 + y * 3 + x / 7) % 16;
+}
+
+class ScreenRectTest : public ToolkitTest {
+ protected:
+  ScreenRectTest() {
+    for (int y = 0; y < platform::kScreenHeight; ++y) {
+      for (int x = 0; x < platform::kScreenWidth; ++x) {
+        for (int p = 0; p < platform::kPlaneCount; ++p) {
+          if (!(Busy(x, y) & (1 << p))) continue;
+          busy_[p][y * 80 + x / 8] |= static_cast<std::uint8_t>(0x80 >> x % 8);
+        }
+      }
+    }
+  }
+  // The busy pattern over the whole screen, a plane at a time.
+  void PaintBusy() {
+    platform::PlanarDisplay& display = toolkit.display;
+    display.BeginPlaneAccess();
+    for (int p = 0; p < platform::kPlaneCount; ++p) {
+      display.SelectPlane(p);
+      for (int i = 0; i < platform::kPlaneBytes; ++i) {
+        display.WritePlaneByte(static_cast<std::uint16_t>(i),
+                               busy_[p][static_cast<std::size_t>(i)]);
+      }
+    }
+  }
+  // After a save of the busy pattern, a clear to 9 and a restore: the busy pattern inside
+  // (x1, y1)-(x2, y2) and 9 everywhere else.
+  void ExpectRestoredOnly(int x1, int y1, int x2, int y2) {
+    for (int y = 0; y < platform::kScreenHeight; ++y) {
+      for (int x = 0; x < platform::kScreenWidth; ++x) {
+        const bool inside = x >= x1 && x <= x2 && y >= y1 && y <= y2;
+        ASSERT_EQ(Pixel(x, y), inside ? Busy(x, y) : 9) << x << "," << y;
+      }
+    }
+  }
+
+ private:
+  std::array<platform::VgaAdapter::Plane, platform::kPlaneCount> busy_{};
+};
+
+TEST_F(ScreenRectTest, PutsBackEveryColourOfEveryPixelAndNothingAroundIt) {
+  struct Case {
+    int x1, y1, x2, y2;
+  };
+  const Case cases[] = {
+      {221, 201, 420, 280},  // neither edge on a byte boundary
+      {16, 8, 31, 9},        // whole bytes
+      {3, 40, 5, 44},        // within one byte
+      {7, 50, 8, 50},        // the last pixel of one byte and the first of the next
+      {100, 100, 100, 100},  // one pixel
+      {0, 0, 639, 479},      // the whole screen
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
+    PaintBusy();
+    const SavedRect saved = SaveRect(S(c.x1), S(c.y1), S(c.x2), S(c.y2));
+    ClearScreen(9);
+    RestoreRect(saved);
+    ExpectRestoredOnly(c.x1, c.y1, c.x2, c.y2);
+  }
+}
+
+TEST_F(ScreenRectTest, CornersInAnyOrderAndRectanglesPartlyOffTheScreen) {
+  struct Case {
+    int x1, y1, x2, y2;      // as given
+    int ox1, oy1, ox2, oy2;  // the part on the screen
+  };
+  const Case cases[] = {
+      {420, 280, 221, 201, 221, 201, 420, 280},
+      {-5, -7, 10, 12, 0, 0, 10, 12},
+      {630, 470, 700, 500, 630, 470, 639, 479},
+      {-32768, 100, 32767, 101, 0, 100, 639, 101},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
+    PaintBusy();
+    const SavedRect saved = SaveRect(S(c.x1), S(c.y1), S(c.x2), S(c.y2));
+    ClearScreen(9);
+    RestoreRect(saved);
+    ExpectRestoredOnly(c.ox1, c.oy1, c.ox2, c.oy2);
+  }
+}
+
+TEST_F(ScreenRectTest, EachDirectionIsFourPlanePassesAndOffTheScreenIsNone) {
+  std::vector<PortWrite> passes = {{0x3CE, 4}, {0x3C4, 2}};
+  for (std::uint8_t p = 0; p < 4; ++p) {
+    passes.push_back({0x3CF, p});
+    passes.push_back({0x3C5, static_cast<std::uint8_t>(1 << p)});
+  }
+  host.Vga().SetPortLogging(true);
+  const SavedRect saved = SaveRect(221, 201, 420, 280);
+  EXPECT_EQ(host.Vga().PortLog(), passes);
+  host.Vga().ClearPortLog();
+  RestoreRect(saved);
+  EXPECT_EQ(host.Vga().PortLog(), passes);
+
+  host.Vga().ClearPortLog();
+  const std::uint64_t writes = host.Vga().WriteCount();
+  for (const SavedRect& off :
+       {SaveRect(640, 0, 700, 10), SaveRect(-20, -20, -1, 479), SaveRect(10, 480, 20, 490)}) {
+    EXPECT_TRUE(off.bytes.empty());
+    RestoreRect(off);
+  }
+  SavedRect forged = saved;
+  forged.bytes.pop_back();
+  RestoreRect(forged);  // not a copy of its rectangle: ignored
+  forged = saved;
+  forged.x2 = 640;
+  RestoreRect(forged);
+  EXPECT_TRUE(host.Vga().PortLog().empty());
+  EXPECT_EQ(host.Vga().WriteCount(), writes);
+}
+
+}  // namespace
+}  // namespace tesseral

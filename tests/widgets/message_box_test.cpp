@@ -1,0 +1,194 @@
+#include "widgets/message_box.h"
+
+#include <string>
+#include <vector>
+
+#include "buttons/button_table.h"
+#include "gfx/pixels.h"
+#include "widgets/btns.h"
+#include "widgets/dialog_steps.h"
+
+namespace tesseral {
+namespace {
+
+using platform::KeyStroke;
+using testing::DialogTest;
+
+const KeyStroke kEnter{13, 0x1C};
+const KeyStroke kSpace{32, 0x39};
+const KeyStroke kEscape{27, 0x01};
+const KeyStroke kLeft{0, 0x4B};
+const KeyStroke kRight{0, 0x4D};
+const KeyStroke kUp{0, 0x48};
+const KeyStroke kDown{0, 0x50};
+const KeyStroke kLetterX{'x', 0x2D};
+
+std::string TextOf(const BtnRec& rec) {
+  const std::string text(rec.text.begin(), rec.text.end());
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+class MessageBoxTest : public DialogTest {
+ protected:
+  MessageBoxTest() {
+    ClearScreen(3);
+    Widgets().BackColor = 3;
+    HideCursor();
+    MoveCursor(600, 440);  // drawn again over the cleared screen
+  }
+  bool BoxOpen() const { return Slot(140).kind == 't'; }
+  // The keep-this-mouse question of the cursor dialog.
+  std::string AskMouse() { return AskBox(0, 10, "Keep This Mouse?", "OK", "Cancel"); }
+  // The focus frame of the cursor question, 4 pixels inside button 140 or 141.
+  bool FocusOn(int slot) const {
+    const bool first = SeenOutlineIs(274, 249, 298, 266, slot == 140 ? 2 : 10);
+    const bool second = SeenOutlineIs(310, 249, 366, 266, slot == 141 ? 2 : 10);
+    return first && second;
+  }
+};
+
+TEST_F(MessageBoxTest, MsgBoxShowsItsMessageAndButtonCentredAndClosesOnEnter) {
+  Check([this] {
+    EXPECT_TRUE(SeenOutlineIs(221, 201, 420, 280, 7)) << "sunken frame on the box's edge";
+    EXPECT_EQ(Seen(222, 202), 8);
+    EXPECT_EQ(Seen(419, 279), 15);
+    EXPECT_TRUE(SeenRectIs(223, 203, 418, 218, 0)) << "the box in the back colour";
+    EXPECT_TRUE(ShowsText("New Colors", 280, 220, 10, 0));
+    const ButtonSlot& b = Slot(140);
+    EXPECT_EQ(b.kind, 't');
+    EXPECT_EQ(std::vector<int>({b.x1, b.y1, b.x2, b.y2, b.textColor, b.fillColor}),
+              std::vector<int>({304, 246, 336, 265, 10, 0}));
+    EXPECT_EQ(Seen(304, 246), 15) << "raised";
+    EXPECT_TRUE(ShowsText("OK", 312, 250, 10, 0));
+    EXPECT_EQ(Slot(141).kind, 0);
+  });
+  Key(kEnter);
+  Run([] { MsgBox(10, 0, "New Colors", "OK"); });
+  // One poll reads Enter, one more finds the button up.
+  EXPECT_EQ(host.Frames(), 4u);
+  EXPECT_EQ(Slot(140).kind, 0);
+  EXPECT_EQ(Widgets().Btns[140].x1, 304) << "the record keeps the last box's values";
+  EXPECT_EQ(TextOf(Widgets().Btns[140]), "OK");
+  EXPECT_TRUE(RectIs(221, 201, 420, 280, 3));
+}
+
+TEST_F(MessageBoxTest, AskBoxLaysOutTwoButtonsAndMovesTheFocusWithLeftAndRight) {
+  Check([this] {
+    EXPECT_TRUE(ShowsText("Keep This Mouse?", 256, 220, 0, 10));
+    const ButtonSlot& a = Slot(140);
+    const ButtonSlot& b = Slot(141);
+    EXPECT_EQ(std::vector<int>({a.kind, a.x1, a.y1, a.x2, a.y2, a.textColor, a.fillColor}),
+              std::vector<int>({'t', 270, 245, 302, 270, 0, 10}));
+    EXPECT_EQ(std::vector<int>({b.kind, b.x1, b.y1, b.x2, b.y2, b.textColor, b.fillColor}),
+              std::vector<int>({'t', 306, 245, 370, 270, 0, 10}));
+    EXPECT_TRUE(ShowsText("Cancel", 314, 252, 0, -1));
+    EXPECT_TRUE(FocusOn(140)) << "in colour 10 + 8, of which the low bits give 2";
+  });
+  Key(kRight);
+  Check([this] { EXPECT_TRUE(FocusOn(141)); });
+  Key(kRight);
+  Check([this] { EXPECT_TRUE(FocusOn(140)) << "Right toggles"; });
+  Key(kLeft);
+  Check([this] { EXPECT_TRUE(FocusOn(141)); });
+  Key(kLeft);
+  Check([this] { EXPECT_TRUE(FocusOn(140)) << "and so does Left"; });
+  Key(kEnter);
+  std::string chosen;
+  Run([&] { chosen = AskMouse(); });
+  EXPECT_EQ(chosen, "OK");
+}
+
+TEST_F(MessageBoxTest, AskBoxChoosesTheFocusedLabelWithEnterOrSpace) {
+  struct Case {
+    std::vector<KeyStroke> keys;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {{kEnter}, "OK"},
+      {{kSpace}, "OK"},
+      {{kRight, kEnter}, "Cancel"},
+      {{kLeft, kSpace}, "Cancel"},
+      {{kRight, kRight, kEnter}, "OK"},
+  };
+  for (const Case& c : cases) {
+    for (const KeyStroke& key : c.keys) Key(key);
+    std::string chosen;
+    Run([&] { chosen = AskMouse(); });
+    EXPECT_EQ(chosen, c.chosen) << c.keys.size() << " keys";
+  }
+}
+
+TEST_F(MessageBoxTest, ClosingPutsBackEveryPixelUnderTheBoxAndEmptiesItsSlots) {
+  PaintBusy(150, 150, 500, 330);
+  const auto before = Screen();
+  Key(kEnter);
+  Run([] { MsgBox(10, 0, "New Colors", "OK"); });
+  EXPECT_TRUE(Screen() == before) << "MsgBox";
+
+  Click(340, 260);  // the mouse on the second button, whatever the focus
+  std::string chosen;
+  Run([&] { chosen = AskMouse(); });
+  EXPECT_EQ(chosen, "Cancel");
+  EXPECT_TRUE(Screen() == before) << "AskBox";
+  EXPECT_EQ(Slot(140).kind, 0);
+  EXPECT_EQ(Slot(141).kind, 0);
+  EXPECT_EQ(TextOf(Widgets().Btns[141]), "Cancel");
+}
+
+TEST_F(MessageBoxTest, OtherKeysTheRightButtonAndClicksBesideTheButtonsAreIgnored) {
+  // A button of the screen beneath, under the whole box.
+  SetBtn(5, 200, 190, 440, 300, 1, 2, "beneath");
+  RegisterBtn(5, "text");
+  for (const KeyStroke& key : {kEscape, kLetterX, kLeft, kRight, kUp, kDown}) Key(key);
+  Click(320, 255, false, true);  // right button on the box's button
+  Click(230, 210);               // inside the box, on the button beneath
+  Click(100, 100);               // outside the box
+  Check([this] { EXPECT_TRUE(BoxOpen()); });
+  Click(320, 255);
+  Run([] { MsgBox(10, 0, "New Colors", "OK"); });
+  EXPECT_FALSE(BoxOpen());
+
+  for (const KeyStroke& key : {kEscape, kLetterX, kUp, kDown}) Key(key);
+  Click(340, 260, false, true);
+  Click(230, 210);
+  Check([this] {
+    EXPECT_TRUE(BoxOpen());
+    EXPECT_TRUE(FocusOn(140));
+  });
+  Key(kEnter);
+  std::string chosen;
+  Run([&] { chosen = AskMouse(); });
+  EXPECT_EQ(chosen, "OK");
+  EXPECT_EQ(Slot(5).kind, 't') << "the screen's buttons stay registered";
+}
+
+TEST_F(MessageBoxTest, AButtonHeldOverTheBoxsButtonWhenItOpensChoosesAtTheFirstPoll) {
+  HideCursor();
+  MoveCursor(340, 260);  // on the second button of AskBox
+  host.Mouse().SetButton(platform::MouseButton::kLeft, true);
+  AtFrame(3);  // within the wait for the release
+  Check([this] {
+    EXPECT_EQ(Seen(306, 245), 7) << "pressed at once";
+    EXPECT_TRUE(BoxOpen()) << "until the button comes up";
+  });
+  Buttons(false);
+  std::string chosen;
+  Run([&] { chosen = AskMouse(); });
+  EXPECT_EQ(chosen, "Cancel");
+  EXPECT_EQ(host.Frames(), 6u);
+}
+
+TEST_F(MessageBoxTest, AskBoxReturnsTheLabelExactlyAsPassed) {
+  const std::string longLabel = "Keep this shape for the rest of the session";  // over 32
+  Key(kEnter);
+  std::string chosen;
+  Run([&] { chosen = AskBox(15, 1, "?", longLabel, "No "); });
+  EXPECT_EQ(chosen, longLabel);
+  Key(kRight);
+  Key(kEnter);
+  Run([&] { chosen = AskBox(15, 1, "?", longLabel, "No "); });
+  EXPECT_EQ(chosen, "No ");
+}
+
+}  // namespace
+}  // namespace tesseral
