@@ -1,9 +1,134 @@
 // tesseral-demo: the demonstration program of the TESSERAL toolkit.
-#include "demo/program.h"
-#include "hosts/console_host.h"
+//
+// The program itself reads no command line, environment or file: the options belong to
+// the host that stands in for the machine beneath. Each host adds its own group of options
+// and main picks the host from what was given.
+#include <CLI/CLI.hpp>
 
-int main() {
-  tesseral::hosts::ConsoleHost host;
-  tesseral::demo::RunProgram(host);
-  return 0;
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "core/toolkit.h"
+#include "demo/program.h"
+#include "hosts/headless_run.h"
+#include "hosts/window_run.h"
+
+#ifndef TESSERAL_VERSION
+#define TESSERAL_VERSION "unknown"
+#endif
+
+namespace {
+
+namespace hosts = tesseral::hosts;
+
+constexpr int kRefused = 2;  // a bad option or value, as for a refused script
+
+constexpr const char* kWindowHelp = R"(Without --script the demo runs in a window.
+Host keys, which the program never sees:
+  Alt-Enter            full screen on and off
+  PrintScreen          the screen as tesseral-NNN.png in the current folder
+Closing the window, or SIGINT or SIGTERM, ends the program as its own eXit does.
+
+)";
+
+constexpr const char* kScriptHelp = R"(Script commands, one a line ('#' starts a comment line):
+  wait N               N display frames pass (a poll takes two)
+  move DX DY           the mouse moves by DX, DY pixels
+  goto X Y             the mouse moves until the cursor's hot spot is at (X, Y)
+  down B, up B         mouse button B (left or right) goes down or up
+  click [B]            down B, wait 2, up B, wait 2 (B is left unless given)
+  key K                one key: a character (a, A, =) or a name (Enter Escape Space Tab
+                       Backspace Up Down Left Right Home End PgUp PgDn Insert Delete
+                       F1..F12), with Shift-, Ctrl-, Alt- before it (Alt-X, Ctrl-A)
+  type TEXT            every character after the blank, as keys
+  hold M, release M    modifier LShift, RShift, Ctrl or Alt held or released
+  shot NAME            the screen as a PNG, NAME inside the --out folder
+  expect X Y C         pixel (X, Y) has colour C (0..15), else the run fails
+  expect X1 Y1 X2 Y2 C every pixel of the rectangle has colour C
+  quit                 the program ends now, as when its window is closed
+Exit status: 0 when the script ran to its end, 1 when the run failed (an expect, a goto
+that cannot arrive, the program ending before the script), 2 when the script or an
+option was refused; then nothing runs and nothing is written.)";
+
+struct CommandLine {
+  CLI::Option* script = nullptr;
+  std::string scriptPath;
+  std::string outDir = ".";
+  std::string gifPath;
+  hosts::WindowOptions window;
+};
+
+void AddHeadlessOptions(CLI::App& app, CommandLine& line) {
+  line.script = app.add_option("--script", line.scriptPath,
+                               "Run without a window, the input read from FILE (- for "
+                               "standard input); see the script commands below")
+                    ->type_name("FILE");
+  app.add_option("--out", line.outDir,
+                 "Folder for the script's screenshots, created when the first one is "
+                 "written (default: the current folder)")
+      ->type_name("DIR")
+      ->needs(line.script);
+  app.add_option("--gif", line.gifPath,
+                 "Also record every frame the display shows as an animated GIF")
+      ->type_name("FILE")
+      ->needs(line.script);
+}
+
+void AddWindowOptions(CLI::App& app, CommandLine& line) {
+  app.add_option("--scale", line.window.scale,
+                 "Window pixels per screen pixel, a whole number (default: the largest that "
+                 "fits the desktop)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 16))
+      ->excludes(line.script);
+  app.add_flag("--fullscreen", line.window.fullscreen, "Start in full screen")
+      ->excludes(line.script);
+  app.add_option("--record", line.window.recordPath,
+                 "Write the session's input to FILE as a script, which --script FILE replays")
+      ->type_name("FILE")
+      ->excludes(line.script);
+}
+
+// Where the current toolkit's cursor has its hot spot; asked only while the program runs.
+hosts::ScreenPoint CursorHotSpot() {
+  const tesseral::CursorState& cursor = tesseral::Current().cursor;
+  return {cursor.x + cursor.hotX, cursor.y + cursor.hotY};
+}
+
+int RunHeadless(const CommandLine& line) {
+  hosts::HeadlessOptions options;
+  options.scriptPath = line.scriptPath;
+  options.outDir = line.outDir;
+  options.gifPath = line.gifPath;
+  options.hotSpot = CursorHotSpot;
+  return hosts::RunScriptFile(
+      [](tesseral::platform::Host& host) { tesseral::demo::RunProgram(host); }, options, std::cin,
+      std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"The demonstration program of the TESSERAL toolkit.", "tesseral-demo"};
+  app.set_version_flag("--version", "tesseral-demo " TESSERAL_VERSION);
+  app.footer(std::string(kWindowHelp) + kScriptHelp);
+  CommandLine line;
+  AddHeadlessOptions(app, line);
+  AddWindowOptions(app, line);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int status = app.exit(e);  // prints help, the version or the error
+    return status == 0 ? 0 : kRefused;
+  }
+
+  try {
+    if (line.script->count() > 0) return RunHeadless(line);
+    return hosts::RunInWindow(line.window, std::cerr);
+  } catch (const std::exception& e) {
+    std::cerr << "tesseral-demo: " << e.what() << '\n';
+    return 1;
+  }
 }

@@ -1,0 +1,143 @@
+#include "demo/about_box.h"
+
+#include <cstdint>
+
+#include "gfx/bevels.h"
+#include "gfx/lines.h"
+#include "mouse/cursor.h"
+#include "text/text.h"
+#include "widgets/btns.h"
+#include "widgets/text_box.h"
+
+namespace tesseral::demo {
+
+namespace {
+
+// The help panel and its sunken frame of controls.
+constexpr std::int16_t kPanelX1 = 298;
+constexpr std::int16_t kPanelY1 = 50;
+constexpr std::int16_t kPanelX2 = 610;
+constexpr std::int16_t kPanelY2 = 330;
+constexpr std::int16_t kPanelColour = 8;
+constexpr std::int16_t kFrameX1 = 300;
+constexpr std::int16_t kFrameY1 = 127;
+constexpr std::int16_t kFrameX2 = 608;
+constexpr std::int16_t kFrameY2 = 328;
+constexpr std::int16_t kLineX = 305;
+constexpr int kLineStep = 12;
+
+constexpr std::int16_t kIntroColour = 12;
+constexpr int kIntroTop = 55;
+constexpr std::array<std::string_view, 6> kIntroduction = {
+    "The Textbox is a very simple object.",  //
+    "You define its parameters in Btns(0)",  //
+    "and pass a text string to TextBox().",  //
+    "It will parse for text wrapping and",   //
+    "also supply controls for viewing.",     //
+    "These controls are:",
+};
+
+// Pairs of lines: what to do, then how, indented by three blanks.
+constexpr std::int16_t kControlsColour = 13;
+constexpr int kControlsTop = 133;
+constexpr std::array<std::string_view, 16> kControls = {
+    "Close Box and exit:",
+    "   Click the X or press Escape",
+    "Scroll Up one line:",
+    "   Left click UP or cursor up",
+    "Scroll Down one line:",
+    "   Left click DOWN or cursor down",
+    "Page Up:",
+    "   Left click bar or Page Up",
+    "Page Down:",
+    "   Left click bar or Page Down",
+    "Go to Top of text:",
+    "   Right click UP or Home",
+    "Go to Bottom of text:",
+    "   Right click DOWN or End",
+    "Go to any part of text:",
+    "   Right click bar",
+};
+
+// The text box: light cyan on blue, 32 characters a row and 11 rows.
+constexpr std::int16_t kBoxX1 = 5;
+constexpr std::int16_t kBoxY1 = 100;
+constexpr std::int16_t kBoxX2 = 280;
+constexpr std::int16_t kBoxY2 = 252;
+constexpr std::int16_t kBoxText = 11;
+constexpr std::int16_t kBoxBack = 1;
+constexpr std::string_view kBoxTitle = "About TESSERAL";
+
+// The blanks around the dividers are part of the layout: at 32 characters a row the break
+// before a divider falls on the blank just before it, and the break after it consumes one
+// of the five blanks that follow, leaving the next paragraph's indent of four.
+constexpr std::array<std::string_view, kAboutPieces> kPieces = {
+    "    TESSERAL 0.1 is a toolkit for user ",
+    "interfaces driven by the mouse on a 640 ",
+    "by 480 screen of 16 colours. It was written ",
+    "in C++20 with its own font, its own cursor and ",
+    "the standard library only, and its authors gave it away ",
+    "with this demo as a free resource on 22 December 2026. ",
+    "      =-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=     ",
+    "TESSERAL is provided as it is, without ",
+    "guarantees or warranties of any kind and ",
+    "without any claim that it is of use or fit ",
+    "for any purpose. All the responsibility for its use is ",
+    "yours. The library and its source code may be passed on ",
+    "freely as they are, together with this example program ",
+    "and with this disclaimer unchanged. =-=-=-=-=-=-=-",
+    "=-=-=-=-=-=-=-=-=     No fee of any kind ",
+    "may be asked for copying the library and its ",
+    "source code, or for passing them on to other people, on ",
+    "any medium or by any means. Whoever cannot supply them ",
+    "without charging for the service should not supply them ",
+    "at all, but should point the way to a free copy instead. ",
+};
+
+std::int16_t RowTop(int first, int row) {
+  return static_cast<std::int16_t>(first + kLineStep * row);
+}
+
+void PaintHelpPanel() {
+  HideCursor();
+  FillRect(kPanelX1, kPanelY1, kPanelX2, kPanelY2, kPanelColour);
+  SetBoxColors("green");
+  RaisedBox(kPanelX1, kPanelY1, kPanelX2, kPanelY2);
+  for (std::size_t r = 0; r < kIntroduction.size(); ++r) {
+    DrawTextOpaque(kIntroduction[r], kLineX, RowTop(kIntroTop, static_cast<int>(r)), kIntroColour,
+                   kPanelColour);
+  }
+  SetBoxColors("blue");
+  SunkenBox(kFrameX1, kFrameY1, kFrameX2, kFrameY2);
+  for (std::size_t r = 0; r < kControls.size(); ++r) {
+    DrawTextOpaque(kControls[r], kLineX, RowTop(kControlsTop, static_cast<int>(r)), kControlsColour,
+                   kPanelColour);
+  }
+  ShowCursor();
+}
+
+}  // namespace
+
+const std::array<std::string_view, kAboutPieces>& AboutPieces() {
+  return kPieces;
+}
+
+std::string AboutText() {
+  std::string text;
+  for (std::string_view piece : kPieces) text += piece;
+  return text;
+}
+
+void AboutBox() {
+  WidgetState& w = Widgets();
+  PaintHelpPanel();
+  SetBoxColors(w.SchemeName);  // the text box is bevelled in the user's scheme
+  const std::string text = AboutText();
+  SetBtn(0, kBoxX1, kBoxY1, kBoxX2, kBoxY2, kBoxText, kBoxBack, kBoxTitle);
+  TextBox(text);
+  HideCursor();
+  FillRect(kPanelX1, kPanelY1, kPanelX2, kPanelY2, w.BackColor);
+  ShowCursor();
+}
+
+}  // namespace tesseral::demo

@@ -1,0 +1,56 @@
+#include "demo/drop_down.h"
+
+#include "buttons/button_looks.h"
+#include "buttons/button_table.h"
+#include "demo/key_codes.h"
+#include "widgets/btns.h"
+#include "widgets/menus.h"
+
+namespace tesseral::demo {
+
+DropDown RunDropDown(std::string_view name, OutsideClick outside) {
+  WidgetState& w = Widgets();
+  DropDown menu;
+  const std::int16_t h = MenuButtons(name);
+  if (h == 0) return menu;
+  menu.first = w.Btns[h].paramA;
+  menu.last = w.Btns[h].paramB;
+  std::int16_t cur = menu.first;
+  PressButton(cur);
+  WaitRelease();  // the menu was opened by a click
+  while (true) {
+    std::int16_t hit = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
+    const std::int16_t key = GetKey();
+    if (key == keys::kUp) {
+      w.LeftBtn = 1;
+      hit = cur > menu.first ? static_cast<std::int16_t>(cur - 1) : menu.last;
+    } else if (key == keys::kDown) {
+      w.LeftBtn = 1;
+      hit = cur < menu.last ? static_cast<std::int16_t>(cur + 1) : menu.first;
+    } else if (key == keys::kEscape) {
+      return menu;
+    } else if (key == keys::kEnter) {
+      w.LeftBtn = 1;
+      hit = cur;
+    }
+    if (w.LeftBtn != 1) continue;
+    if (hit >= menu.first && hit <= menu.last) {
+      if (hit == cur) {
+        menu.chosen = hit;
+        return menu;
+      }
+      PressButton(static_cast<std::int16_t>(-cur));
+      cur = hit;
+      PressButton(hit);
+      WaitRelease();
+    } else if (outside == OutsideClick::kCloses) {
+      return menu;
+    }
+  }
+}
+
+void CloseDropDown(const DropDown& menu) {
+  for (int i = menu.first; i <= menu.last; ++i) DeleteButton(static_cast<std::int16_t>(i));
+}
+
+}  // namespace tesseral::demo

@@ -1,0 +1,21 @@
+// Key codes of GetKey that the demo's screens and menus act on.
+#pragma once
+
+#include <cstdint>
+
+namespace tesseral::demo::keys {
+
+inline constexpr std::int16_t kEnter = 13;
+inline constexpr std::int16_t kEscape = 27;
+inline constexpr std::int16_t kUp = -72;
+inline constexpr std::int16_t kDown = -80;
+inline constexpr std::int16_t kLeft = -75;
+inline constexpr std::int16_t kRight = -77;
+inline constexpr std::int16_t kAltA = -30;
+inline constexpr std::int16_t kAltB = -48;
+inline constexpr std::int16_t kAltC = -46;
+inline constexpr std::int16_t kAltM = -50;
+inline constexpr std::int16_t kAltX = -45;
+inline constexpr std::int16_t kAltF4 = -107;
+
+}  // namespace tesseral::demo::keys

@@ -1,0 +1,30 @@
+#include "demo/mouse_dialog.h"
+
+#include <cstdint>
+#include <string>
+
+#include "demo/drop_down.h"
+#include "widgets/btns.h"
+#include "widgets/message_box.h"
+#include "widgets/mouse_shapes.h"
+
+namespace tesseral::demo {
+
+void MouseShapes() {
+  WidgetState& w = Widgets();
+  const DropDown menu = RunDropDown("MainMouse", OutsideClick::kIgnored);
+  if (menu.chosen != 0) {
+    // The item's place in the menu is the shape's number.
+    const auto shape = static_cast<std::int16_t>(menu.chosen - menu.first + 1);
+    SetMouseShape(shape);  // tried at once: the question is answered with it
+    const std::string answer = AskBox(0, 10, "Keep This Mouse?", "OK", "Cancel");
+    if (answer == "OK") {
+      w.CursorShape = shape;
+    } else {
+      SetMouseShape(w.CursorShape);
+    }
+  }
+  CloseDropDown(menu);
+}
+
+}  // namespace tesseral::demo

@@ -1,0 +1,197 @@
+#include "hosts/headless_host.h"
+
+#include <climits>
+#include <cstdlib>
+#include <ostream>
+#include <system_error>
+
+#include "hosts/gif_recorder.h"
+#include "hosts/png_image.h"
+#include "hosts/screen_image.h"
+
+namespace tesseral::hosts {
+
+namespace {
+
+template <class... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+std::string PointText(int x, int y) {
+  return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(const Script& script, std::ostream& out, std::ostream& err)
+    : script_(script), out_(out), err_(err) {}
+
+void HeadlessHost::PrintLine(std::string_view line) {
+  PcMachine::PrintLine(line);
+  out_ << line << '\n';
+  out_.flush();
+}
+
+platform::MouseDriver& HeadlessHost::Mouse() {
+  motion_.BeforeCall(Driver());
+  return Driver();
+}
+
+void HeadlessHost::WaitRetrace() {
+  if (closed_) throw platform::HostClosed();
+  ++frames_;
+  if (recorder_ != nullptr) recorder_->AddFrame(Vga());
+  if (waitLeft_ > 0 && --waitLeft_ > 0) return;
+  if (goto_ != nullptr && !StepGoto()) return;
+  RunSteps();
+}
+
+void HeadlessHost::RunSteps() {
+  while (next_ < script_.steps.size()) {
+    const ScriptStep& s = script_.steps[next_++];
+    if (!Execute(s)) return;
+  }
+  closed_ = true;
+  throw platform::HostClosed();
+}
+
+bool HeadlessHost::Execute(const ScriptStep& s) {
+  return std::visit(
+      Overloaded{
+          [&](const step::Wait& w) {
+            waitLeft_ = w.frames;
+            return false;
+          },
+          [&](const step::Move& m) {
+            motion_.Add(m.dx, m.dy);
+            return true;
+          },
+          [&](const step::Goto& g) {
+            goto_ = &s;
+            target_ = {g.x, g.y};
+            bestDistance_ = INT_MAX;
+            framesWithoutProgress_ = 0;
+            return StepGoto();
+          },
+          [&](const step::Button& b) {
+            Driver().SetButton(b.button, b.down);
+            return true;
+          },
+          [&](const step::Keys& k) {
+            // A key pressed while the buffer is full is lost, as on the machine.
+            std::size_t dropped = 0;
+            for (const platform::KeyStroke& key : k.keys) {
+              if (!Keyboard().Push(key)) ++dropped;
+            }
+            if (dropped > 0) {
+              err_ << Where(s) << "warning: the keyboard buffer was full, " << dropped << " of "
+                   << k.keys.size() << (k.keys.size() == 1 ? " key" : " keys") << " dropped\n";
+            }
+            return true;
+          },
+          [&](const step::Shift& m) {
+            const std::uint8_t state = ShiftState();
+            SetShiftState(static_cast<std::uint8_t>(m.held ? state | m.bit : state & ~m.bit));
+            return true;
+          },
+          [&](const step::Shot& shot) {
+            Shot(s, shot.name);
+            return true;
+          },
+          [&](const step::Expect& e) {
+            Expect(s, e);
+            return true;
+          },
+          [&](const step::Quit&) -> bool {
+            closed_ = true;
+            throw platform::HostClosed();
+          },
+      },
+      s.step);
+}
+
+bool HeadlessHost::StepGoto() {
+  if (!probe_) throw ScriptStop{Where(*goto_) + "goto: this host cannot see the cursor"};
+  const ScreenPoint hot = probe_();
+  const int rx = target_.x - hot.x;
+  const int ry = target_.y - hot.y;
+  // Motion the driver holds unread counts as made already, so the cursor never
+  // overshoots; the driver's own clamp limits what one poll can carry.
+  motion_.Aim(rx, ry, Driver());
+  if (rx == 0 && ry == 0) {
+    goto_ = nullptr;
+    return true;
+  }
+  const int distance = std::abs(rx) + std::abs(ry);
+  if (distance < bestDistance_) {
+    bestDistance_ = distance;
+    framesWithoutProgress_ = 0;
+  } else if (++framesWithoutProgress_ >= kGotoPatience) {
+    throw ScriptStop{Where(*goto_) + goto_->text + ": the hot spot cannot reach " +
+                     PointText(target_.x, target_.y) + "; it stays at " + PointText(hot.x, hot.y)};
+  }
+  return false;
+}
+
+void HeadlessHost::Shot(const ScriptStep& s, const std::string& name) {
+  const std::filesystem::path path = outDir_ / name;
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  std::string error;
+  if (ec) {
+    error = ec.message();
+  } else if (WritePng(path, CaptureScreen(Vga()), error)) {
+    return;
+  }
+  throw ScriptStop{Where(s) + "cannot write " + path.string() + ": " + error};
+}
+
+void HeadlessHost::Expect(const ScriptStep& s, const step::Expect& e) {
+  long wrong = 0;
+  int firstX = 0;
+  int firstY = 0;
+  int firstColour = 0;
+  for (int y = e.y1; y <= e.y2; ++y) {
+    for (int x = e.x1; x <= e.x2; ++x) {
+      const int colour = Vga().PixelAt(x, y);
+      if (colour == e.colour) continue;
+      if (wrong++ == 0) {
+        firstX = x;
+        firstY = y;
+        firstColour = colour;
+      }
+    }
+  }
+  if (wrong == 0) return;
+  const std::string frame = " (frame " + std::to_string(frames_) + ")";
+  if (e.x1 == e.x2 && e.y1 == e.y2) {
+    throw ScriptStop{Where(s) + "expect failed: pixel " + PointText(e.x1, e.y1) +
+                     " expected colour " + std::to_string(e.colour) + ", found " +
+                     std::to_string(firstColour) + frame};
+  }
+  const long area = static_cast<long>(e.x2 - e.x1 + 1) * (e.y2 - e.y1 + 1);
+  throw ScriptStop{Where(s) + "expect failed: rectangle " + PointText(e.x1, e.y1) + "-" +
+                   PointText(e.x2, e.y2) + " expected colour " + std::to_string(e.colour) +
+                   " in every pixel, found another in " + std::to_string(wrong) + " of " +
+                   std::to_string(area) + ", the first at " + PointText(firstX, firstY) +
+                   ": colour " + std::to_string(firstColour) + frame};
+}
+
+int HeadlessHost::FirstLineNotRun() const {
+  std::size_t i = next_;
+  // The rest of a command that had started (a click's later steps) counts as run.
+  if (i > 0) {
+    const int started = script_.steps[i - 1].line;
+    while (i < script_.steps.size() && script_.steps[i].line == started) ++i;
+  }
+  return i < script_.steps.size() ? script_.steps[i].line : 0;
+}
+
+std::string HeadlessHost::Where(const ScriptStep& s) const {
+  return script_.fileName + ":" + std::to_string(s.line) + ": ";
+}
+
+}  // namespace tesseral::hosts

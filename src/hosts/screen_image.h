@@ -1,0 +1,28 @@
+// The screen as a picture of palette indexes, for screenshots, recordings and checks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/vga_adapter.h"
+
+namespace tesseral::hosts {
+
+// width x height palette indexes (0..15), one byte a pixel, row by row from the top.
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+
+  int At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+using PlaneViews = std::array<const platform::VgaAdapter::Plane*, platform::kPlaneCount>;
+
+// The 640x480 picture of four planes, plane p giving bit p of each colour.
+IndexedImage ImageOfPlanes(const PlaneViews& planes);
+// The picture the adapter's planes hold now.
+IndexedImage CaptureScreen(const platform::VgaAdapter& vga);
+
+}  // namespace tesseral::hosts

@@ -1,0 +1,62 @@
+// The adapter's four bit planes turned into 32-bit pixels for a screen.
+//
+// A window host converts a frame only when it changed: FrameChanges keeps a copy of the
+// planes last shown and names the rows that differ, so that a program that rewrites the
+// same pixels (a status line redrawn every poll) costs no conversion and no presenting.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "hosts/vga_palette.h"
+#include "platform/vga_adapter.h"
+
+namespace tesseral::hosts {
+
+// A colour index 0..15 to a pixel of the screen's format.
+using PixelPalette = std::array<std::uint32_t, kPaletteSize>;
+
+// The VGA palette as 0xAARRGGBB words, opaque.
+PixelPalette ArgbPalette();
+
+class FrameConverter {
+ public:
+  explicit FrameConverter(const PixelPalette& palette);
+
+  // Converts `rowCount` rows from `firstRow` into `out`, row after row, `pitch` pixels from
+  // the start of one output row to the next. Rows outside the frame are skipped.
+  void ConvertRows(const platform::VgaAdapter& vga, int firstRow, int rowCount, std::uint32_t* out,
+                   std::ptrdiff_t pitch) const;
+
+ private:
+  // A plane byte spread over eight nibbles: bit b lands in bit 0 of nibble b, so pixel 0
+  // (bit 7) is the top nibble.
+  std::array<std::uint32_t, 256> spread_{};
+  // Two colour indexes (high nibble first) as two pixels.
+  std::array<std::array<std::uint32_t, 2>, 256> pairs_{};
+};
+
+// The rows [first, first + count) that changed.
+struct RowSpan {
+  int first = 0;
+  int count = 0;
+  bool Empty() const { return count == 0; }
+  bool operator==(const RowSpan&) const = default;
+};
+
+class FrameChanges {
+ public:
+  // The rows that differ from the frame last taken; the snapshot then holds the new frame.
+  // The first call after construction or Invalidate names the whole frame.
+  RowSpan Take(const platform::VgaAdapter& vga);
+  // The next Take names the whole frame (the window must be painted afresh).
+  void Invalidate() { whole_ = true; }
+
+ private:
+  bool whole_ = true;
+  std::uint64_t writes_ = 0;  // the adapter's write count at the last Take
+  std::array<platform::VgaAdapter::Plane, platform::kPlaneCount> shown_{};
+};
+
+}  // namespace tesseral::hosts

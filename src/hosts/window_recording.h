@@ -1,0 +1,49 @@
+// A session's input written as a script of the headless host, so that replaying the script
+// shows the same screens frame by frame.
+//
+// Every line says what reached the machine at one retrace; the frames between two retraces
+// that brought input become a `wait`. Retrace 1 is the program's first: commands before the
+// first `wait` act there, as the script host runs them.
+//
+// Limits: the shift-state byte is recorded for Shift, Ctrl and Alt only (the script has no
+// lock keys), and a key that no script name produces (an extended code without a key name)
+// is written as a comment and not replayed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+
+namespace tesseral::hosts {
+
+// The script's words for a key press, such as "a", "Enter", "Alt-X" or "Ctrl-A", or a
+// `type` line's text for a character that no key name gives. Only the character counts when
+// it is not 0 (the program reads nothing else of it); otherwise the scan code must match.
+// Empty when the script cannot say it.
+std::optional<std::string> ScriptKeyCommand(platform::KeyStroke key);
+
+class SessionRecorder {
+ public:
+  // Writes to `out`, which must outlive the recorder; each line is flushed as it is written.
+  explicit SessionRecorder(std::ostream& out);
+
+  void Move(std::uint64_t frame, int dx, int dy);
+  void Button(std::uint64_t frame, platform::MouseButton button, bool down);
+  void Key(std::uint64_t frame, platform::KeyStroke key);
+  // The shift-state byte changed from `before` to `after`.
+  void ShiftState(std::uint64_t frame, std::uint8_t before, std::uint8_t after);
+  // The session ends at retrace `frame`: the replay closes there as the window did.
+  void End(std::uint64_t frame);
+
+ private:
+  void Line(std::uint64_t frame, const std::string& text);
+
+  std::ostream& out_;
+  std::uint64_t frame_ = 1;  // the retrace the next command acts at
+};
+
+}  // namespace tesseral::hosts

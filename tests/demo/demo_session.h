@@ -1,0 +1,112 @@
+// A run of the whole demo on the in-memory host, driven by a list of steps that the frame
+// hook works through, frame by frame: waits, moves of the mouse to a point, buttons, keys,
+// and checks of the screen and the toolkit's state while the program runs. When the steps
+// run out the host closes, as a window closed by the user would.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/toolkit.h"
+#include "demo/program.h"
+#include "hosts/memory_host.h"
+
+namespace tesseral::demo::testing {
+
+using platform::KeyStroke;
+using platform::MouseButton;
+
+// Keys as the BIOS keyboard service reports them.
+namespace key {
+inline constexpr KeyStroke kEnter{13, 0x1C};
+inline constexpr KeyStroke kEscape{27, 0x01};
+inline constexpr KeyStroke kSpace{32, 0x39};
+inline constexpr KeyStroke kUp{0, 0x48};
+inline constexpr KeyStroke kDown{0, 0x50};
+inline constexpr KeyStroke kLeft{0, 0x4B};
+inline constexpr KeyStroke kRight{0, 0x4D};
+inline constexpr KeyStroke kHome{0, 0x47};
+inline constexpr KeyStroke kEnd{0, 0x4F};
+inline constexpr KeyStroke kAltA{0, 0x1E};
+inline constexpr KeyStroke kAltB{0, 0x30};
+inline constexpr KeyStroke kAltC{0, 0x2E};
+inline constexpr KeyStroke kAltM{0, 0x32};
+inline constexpr KeyStroke kAltX{0, 0x2D};
+inline constexpr KeyStroke kAltF4{0, 107};
+inline constexpr KeyStroke kLetterQ{'q', 0x10};
+}  // namespace key
+
+// The screen's 640 x 480 colours, row by row.
+struct Screen {
+  std::vector<std::uint8_t> pixels;
+  int At(int x, int y) const { return pixels[static_cast<std::size_t>(y * 640 + x)]; }
+  bool operator==(const Screen&) const = default;
+};
+
+class DemoSession {
+ public:
+  // A step is called once a frame until it is done; a step that is done at once lets the
+  // next one run in the same frame.
+  using Step = std::function<bool(hosts::MemoryHost&)>;
+
+  DemoSession& Wait(int frames);
+  // One poll of the program is two frames.
+  DemoSession& Polls(int polls) { return Wait(2 * polls); }
+  // Moves the mouse until the cursor's hot spot stands at (x, y).
+  DemoSession& Goto(int x, int y);
+  DemoSession& Down(MouseButton button = MouseButton::kLeft);
+  DemoSession& Up(MouseButton button = MouseButton::kLeft);
+  // Goto, then the button down for two polls and up for two.
+  DemoSession& Click(int x, int y, MouseButton button = MouseButton::kLeft);
+  DemoSession& Key(KeyStroke key);
+  // Runs once, between two frames: checks, snapshots.
+  DemoSession& Then(std::function<void(hosts::MemoryHost&)> action);
+  DemoSession& Add(Step step);
+
+  // Runs the program until it ends by itself or the steps run out.
+  void Run();
+
+  // True when the steps ran out and the host closed the program; false when it ended first.
+  bool ClosedByHost() const { return closedByHost_; }
+  const std::vector<std::string>& Console() const { return host.ConsoleLines(); }
+
+  hosts::MemoryHost host;
+
+ private:
+  void OnFrame(hosts::MemoryHost& h);
+
+  std::deque<Step> steps_;
+  bool closedByHost_ = false;
+};
+
+// Helpers for the steps, valid while the program runs.
+Screen Capture(const hosts::MemoryHost& host);
+int Pixel(const hosts::MemoryHost& host, int x, int y);
+bool RectIs(const hosts::MemoryHost& host, int x1, int y1, int x2, int y2, int colour);
+// Where the cursor's picture was last drawn, and its size.
+struct CursorBox {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+CursorBox CursorDrawn();
+// The screen with the cursor's picture replaced by what lies beneath it.
+Screen WithoutCursor(const hosts::MemoryHost& host);
+// True when every opaque pixel of the cursor's picture is on the screen where it was drawn.
+bool CursorIntact(const hosts::MemoryHost& host);
+// True when the cells of the text, drawn opaquely at (x, y), show exactly that text.
+bool ShowsText(const hosts::MemoryHost& host, std::string_view text, int x, int y, int foreground,
+               int background);
+// True when the menu item in button slot `slot` shows its pressed (inverted) look: most of
+// its rectangle in its label colour.
+bool MenuItemPressed(const hosts::MemoryHost& host, int slot);
+
+}  // namespace tesseral::demo::testing

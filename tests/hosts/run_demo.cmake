@@ -1,0 +1,53 @@
+# Runs the demo once in a fresh folder and checks how it ended.
+#   DEMO      the program            WORK     a folder for the run (emptied first)
+#   ARGS      its arguments (list)   SCRIPT   when given, written to script.txt and passed
+#                                             with --script
+#   STATUS    the exit status wanted
+#   OUT_EXACT / OUT_MATCH, ERR_EXACT / ERR_MATCH   standard output and error, exactly or a
+#                                             regular expression
+#   NO_FILES  nothing but the script may be left in the folder
+#   FILES     files that must have been written (list)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(args ${ARGS})
+if(DEFINED SCRIPT)
+  string(REPLACE "\\n" "\n" script "${SCRIPT}")
+  file(WRITE ${WORK}/script.txt "${script}")
+  list(PREPEND args --script script.txt)
+endif()
+execute_process(COMMAND ${DEMO} ${args} WORKING_DIRECTORY ${WORK}
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+
+set(failed "")
+if(NOT status STREQUAL STATUS)
+  string(APPEND failed "exit status ${status}, wanted ${STATUS}\n")
+endif()
+string(REPLACE "\\n" "\n" out_exact "${OUT_EXACT}")
+string(REPLACE "\\n" "\n" err_exact "${ERR_EXACT}")
+if(DEFINED OUT_EXACT AND NOT out STREQUAL out_exact)
+  string(APPEND failed "standard output differs\n")
+endif()
+if(DEFINED ERR_EXACT AND NOT err STREQUAL err_exact)
+  string(APPEND failed "standard error differs\n")
+endif()
+if(DEFINED OUT_MATCH AND NOT out MATCHES "${OUT_MATCH}")
+  string(APPEND failed "standard output does not match ${OUT_MATCH}\n")
+endif()
+if(DEFINED ERR_MATCH AND NOT err MATCHES "${ERR_MATCH}")
+  string(APPEND failed "standard error does not match ${ERR_MATCH}\n")
+endif()
+if(NO_FILES)
+  file(GLOB_RECURSE left RELATIVE ${WORK} ${WORK}/*)
+  list(REMOVE_ITEM left script.txt)
+  if(left)
+    string(APPEND failed "files were written: ${left}\n")
+  endif()
+endif()
+foreach(wanted ${FILES})
+  if(NOT EXISTS ${WORK}/${wanted})
+    string(APPEND failed "${wanted} was not written\n")
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "${failed}--- standard output:\n${out}--- standard error:\n${err}")
+endif()

@@ -1,0 +1,108 @@
+#include "hosts/window_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tesseral::hosts {
+namespace {
+
+using platform::DisplayMode;
+using platform::VgaAdapter;
+
+// A frame in which every pixel has a colour that depends on its place, written byte by
+// byte into the planes as the drawing layer does.
+VgaAdapter PatternedFrame() {
+  VgaAdapter vga;
+  vga.SetMode(DisplayMode::kGraphics640x480);
+  vga.BeginPlaneAccess();
+  for (int plane = 0; plane < platform::kPlaneCount; ++plane) {
+    vga.SelectPlane(plane);
+    for (int offset = 0; offset < platform::kPlaneBytes; ++offset) {
+      vga.WritePlaneByte(static_cast<std::uint16_t>(offset),
+                         static_cast<std::uint8_t>((offset * 37 + plane * 101) >> 2));
+    }
+  }
+  return vga;
+}
+
+TEST(FrameConverter, EveryPixelTakesItsPaletteColour) {
+  const VgaAdapter vga = PatternedFrame();
+  const PixelPalette palette = ArgbPalette();
+  std::vector<std::uint32_t> out(640 * 480);
+  FrameConverter(palette).ConvertRows(vga, 0, 480, out.data(), 640);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      ASSERT_EQ(out[y * 640 + x], palette[vga.PixelAt(x, y)]) << x << "," << y;
+    }
+  }
+}
+
+TEST(FrameConverter, PaletteIsTheVgaOneOpaque) {
+  const PixelPalette palette = ArgbPalette();
+  EXPECT_EQ(palette[0], 0xFF000000u);
+  EXPECT_EQ(palette[6], 0xFFAA5500u) << "brown";
+  EXPECT_EQ(palette[9], 0xFF5555FFu);
+  EXPECT_EQ(palette[15], 0xFFFFFFFFu);
+}
+
+TEST(FrameConverter, ConvertsOnlyTheRowsAskedIntoAPitchedBuffer) {
+  const VgaAdapter vga = PatternedFrame();
+  const PixelPalette palette = ArgbPalette();
+  constexpr std::ptrdiff_t kPitch = 700;  // wider than a row, as a locked texture may be
+  constexpr std::uint32_t kUntouched = 0x12345678;
+  std::vector<std::uint32_t> out(kPitch * 4, kUntouched);
+  FrameConverter(palette).ConvertRows(vga, 478, 4, out.data(), kPitch);  // two rows past the end
+  for (int row = 0; row < 4; ++row) {
+    for (int x = 0; x < kPitch; ++x) {
+      const std::uint32_t wanted =
+          (row < 2 && x < 640) ? palette[vga.PixelAt(x, 478 + row)] : kUntouched;
+      ASSERT_EQ(out[row * kPitch + x], wanted) << "row " << row << " x " << x;
+    }
+  }
+}
+
+class FrameChangesTest : public ::testing::Test {
+ protected:
+  FrameChangesTest() { vga.SetMode(DisplayMode::kGraphics640x480); }
+
+  void Write(int offset, std::uint8_t value) {
+    vga.BeginPlaneAccess();
+    vga.SelectPlane(2);
+    vga.WritePlaneByte(static_cast<std::uint16_t>(offset), value);
+  }
+
+  VgaAdapter vga;
+  FrameChanges changes;
+};
+
+TEST_F(FrameChangesTest, FirstTakeIsTheWholeFrameThenNothingUntilAChange) {
+  EXPECT_EQ(changes.Take(vga), (RowSpan{0, 480}));
+  EXPECT_TRUE(changes.Take(vga).Empty());
+}
+
+TEST_F(FrameChangesTest, RewritingTheSamePixelsIsNoChange) {
+  changes.Take(vga);
+  Write(1000, 0);  // a status line drawn again over itself
+  EXPECT_TRUE(changes.Take(vga).Empty());
+}
+
+TEST_F(FrameChangesTest, NamesTheRowsFromTheFirstToTheLastChanged) {
+  changes.Take(vga);
+  Write(100 * 80 + 5, 0xFF);
+  Write(300 * 80 + 79, 0x01);
+  EXPECT_EQ(changes.Take(vga), (RowSpan{100, 201}));
+  Write(479 * 80, 0x80);
+  EXPECT_EQ(changes.Take(vga), (RowSpan{479, 1})) << "the snapshot took the earlier rows";
+  Write(0, 0x80);
+  EXPECT_EQ(changes.Take(vga), (RowSpan{0, 1}));
+}
+
+TEST_F(FrameChangesTest, InvalidateNamesTheWholeFrameAgain) {
+  changes.Take(vga);
+  changes.Invalidate();
+  EXPECT_EQ(changes.Take(vga), (RowSpan{0, 480}));
+}
+
+}  // namespace
+}  // namespace tesseral::hosts
