@@ -8,8 +8,16 @@ CMAKE_ARGS ?=
 
 .PHONY: run test deps build build-asan test-normal test-asan format clean
 
+# In a window where a display is available; otherwise the guided tour, headless.
 run: build
-	$(BUILD)/tesseral-demo
+	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
+	  $(BUILD)/tesseral-demo; \
+	else \
+	  echo "No display found: running the guided tour headless instead."; \
+	  rm -rf $(BUILD)/tour && \
+	  $(BUILD)/tesseral-demo --script tour/tour.script --out $(BUILD)/tour && \
+	  echo "The tour's pictures are in $(BUILD)/tour/"; \
+	fi
 
 test: test-normal test-asan
 

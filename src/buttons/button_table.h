@@ -22,22 +22,21 @@ struct ButtonSlot {
   std::int16_t y2 = 0;
   std::int16_t textColor = 0;
   std::int16_t fillColor = 0;
-  std::int16_t textLength = 0;  // 0..32
+  std::int16_t textLength = 0;                    // 0..32
   std::array<std::uint8_t, kLabelLength> text{};  // bytes past textLength may be stale
 };
 
 using ButtonTable = std::array<ButtonSlot, kButtonSlots>;
 
 void DefineButton(std::int16_t slot, std::int16_t kind, std::int16_t x1, std::int16_t y1,
-                  std::int16_t x2, std::int16_t y2, std::int16_t textColor,
-                  std::int16_t fillColor, std::string_view label);
+                  std::int16_t x2, std::int16_t y2, std::int16_t textColor, std::int16_t fillColor,
+                  std::string_view label);
 // Empties the slot and, if it was defined, fills its rectangle with ScreenBackground.
 void DeleteButton(std::int16_t slot);
 // -1 when left <= px <= right and top <= py <= bottom, else 0.
 std::int16_t InRect(std::int16_t top, std::int16_t left, std::int16_t bottom, std::int16_t right,
                     std::int16_t px, std::int16_t py);
 // Polls the mouse and returns the highest defined slot under the hot spot, or 0.
-std::int16_t ButtonHit(std::int16_t& x, std::int16_t& y, std::int16_t& left,
-                       std::int16_t& right);
+std::int16_t ButtonHit(std::int16_t& x, std::int16_t& y, std::int16_t& left, std::int16_t& right);
 
 }  // namespace tesseral

@@ -13,7 +13,9 @@ Toolkit::Toolkit(platform::Host& h) : host(h), display(h.Display()), previous_(c
   current = this;
 }
 
-Toolkit::~Toolkit() { current = previous_; }
+Toolkit::~Toolkit() {
+  current = previous_;
+}
 
 Toolkit& Current() {
   assert(current != nullptr && "no toolkit: create a tesseral::Toolkit first");

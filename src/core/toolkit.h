@@ -24,10 +24,10 @@ class Toolkit {
   platform::Host& host;
   platform::PlanarDisplay& display;
 
-  DrawingState drawing;  // frame buffer background and bevel colours
-  CursorState cursor;    // the software cursor
-  ButtonTable buttons{}; // the clickable slots
-  WidgetState widgets;   // Btns and the variables all screens share
+  DrawingState drawing;   // frame buffer background and bevel colours
+  CursorState cursor;     // the software cursor
+  ButtonTable buttons{};  // the clickable slots
+  WidgetState widgets;    // Btns and the variables all screens share
 
  private:
   Toolkit* previous_;

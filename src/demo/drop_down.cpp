@@ -2,8 +2,8 @@
 
 #include "buttons/button_looks.h"
 #include "buttons/button_table.h"
-#include "demo/key_codes.h"
 #include "widgets/btns.h"
+#include "widgets/key_codes.h"
 #include "widgets/menus.h"
 
 namespace tesseral::demo {

@@ -7,12 +7,12 @@
 #include "core/toolkit.h"
 #include "demo/about_box.h"
 #include "demo/dialogs.h"
-#include "demo/key_codes.h"
 #include "demo/spin.h"
 #include "demo/status_lines.h"
 #include "gfx/pixels.h"
 #include "mouse/cursor.h"
 #include "widgets/btns.h"
+#include "widgets/key_codes.h"
 #include "widgets/pictures.h"
 
 namespace tesseral::demo {

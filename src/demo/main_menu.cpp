@@ -7,9 +7,9 @@
 #include "buttons/button_table.h"
 #include "demo/about_box.h"
 #include "demo/dialogs.h"
-#include "demo/key_codes.h"
 #include "demo/mouse_dialog.h"
 #include "widgets/btns.h"
+#include "widgets/key_codes.h"
 #include "widgets/menus.h"
 
 namespace tesseral::demo {

@@ -26,7 +26,9 @@ constexpr std::array<Scheme, 7> kSchemes = {{
     {'y', 14, 6},
 }};
 
-std::int16_t Add(std::int16_t v, int d) { return static_cast<std::int16_t>(v + d); }
+std::int16_t Add(std::int16_t v, int d) {
+  return static_cast<std::int16_t>(v + d);
+}
 
 }  // namespace
 
@@ -61,8 +63,14 @@ void SetBoxColors(std::string_view schemeName) {
   }
 }
 
-std::int16_t FrameColor() { return Current().drawing.FrameColor; }
-std::int16_t LightColor() { return Current().drawing.LightColor; }
-std::int16_t DarkColor() { return Current().drawing.DarkColor; }
+std::int16_t FrameColor() {
+  return Current().drawing.FrameColor;
+}
+std::int16_t LightColor() {
+  return Current().drawing.LightColor;
+}
+std::int16_t DarkColor() {
+  return Current().drawing.DarkColor;
+}
 
 }  // namespace tesseral

@@ -35,7 +35,9 @@ void QuadrantWalk(long r, long k, Visit&& visit) {
   }
 }
 
-long Factor(std::int16_t larger, std::int16_t smaller) { return 2L * (larger / smaller); }
+long Factor(std::int16_t larger, std::int16_t smaller) {
+  return 2L * (larger / smaller);
+}
 
 }  // namespace
 

@@ -10,7 +10,9 @@ namespace tesseral {
 
 namespace {
 
-std::int16_t Wrap16(int v) { return static_cast<std::int16_t>(v); }
+std::int16_t Wrap16(int v) {
+  return static_cast<std::int16_t>(v);
+}
 
 }  // namespace
 

@@ -11,7 +11,9 @@ namespace {
 constexpr std::array<std::uint8_t, 8> kPixelMask = {128, 64, 32, 16, 8, 4, 2, 1};
 constexpr std::array<std::uint8_t, 8> kPixelClear = {127, 191, 223, 239, 247, 251, 253, 254};
 
-std::uint16_t ByteOffset(int x, int y) { return static_cast<std::uint16_t>(y * 80 + x / 8); }
+std::uint16_t ByteOffset(int x, int y) {
+  return static_cast<std::uint16_t>(y * 80 + x / 8);
+}
 
 }  // namespace
 
@@ -20,8 +22,8 @@ void SetPlaneBit(std::int16_t x, std::int16_t y, std::int16_t colour, int planeM
   platform::PlanarDisplay& display = Current().display;
   const std::uint16_t offset = ByteOffset(x, y);
   const std::uint8_t byte = display.ReadPlaneByte(offset);
-  display.WritePlaneByte(offset, (colour & planeMask) ? byte | kPixelMask[x % 8]
-                                                      : byte & kPixelClear[x % 8]);
+  display.WritePlaneByte(
+      offset, (colour & planeMask) ? byte | kPixelMask[x % 8] : byte & kPixelClear[x % 8]);
 }
 
 void PutPixel(std::int16_t x, std::int16_t y, std::int16_t colour) {
@@ -51,6 +53,8 @@ void ClearScreen(std::int16_t colour) {
   });
 }
 
-std::int16_t ScreenBackground() { return Current().drawing.ScreenBackground; }
+std::int16_t ScreenBackground() {
+  return Current().drawing.ScreenBackground;
+}
 
 }  // namespace tesseral

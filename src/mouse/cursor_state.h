@@ -9,16 +9,16 @@ namespace tesseral {
 inline constexpr int kCursorBufferSize = 1024;
 
 struct CursorState {
-  std::int16_t width = 0;   // picture size in pixels; width * height <= 1024
+  std::int16_t width = 0;  // picture size in pixels; width * height <= 1024
   std::int16_t height = 0;
-  std::int16_t x = 0;       // top-left corner of the picture; polling keeps it in 0..638
-  std::int16_t y = 0;       // and 0..478
+  std::int16_t x = 0;          // top-left corner of the picture; polling keeps it in 0..638
+  std::int16_t y = 0;          // and 0..478
   std::int16_t leftDown = 0;   // 1 if the left button was down at the last poll
   std::int16_t rightDown = 0;  // 1 if the right button was down at the last poll
-  std::int16_t hotX = 0;    // hot spot, relative to the top-left corner
+  std::int16_t hotX = 0;       // hot spot, relative to the top-left corner
   std::int16_t hotY = 0;
-  std::array<std::uint8_t, kCursorBufferSize> picture{};    // colour letters; blank = clear
-  std::int16_t drawnX = 0;  // where the picture was last drawn
+  std::array<std::uint8_t, kCursorBufferSize> picture{};  // colour letters; blank = clear
+  std::int16_t drawnX = 0;                                // where the picture was last drawn
   std::int16_t drawnY = 0;
   std::array<std::uint8_t, kCursorBufferSize> saveUnder{};  // colours under the drawn picture
 };

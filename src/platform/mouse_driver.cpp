@@ -27,7 +27,8 @@ void MouseDriver::Interrupt(MouseRegisters& regs) {
       x_ = std::clamp<int>(static_cast<std::int16_t>(regs.cx), 0, kMaxX);
       y_ = std::clamp<int>(static_cast<std::int16_t>(regs.dx), 0, kMaxY);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

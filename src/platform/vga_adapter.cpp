@@ -2,7 +2,9 @@
 
 namespace tesseral::platform {
 
-VgaAdapter::VgaAdapter() { SetMode(DisplayMode::kText); }
+VgaAdapter::VgaAdapter() {
+  SetMode(DisplayMode::kText);
+}
 
 void VgaAdapter::SetMode(DisplayMode mode) {
   mode_ = mode;
@@ -19,15 +21,20 @@ void VgaAdapter::SetMode(DisplayMode mode) {
 void VgaAdapter::OutPort(std::uint16_t port, std::uint8_t value) {
   if (logging_) portLog_.push_back({port, value});
   switch (port) {
-    case kSequencerIndexPort: sequencerIndex_ = value; break;
+    case kSequencerIndexPort:
+      sequencerIndex_ = value;
+      break;
     case kSequencerDataPort:
       if (sequencerIndex_ < sequencer_.size()) sequencer_[sequencerIndex_] = value;
       break;
-    case kGraphicsIndexPort: graphicsIndex_ = value; break;
+    case kGraphicsIndexPort:
+      graphicsIndex_ = value;
+      break;
     case kGraphicsDataPort:
       if (graphicsIndex_ < graphics_.size()) graphics_[graphicsIndex_] = value;
       break;
-    default: break;  // other ports are not modelled
+    default:
+      break;  // other ports are not modelled
   }
 }
 

@@ -16,8 +16,8 @@
 namespace tesseral::platform {
 
 enum class DisplayMode : std::uint8_t {
-  kText = 0x03,           // 80x25 text
-  kGraphics640x480 = 0x12 // 640x480, 16 colours, four planes
+  kText = 0x03,            // 80x25 text
+  kGraphics640x480 = 0x12  // 640x480, 16 colours, four planes
 };
 
 struct PortWrite {
@@ -70,7 +70,7 @@ class VgaAdapter final : public PlanarDisplay {
 
   // Direct views for hosts (showing the frame) and tests, bypassing the registers.
   const Plane& PlaneData(int plane) const { return planes_[plane]; }
-  int PixelAt(int x, int y) const;  // 0..15; 0 off the screen
+  int PixelAt(int x, int y) const;                          // 0..15; 0 off the screen
   std::uint64_t WriteCount() const { return writeCount_; }  // memory writes since start
 
  private:

@@ -10,8 +10,8 @@ namespace {
 // No key can match: keys are compared as 8-bit codes, so -1 never equals one.
 constexpr int kNoKey = -1;
 
-void DrawPictureWithKey(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                        int key, std::string_view picture) {
+void DrawPictureWithKey(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, int key,
+                        std::string_view picture) {
   if (x2 < x1 || y2 < y1) return;
   PlanePasses([&](int mask) {
     std::size_t next = 0;

@@ -64,8 +64,8 @@ void DrawText(std::string_view text, std::int16_t x, std::int16_t y, std::int16_
   DrawChars(Bytes(text), static_cast<int>(text.size()), x, y, colour);
 }
 
-void DrawTextOpaque(std::string_view text, std::int16_t x, std::int16_t y,
-                    std::int16_t foreground, std::int16_t background) {
+void DrawTextOpaque(std::string_view text, std::int16_t x, std::int16_t y, std::int16_t foreground,
+                    std::int16_t background) {
   DrawCharsOpaque(Bytes(text), static_cast<int>(text.size()), x, y, foreground, background);
 }
 

@@ -12,8 +12,8 @@ namespace tesseral {
 // Only the glyphs' set pixels, in colour; the rest of each cell shows through.
 void DrawText(std::string_view text, std::int16_t x, std::int16_t y, std::int16_t colour);
 // Every pixel of each 8x12 cell: foreground on the glyph, background elsewhere.
-void DrawTextOpaque(std::string_view text, std::int16_t x, std::int16_t y,
-                    std::int16_t foreground, std::int16_t background);
+void DrawTextOpaque(std::string_view text, std::int16_t x, std::int16_t y, std::int16_t foreground,
+                    std::int16_t background);
 
 // The same for a run of characters given by its start and count.
 void DrawChars(const std::uint8_t* chars, int count, std::int16_t x, std::int16_t y,

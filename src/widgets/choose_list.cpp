@@ -8,6 +8,7 @@
 #include "gfx/lines.h"
 #include "mouse/cursor.h"
 #include "widgets/btns.h"
+#include "widgets/key_codes.h"
 #include "widgets/menus.h"
 
 namespace tesseral {
@@ -17,11 +18,7 @@ namespace {
 constexpr std::int16_t kOk = 121;
 constexpr std::int16_t kQuit = 122;
 
-constexpr std::int16_t kEnter = 13;
-constexpr std::int16_t kEscape = 27;
-constexpr std::int16_t kSpace = 32;
-constexpr std::int16_t kUp = -72;
-constexpr std::int16_t kDown = -80;
+using namespace keys;
 
 std::int16_t Wrap16(int v) {
   return static_cast<std::int16_t>(v);

@@ -10,6 +10,7 @@
 #include "mouse/cursor.h"
 #include "text/text.h"
 #include "widgets/btns.h"
+#include "widgets/key_codes.h"
 
 namespace tesseral {
 
@@ -18,10 +19,7 @@ namespace {
 constexpr std::int16_t kFirst = 140;
 constexpr std::int16_t kSecond = 141;
 
-constexpr std::int16_t kEnter = 13;
-constexpr std::int16_t kSpace = 32;
-constexpr std::int16_t kLeft = -75;
-constexpr std::int16_t kRight = -77;
+using namespace keys;
 
 constexpr std::int16_t kMessageY = 220;
 

@@ -10,6 +10,7 @@
 #include "mouse/cursor.h"
 #include "text/text.h"
 #include "widgets/btns.h"
+#include "widgets/key_codes.h"
 #include "widgets/pictures.h"
 #include "widgets/text_wrap.h"
 
@@ -30,13 +31,7 @@ constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 12;
 
 // Key codes of GetKey.
-constexpr std::int16_t kEscape = 27;
-constexpr std::int16_t kHome = -71;
-constexpr std::int16_t kUp = -72;
-constexpr std::int16_t kPageUp = -73;
-constexpr std::int16_t kEnd = -79;
-constexpr std::int16_t kDown = -80;
-constexpr std::int16_t kPageDown = -81;
+using namespace keys;
 
 constexpr char kLineFeed = '\n';
 

@@ -26,7 +26,7 @@ class BevelsTest : public ToolkitTest {
 TEST_F(BevelsTest, RaisedBoxHasLightTopLeftDarkBottomRightAndGreyOutlineInside) {
   RaisedBox(10, 10, 20, 20);
   ExpectRow(10, 10, 19, 15);
-  EXPECT_EQ(Pixel(20, 10), 8);  // top-right corner dark
+  EXPECT_EQ(Pixel(20, 10), 8);   // top-right corner dark
   ExpectColumn(10, 10, 20, 15);  // bottom-left corner light
   ExpectRow(20, 11, 20, 8);
   ExpectColumn(20, 11, 20, 8);
@@ -57,9 +57,8 @@ TEST_F(BevelsTest, SchemesByFirstLetter) {
     int light, dark;
   };
   const Case cases[] = {
-      {"red", 12, 4},   {"green", 10, 2}, {"white", 15, 8},  {"blue", 9, 1},
-      {"cyan", 11, 3},  {"magenta", 13, 5}, {"yellow", 14, 6}, {"bogus", 9, 1},
-      {"black", 9, 1},
+      {"red", 12, 4},     {"green", 10, 2},  {"white", 15, 8}, {"blue", 9, 1},  {"cyan", 11, 3},
+      {"magenta", 13, 5}, {"yellow", 14, 6}, {"bogus", 9, 1},  {"black", 9, 1},
   };
   for (const Case& c : cases) {
     SetBoxColors("white");

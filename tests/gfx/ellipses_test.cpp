@@ -33,8 +33,8 @@ class EllipsesTest : public ToolkitTest {
 };
 
 TEST_F(EllipsesTest, SmallCirclesHaveExactlyThesePixels) {
-  const PointSet ring2 = {{2, 0}, {-2, 0}, {2, 1}, {2, -1}, {-2, 1}, {-2, -1},
-                          {1, 2}, {1, -2}, {-1, 2}, {-1, -2}, {0, 2}, {0, -2}};
+  const PointSet ring2 = {{2, 0}, {-2, 0}, {2, 1},  {2, -1},  {-2, 1}, {-2, -1},
+                          {1, 2}, {1, -2}, {-1, 2}, {-1, -2}, {0, 2},  {0, -2}};
   PointSet disc2 = ring2;
   for (int y = -1; y <= 1; ++y) {
     for (int x = -1; x <= 1; ++x) disc2.insert({x, y});

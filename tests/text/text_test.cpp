@@ -12,9 +12,7 @@ using testing::ToolkitTest;
 
 class TextTest : public ToolkitTest {
  protected:
-  bool GlyphBit(int code, int row, int col) {
-    return GlyphTable[13 * code + row] & (0x80 >> col);
-  }
+  bool GlyphBit(int code, int row, int col) { return GlyphTable[13 * code + row] & (0x80 >> col); }
   // Checks the cell at (x, y) against the glyph: `on` where it has a bit, `off` elsewhere.
   void ExpectCell(int code, int x, int y, int on, int off, int columns = 8) {
     for (int row = 0; row < 12; ++row) {
