@@ -5,7 +5,7 @@
 #include "buttons/button_table.h"
 #include "gfx/pixels.h"
 #include "widgets/btns.h"
-#include "widgets/dialog_steps.h"
+#include "support/dialog_steps.h"
 
 namespace tesseral {
 namespace {

@@ -10,7 +10,7 @@
 #include "gfx/lines.h"
 #include "gfx/pixels.h"
 #include "mouse/cursor.h"
-#include "support/toolkit_fixture.h"
+#include "support/dialog_steps.h"
 #include "text/text.h"
 #include "widgets/btns.h"
 #include "widgets/mouse_shapes.h"
@@ -20,8 +20,6 @@ namespace tesseral {
 namespace {
 
 using platform::KeyStroke;
-using platform::MouseButton;
-using testing::ToolkitTest;
 
 std::int16_t S(int v) {
   return static_cast<std::int16_t>(v);
@@ -56,107 +54,23 @@ constexpr int kCloseColour = 3;  // BackColor, which the box leaves behind
 
 // Drives the box's own loop frame by frame: each step is called once a frame until it says
 // it is done, and the next step starts in the same frame.
-class TextBoxTest : public ToolkitTest {
+class TextBoxTest : public testing::DialogTest {
  protected:
-  using Step = std::function<bool()>;
-
   TextBoxTest() {
     host.SetFrameLimit(40000);
-    host.SetFrameHook([this](hosts::MemoryHost&) {
-      if (everyFrame) everyFrame();
-      while (!steps.empty() && steps.front()()) steps.pop_front();
-    });
     Widgets().BackColor = kCloseColour;
     SetBtn(0, kX1, kY1, kX2, kY2, kTextColour, kBackColour, "About TESSERAL");
-    // The arrow, parked outside every box of these tests.
-    SetCursorShape(10, 10, 0, 0, ArrowPicture);
-    MoveCursor(600, 440);
   }
 
   // Runs the box over the text with the steps queued so far; the box must close by itself.
   void Run(std::string_view text) {
-    ASSERT_NO_THROW(TextBox(text)) << "the box did not close";
-    // The step that closed the box learns it only now, with no frame left to run it.
-    while (!steps.empty() && steps.front()()) steps.pop_front();
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps left";
+    DialogTest::Run([text] { TextBox(text); });
   }
 
-  // --- steps
-
-  void Key(KeyStroke key) {
-    steps.push_back([this, key, pushed = false]() mutable {
-      if (!pushed) pushed = host.Keyboard().Push(key);
-      return pushed && host.Keyboard().Size() == 0;
-    });
-  }
-  // Moves the cursor until its hot spot stands on (hx, hy).
-  void Aim(int hx, int hy) {
-    steps.push_back([this, hx, hy] {
-      const CursorState& c = toolkit.cursor;
-      platform::MouseDriver& mouse = host.Mouse();
-      // Motion the driver holds that no poll has read yet.
-      const int pendingX = mouse.X() - 64, pendingY = mouse.Y() - 64;
-      const int dx = hx - c.hotX - (c.x + pendingX), dy = hy - c.hotY - (c.y + pendingY);
-      if (dx == 0 && dy == 0) return pendingX == 0 && pendingY == 0;
-      mouse.Move(std::clamp(dx, -50, 50), std::clamp(dy, -50, 50));
-      return false;
-    });
-  }
-  // Presses or releases buttons and waits until a poll has seen it.
-  void Buttons(bool left, bool right) {
-    steps.push_back([this, left, right, set = false]() mutable {
-      if (!set) {
-        host.Mouse().SetButton(MouseButton::kLeft, left);
-        host.Mouse().SetButton(MouseButton::kRight, right);
-        set = true;
-      }
-      const CursorState& c = toolkit.cursor;
-      return (c.leftDown == 1) == left && (c.rightDown == 1) == right;
-    });
-  }
-  // Buttons down for exactly one poll; done when the release is seen, after that poll acted.
-  void Click(int hx, int hy, bool left, bool right) {
-    Aim(hx, hy);
-    Buttons(left, right);
-    Buttons(false, false);
-  }
-  void Check(std::function<void()> check) {
-    steps.push_back([check = std::move(check)] {
-      check();
-      return true;
-    });
-  }
-  void WaitFor(std::function<bool()> done, const std::string& what, int frames = 100) {
-    steps.push_back([done = std::move(done), what, frames]() mutable {
-      if (done()) return true;
-      if (--frames > 0) return false;
-      ADD_FAILURE() << "never happened: " << what;
-      return true;
-    });
-  }
   void ExpectTop(int line) {
     Check([this, line] { EXPECT_EQ(Row(0), L(line)); });
   }
 
-  // --- the screen as the user sees it, but seen through the cursor
-
-  int Seen(int x, int y) const {
-    const CursorState& c = toolkit.cursor;
-    const int j = x - c.drawnX, i = y - c.drawnY;
-    if (j >= 0 && j < c.width && i >= 0 && i < c.height) {
-      const int k = i * c.width + j;
-      if (c.picture[static_cast<std::size_t>(k)] != ' ') return c.saveUnder[k];
-    }
-    return Pixel(x, y);
-  }
-  bool SeenRectIs(int x1, int y1, int x2, int y2, int colour) const {
-    for (int y = y1; y <= y2; ++y) {
-      for (int x = x1; x <= x2; ++x) {
-        if (Seen(x, y) != colour) return false;
-      }
-    }
-    return true;
-  }
   // The characters of `count` cells from (x, y), without trailing blanks; '?' for a cell that
   // is no glyph in these colours.
   std::string ReadText(int x, int y, int count, int fg, int bg) const {
@@ -195,10 +109,6 @@ class TextBoxTest : public ToolkitTest {
     }
     return {first, last};
   }
-  const ButtonSlot& Slot(int s) const { return toolkit.buttons[static_cast<std::size_t>(s)]; }
-
-  std::deque<Step> steps;
-  std::function<void()> everyFrame;
 };
 
 TEST(TextBoxLayout, EnlargesAndMeasuresTheBox) {

@@ -29,6 +29,7 @@ class DialogTest : public ToolkitTest {
   DialogTest() {
     host.SetFrameLimit(20000);  // a dialog that never closes ends the test with HostClosed
     host.SetFrameHook([this](hosts::MemoryHost&) {
+      if (everyFrame) everyFrame();
       while (!steps.empty() && steps.front()()) steps.pop_front();
     });
     // The arrow, parked in a corner that no dialog covers.
@@ -93,6 +94,15 @@ class DialogTest : public ToolkitTest {
   void Check(std::function<void()> check) {
     steps.push_back([check = std::move(check)] {
       check();
+      return true;
+    });
+  }
+  // Waits until done() holds, failing the test if it never does within `frames` frames.
+  void WaitFor(std::function<bool()> done, const std::string& what, int frames = 100) {
+    steps.push_back([done = std::move(done), what, frames]() mutable {
+      if (done()) return true;
+      if (--frames > 0) return false;
+      ADD_FAILURE() << "never happened: " << what;
       return true;
     });
   }
@@ -171,6 +181,7 @@ class DialogTest : public ToolkitTest {
   const ButtonSlot& Slot(int s) const { return toolkit.buttons[static_cast<std::size_t>(s)]; }
 
   std::deque<Step> steps;
+  std::function<void()> everyFrame;  // runs first in every frame, when set
 };
 
 }  // namespace tesseral::testing
