@@ -86,6 +86,8 @@ SdlHost::SdlHost(const WindowOptions& options)
   }
 
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+  windowedWidth_ = kScreenWidth * scale;
+  windowedHeight_ = kScreenHeight * scale;
   SDL_ShowCursor(SDL_DISABLE);  // the toolkit draws its own cursor
   SDL_StartTextInput();
   UpdateViewport();
@@ -272,7 +274,14 @@ void SdlHost::UpdateViewport() {
 void SdlHost::ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                     SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full) {
+    SDL_SetWindowFullscreen(window_, 0);
+    // Back to the size it had: not every X server has a window manager to restore it.
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+  } else {
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
   UpdateViewport();
   repaint_ = true;
 }

@@ -11,13 +11,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <stdexcept>
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "hosts/bios_keys.h"
 #include "hosts/window_frame.h"
 #include "hosts/window_input.h"
 #include "hosts/window_keys.h"
@@ -89,6 +86,8 @@ class SdlHost : public platform::PcMachine {
   std::uint64_t closedAt_ = 0;
   bool closing_ = false;
   bool insertOn_ = false;
+  int windowedWidth_ = 0;  // the window's size before it went full screen
+  int windowedHeight_ = 0;
   std::uint8_t shiftState_ = 0;
   KeyPairing keys_;
   std::vector<platform::KeyStroke> strokes_;  // completed, not yet handed on

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TESSERAL_HAVE_SSSE3 1
+#endif
+
 namespace tesseral::hosts {
 
 namespace {
@@ -10,6 +15,7 @@ namespace {
 using platform::kBytesPerRow;
 using platform::kPlaneCount;
 using platform::kScreenHeight;
+using platform::kScreenWidth;
 
 bool RowDiffers(const platform::VgaAdapter& vga,
                 const std::array<platform::VgaAdapter::Plane, kPlaneCount>& shown, int row) {
@@ -34,7 +40,7 @@ PixelPalette ArgbPalette() {
   return palette;
 }
 
-FrameConverter::FrameConverter(const PixelPalette& palette) {
+FrameConverter::FrameConverter(const PixelPalette& palette, Vectors vectors) {
   for (int byte = 0; byte < 256; ++byte) {
     std::uint32_t spread = 0;
     for (int bit = 0; bit < 8; ++bit) {
@@ -42,32 +48,135 @@ FrameConverter::FrameConverter(const PixelPalette& palette) {
     }
     spread_[byte] = spread;
     pairs_[byte] = {palette[byte >> 4], palette[byte & 0x0F]};
+    for (int plane = 0; plane < kPlaneCount; ++plane) {
+      std::uint64_t bits = 0;
+      for (int pixel = 0; pixel < 8; ++pixel) {
+        if (byte & (0x80 >> pixel)) bits |= std::uint64_t{1u << plane} << (8 * pixel);
+      }
+      indexBits_[plane][byte] = bits;
+    }
   }
+  for (int colour = 0; colour < kPaletteSize; ++colour) {
+    for (int channel = 0; channel < 4; ++channel) {
+      channels_[channel][colour] = static_cast<std::uint8_t>(palette[colour] >> (8 * channel));
+    }
+  }
+#ifdef TESSERAL_HAVE_SSSE3
+  vectors_ = vectors == Vectors::kIfAvailable && __builtin_cpu_supports("ssse3");
+#else
+  (void)vectors;
+#endif
 }
 
 void FrameConverter::ConvertRows(const platform::VgaAdapter& vga, int firstRow, int rowCount,
                                  std::uint32_t* out, std::ptrdiff_t pitch) const {
-  const std::uint8_t* p0 = vga.PlaneData(0).data();
-  const std::uint8_t* p1 = vga.PlaneData(1).data();
-  const std::uint8_t* p2 = vga.PlaneData(2).data();
-  const std::uint8_t* p3 = vga.PlaneData(3).data();
   const int begin = std::max(firstRow, 0);
   const int end = std::min(firstRow + std::max(rowCount, 0), kScreenHeight);
-  for (int row = begin; row < end; ++row) {
+  // Rows that follow each other in the output too are converted as one run.
+  const int rowsPerRun = pitch == kScreenWidth ? std::max(end - begin, 1) : 1;
+  for (int row = begin; row < end; row += rowsPerRun) {
+    const std::size_t offset = static_cast<std::size_t>(row) * kBytesPerRow;
+    const std::uint8_t* const planes[kPlaneCount] = {
+        vga.PlaneData(0).data() + offset, vga.PlaneData(1).data() + offset,
+        vga.PlaneData(2).data() + offset, vga.PlaneData(3).data() + offset};
     std::uint32_t* dst = out + (row - firstRow) * pitch;
-    const int rowStart = row * kBytesPerRow;
-    for (int i = rowStart; i < rowStart + kBytesPerRow; ++i) {
-      // Eight colour indexes, pixel 0 in the top nibble.
-      const std::uint32_t nibbles =
-          spread_[p0[i]] | spread_[p1[i]] << 1 | spread_[p2[i]] << 2 | spread_[p3[i]] << 3;
-      std::memcpy(dst + 0, pairs_[nibbles >> 24].data(), 8);
-      std::memcpy(dst + 2, pairs_[(nibbles >> 16) & 0xFF].data(), 8);
-      std::memcpy(dst + 4, pairs_[(nibbles >> 8) & 0xFF].data(), 8);
-      std::memcpy(dst + 6, pairs_[nibbles & 0xFF].data(), 8);
-      dst += 8;
+    const int bytes = std::min(rowsPerRun, end - row) * kBytesPerRow;
+    if (vectors_) {
+      ConvertVectors(planes, bytes, dst);
+    } else {
+      ConvertPlain(planes, bytes, dst);
     }
   }
 }
+
+void FrameConverter::ConvertPlain(const std::uint8_t* const planes[], int bytes,
+                                  std::uint32_t* out) const {
+  // Locals, so that the stores below cannot be taken to change them.
+  const std::uint8_t* const p0 = planes[0];
+  const std::uint8_t* const p1 = planes[1];
+  const std::uint8_t* const p2 = planes[2];
+  const std::uint8_t* const p3 = planes[3];
+  for (int i = 0; i < bytes; ++i) {
+    // Eight colour indexes, pixel 0 in the top nibble.
+    const std::uint32_t nibbles =
+        spread_[p0[i]] | spread_[p1[i]] << 1 | spread_[p2[i]] << 2 | spread_[p3[i]] << 3;
+    std::memcpy(out + 0, pairs_[nibbles >> 24].data(), 8);
+    std::memcpy(out + 2, pairs_[(nibbles >> 16) & 0xFF].data(), 8);
+    std::memcpy(out + 4, pairs_[(nibbles >> 8) & 0xFF].data(), 8);
+    std::memcpy(out + 6, pairs_[nibbles & 0xFF].data(), 8);
+    out += 8;
+  }
+}
+
+#ifdef TESSERAL_HAVE_SSSE3
+__attribute__((target("ssse3"))) void FrameConverter::ConvertVectors(
+    const std::uint8_t* const planes[], int bytes, std::uint32_t* out) const {
+  auto table = [&](int channel) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(channels_[channel].data()));
+  };
+  const __m128i blue = table(0);
+  const __m128i green = table(1);
+  const __m128i red = table(2);
+  const __m128i alpha = table(3);
+  // Locals, so that the stores below cannot be taken to change them.
+  const std::uint8_t* const p0 = planes[0];
+  const std::uint8_t* const p1 = planes[1];
+  const std::uint8_t* const p2 = planes[2];
+  const std::uint8_t* const p3 = planes[3];
+  const std::uint64_t* const bits0 = indexBits_[0].data();
+  const std::uint64_t* const bits1 = indexBits_[1].data();
+  const std::uint64_t* const bits2 = indexBits_[2].data();
+  const std::uint64_t* const bits3 = indexBits_[3].data();
+  auto indexes = [&](int i) {
+    return static_cast<long long>(bits0[p0[i]] | bits1[p1[i]] | bits2[p2[i]] | bits3[p3[i]]);
+  };
+  // Sixteen pixels (two plane bytes) a step: their colour indexes as bytes, each channel
+  // looked up by a shuffle, then the channels interleaved into pixels. Screens are mostly
+  // runs of one colour: a step whose plane bytes are those of the step before repeats its
+  // pixels.
+  auto pair = [](const std::uint8_t* plane, int i) {
+    std::uint16_t two = 0;
+    std::memcpy(&two, plane + i, 2);
+    return std::uint64_t{two};
+  };
+  std::uint64_t lastKey = 0;
+  __m128i q0 = _mm_setzero_si128();
+  __m128i q1 = q0;
+  __m128i q2 = q0;
+  __m128i q3 = q0;
+  for (int i = 0; i < bytes; i += 2) {  // rows have an even number of bytes
+    const std::uint64_t key =
+        pair(p0, i) | pair(p1, i) << 16 | pair(p2, i) << 32 | pair(p3, i) << 48;
+    if (i == 0 || key != lastKey) {
+      lastKey = key;
+      const __m128i index = _mm_set_epi64x(indexes(i + 1), indexes(i));
+      const __m128i b = _mm_shuffle_epi8(blue, index);
+      const __m128i g = _mm_shuffle_epi8(green, index);
+      const __m128i r = _mm_shuffle_epi8(red, index);
+      const __m128i a = _mm_shuffle_epi8(alpha, index);
+      const __m128i bgLow = _mm_unpacklo_epi8(b, g);
+      const __m128i bgHigh = _mm_unpackhi_epi8(b, g);
+      const __m128i raLow = _mm_unpacklo_epi8(r, a);
+      const __m128i raHigh = _mm_unpackhi_epi8(r, a);
+      q0 = _mm_unpacklo_epi16(bgLow, raLow);
+      q1 = _mm_unpackhi_epi16(bgLow, raLow);
+      q2 = _mm_unpacklo_epi16(bgHigh, raHigh);
+      q3 = _mm_unpackhi_epi16(bgHigh, raHigh);
+    }
+    auto* dst = reinterpret_cast<__m128i*>(out);
+    _mm_storeu_si128(dst + 0, q0);
+    _mm_storeu_si128(dst + 1, q1);
+    _mm_storeu_si128(dst + 2, q2);
+    _mm_storeu_si128(dst + 3, q3);
+    out += 16;
+  }
+}
+#else
+void FrameConverter::ConvertVectors(const std::uint8_t* const planes[], int bytes,
+                                    std::uint32_t* out) const {
+  ConvertPlain(planes, bytes, out);
+}
+#endif
 
 RowSpan FrameChanges::Take(const platform::VgaAdapter& vga) {
   if (!whole_ && vga.WriteCount() == writes_) return {};

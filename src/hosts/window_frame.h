@@ -20,21 +20,36 @@ using PixelPalette = std::array<std::uint32_t, kPaletteSize>;
 // The VGA palette as 0xAARRGGBB words, opaque.
 PixelPalette ArgbPalette();
 
+// Converts with table lookups; on processors with byte shuffles (SSSE3) the palette lookup
+// of sixteen pixels at a time is one shuffle per colour channel.
 class FrameConverter {
  public:
-  explicit FrameConverter(const PixelPalette& palette);
+  enum class Vectors : std::uint8_t { kIfAvailable, kNever };
+
+  explicit FrameConverter(const PixelPalette& palette, Vectors vectors = Vectors::kIfAvailable);
 
   // Converts `rowCount` rows from `firstRow` into `out`, row after row, `pitch` pixels from
   // the start of one output row to the next. Rows outside the frame are skipped.
   void ConvertRows(const platform::VgaAdapter& vga, int firstRow, int rowCount, std::uint32_t* out,
                    std::ptrdiff_t pitch) const;
+  // True when the shuffles are used.
+  bool UsesVectors() const { return vectors_; }
 
  private:
+  // `bytes` plane bytes from each of `planes` (whole rows) into 8 pixels each.
+  void ConvertPlain(const std::uint8_t* const planes[], int bytes, std::uint32_t* out) const;
+  void ConvertVectors(const std::uint8_t* const planes[], int bytes, std::uint32_t* out) const;
+
+  bool vectors_ = false;
   // A plane byte spread over eight nibbles: bit b lands in bit 0 of nibble b, so pixel 0
   // (bit 7) is the top nibble.
   std::array<std::uint32_t, 256> spread_{};
   // Two colour indexes (high nibble first) as two pixels.
   std::array<std::array<std::uint32_t, 2>, 256> pairs_{};
+  // For the shuffles: plane p's byte as eight colour-index bytes holding bit p, pixel 0
+  // first; and each colour channel (blue, green, red, alpha) of the sixteen colours.
+  std::array<std::array<std::uint64_t, 256>, platform::kPlaneCount> indexBits_{};
+  alignas(16) std::array<std::array<std::uint8_t, kPaletteSize>, 4> channels_{};
 };
 
 // The rows [first, first + count) that changed.

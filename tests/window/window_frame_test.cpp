@@ -26,14 +26,51 @@ VgaAdapter PatternedFrame() {
   return vga;
 }
 
-TEST(FrameConverter, EveryPixelTakesItsPaletteColour) {
-  const VgaAdapter vga = PatternedFrame();
+// Runs of one colour broken by single bytes, the way screens look, and with odd lengths so
+// that runs end in the middle of a step of two bytes and at the ends of rows.
+VgaAdapter RunsFrame() {
+  VgaAdapter vga;
+  vga.SetMode(DisplayMode::kGraphics640x480);
+  vga.BeginPlaneAccess();
+  for (int plane = 0; plane < platform::kPlaneCount; ++plane) {
+    vga.SelectPlane(plane);
+    for (int offset = 0; offset < platform::kPlaneBytes; ++offset) {
+      const int run = offset / 7;
+      const auto value = static_cast<std::uint8_t>(run % 3 == 0 ? 0x0F << plane : run * 13);
+      vga.WritePlaneByte(static_cast<std::uint16_t>(offset), value);
+    }
+  }
+  return vga;
+}
+
+// Both ways of converting: the shuffles (where the processor has them) and the tables.
+class FrameConverterTest : public ::testing::TestWithParam<FrameConverter::Vectors> {};
+
+INSTANTIATE_TEST_SUITE_P(Ways, FrameConverterTest,
+                         ::testing::Values(FrameConverter::Vectors::kIfAvailable,
+                                           FrameConverter::Vectors::kNever));
+
+TEST_P(FrameConverterTest, EveryPixelTakesItsPaletteColour) {
   const PixelPalette palette = ArgbPalette();
-  std::vector<std::uint32_t> out(640 * 480);
-  FrameConverter(palette).ConvertRows(vga, 0, 480, out.data(), 640);
-  for (int y = 0; y < 480; ++y) {
+  for (const VgaAdapter& vga : {PatternedFrame(), RunsFrame()}) {
+    std::vector<std::uint32_t> out(640 * 480);
+    FrameConverter(palette, GetParam()).ConvertRows(vga, 0, 480, out.data(), 640);
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        ASSERT_EQ(out[y * 640 + x], palette[vga.PixelAt(x, y)]) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST_P(FrameConverterTest, RowsInTheMiddleOfTheFrameLandAtTheStartOfTheBuffer) {
+  const VgaAdapter vga = RunsFrame();
+  const PixelPalette palette = ArgbPalette();
+  std::vector<std::uint32_t> out(640 * 3);
+  FrameConverter(palette, GetParam()).ConvertRows(vga, 200, 3, out.data(), 640);
+  for (int row = 0; row < 3; ++row) {
     for (int x = 0; x < 640; ++x) {
-      ASSERT_EQ(out[y * 640 + x], palette[vga.PixelAt(x, y)]) << x << "," << y;
+      ASSERT_EQ(out[row * 640 + x], palette[vga.PixelAt(x, 200 + row)]) << x << "," << row;
     }
   }
 }
@@ -46,13 +83,14 @@ TEST(FrameConverter, PaletteIsTheVgaOneOpaque) {
   EXPECT_EQ(palette[15], 0xFFFFFFFFu);
 }
 
-TEST(FrameConverter, ConvertsOnlyTheRowsAskedIntoAPitchedBuffer) {
+TEST_P(FrameConverterTest, ConvertsOnlyTheRowsAskedIntoAPitchedBuffer) {
   const VgaAdapter vga = PatternedFrame();
   const PixelPalette palette = ArgbPalette();
   constexpr std::ptrdiff_t kPitch = 700;  // wider than a row, as a locked texture may be
   constexpr std::uint32_t kUntouched = 0x12345678;
   std::vector<std::uint32_t> out(kPitch * 4, kUntouched);
-  FrameConverter(palette).ConvertRows(vga, 478, 4, out.data(), kPitch);  // two rows past the end
+  // two rows past the end
+  FrameConverter(palette, GetParam()).ConvertRows(vga, 478, 4, out.data(), kPitch);
   for (int row = 0; row < 4; ++row) {
     for (int x = 0; x < kPitch; ++x) {
       const std::uint32_t wanted =

@@ -4,7 +4,8 @@
 #
 #   window_test.sh CASE DEMO PROBE WORK
 #
-# CASE is one of: launch1, launch2, about, altx, close, sigterm, sigint, record, nodisplay.
+# CASE is one of: launch1, launch2, about, keys, hostkeys, altx, close, sigterm, sigint,
+# record, nodisplay.
 # DEMO is tesseral-demo, PROBE window_probe, WORK a folder for the run (emptied first).
 set -u
 set -m  # background jobs keep the default handling of SIGINT, as from a terminal
@@ -72,43 +73,39 @@ expect_pixels() {
 }
 
 # Moves the desktop pointer to frame pixel (X, Y) of the window at once.
-px=0
-py=0
 point_at() {
-  px=$1
-  py=$2
-  xdotool mousemove --window "$window" $((px * scale)) $((py * scale))
+  xdotool mousemove --window "$window" $(($1 * scale)) $(($2 * scale))
 }
 
-# Moves the pointer to (X, Y) as a hand would, in steps the mouse driver passes on whole:
-# it clamps its pointer at 0, so it takes at most 64 pixels a poll to the left and up.
-glide_to() {
-  local step
-  while [ "$px" -ne "$1" ] || [ "$py" -ne "$2" ]; do
-    step=$(($1 - px))
-    [ $step -gt 30 ] && step=30
-    [ $step -lt -30 ] && step=-30
-    local nx=$((px + step))
-    step=$(($2 - py))
-    [ $step -gt 30 ] && step=30
-    [ $step -lt -30 ] && step=-30
-    point_at $nx $((py + step))
-    sleep 0.02
-  done
-  sleep 0.05
-}
-
-# Brings the toolkit's cursor under the desktop pointer: the pointer goes to the frame's
-# bottom-right corner, then glides to its top-left one, where the cursor stops too.
+# Brings the toolkit's cursor under the desktop pointer at the frame's top-left corner: the
+# pointer goes to the bottom-right corner, then back to the top-left one in steps small
+# enough for the mouse driver to pass on whole (it clamps its pointer at 0, so it takes at
+# most 64 pixels a poll to the left and up); the cursor stops at the corner with it. A busy
+# machine can make a poll late and the driver drop some of the way: then it goes again.
 home_pointer() {
-  point_at 639 479
-  sleep 0.05
-  glide_to 0 0
-  expect_pixels 0 0 8 1 1 15  # the arrow's corner and its white inner line
+  local attempt x y
+  for attempt in 1 2 3; do
+    point_at 639 479
+    sleep 0.05
+    x=639
+    y=479
+    while [ $x -gt 0 ] || [ $y -gt 0 ]; do
+      x=$((x > 30 ? x - 30 : 0))
+      y=$((y > 30 ? y - 30 : 0))
+      point_at $x $y
+      sleep 0.02
+    done
+    # the arrow's corner and its white inner line
+    "$probe" --timeout 2 expect "$window" "$scale" 0 0 8 1 1 15 2>/dev/null && return
+  done
+  fail "the cursor did not follow the pointer to the top-left corner"
 }
 
+# Clicks at frame pixel (X, Y): from the corner the pointer only moves right and down, which
+# the driver passes on whole in one poll.
 click_at() {
-  glide_to "$1" "$2"
+  home_pointer
+  point_at "$1" "$2"
   expect_pixels "$1" "$2" 8  # the cursor has arrived before the button goes down
   xdotool click 1
 }
@@ -162,7 +159,6 @@ case "$case_name" in
     start_x
     start_demo --scale 2
     expect_pixels "${launch_screen_pixels[@]}"
-    home_pointer
     click_at 569 9
     # The help panel, the text box's title bar and the About button pressed.
     expect_pixels 303 53 8 300 52 8 8 103 11 545 1 7
@@ -170,6 +166,45 @@ case "$case_name" in
     expect_pixels 303 53 0 8 103 0 545 1 15
     keys alt+x
     expect_clean_exit
+    ;;
+  keys)
+    # Keys reach the program with the BIOS's codes: the recording names what arrived.
+    start_x
+    start_demo --scale 1 --record keys.txt
+    expect_pixels "${launch_screen_pixels[@]}"
+    xdotool windowfocus --sync "$window"
+    xdotool keydown Shift_L
+    expect_pixels 11 460 10  # the shift state reads 2 (left Shift): the 2's bottom stroke
+    xdotool keyup Shift_L
+    expect_pixels 11 460 0  # 0 again
+    keys a shift+a ctrl+a Escape Return BackSpace Tab shift+Tab Up Home Prior Next Insert \
+      Delete F1 F12 alt+F9 ctrl+Left alt+1 KP_Home equal
+    sleep 0.3
+    "$probe" close "$window"
+    expect_clean_exit
+    grep '^key ' keys.txt >arrived.txt
+    printf 'key %s\n' a A Ctrl-A Escape Enter Backspace Tab Shift-Tab Up Home PgUp PgDn \
+      Insert Delete F1 F12 Alt-F9 Ctrl-Left Alt-1 Home = >wanted.txt
+    diff wanted.txt arrived.txt >&2 || fail "the keys arrived with other codes (above)"
+    grep -q '^hold LShift$' keys.txt || fail "holding Shift did not reach the shift state"
+    ;;
+  hostkeys)
+    # PrintScreen and Alt-Enter belong to the host: the program sees neither.
+    start_x
+    start_demo --scale 1 --record keys.txt
+    expect_pixels "${launch_screen_pixels[@]}"
+    keys Print
+    for _ in $(seq 100); do [ -s tesseral-001.png ] && break; sleep 0.05; done
+    [ -s tesseral-001.png ] || fail "PrintScreen wrote no tesseral-001.png"
+    grep -q "tesseral-001.png" err.txt || fail "PrintScreen did not say where the screenshot went"
+    # Full screen there and back. Xvfb has no window manager to make a window full screen,
+    # so only the way back to the window is seen here, on the same screen as before.
+    keys alt+Return alt+Return
+    sleep 0.2
+    expect_pixels "${launch_screen_pixels[@]}"
+    "$probe" close "$window"
+    expect_clean_exit
+    grep -q '^key ' keys.txt && fail "the program saw a host key: $(grep '^key ' keys.txt)"
     ;;
   altx)
     start_x
@@ -202,14 +237,13 @@ case "$case_name" in
     start_x
     start_demo --scale 2 --record session.txt
     expect_pixels "${launch_screen_pixels[@]}"
-    home_pointer
     click_at 569 9  # About
     expect_pixels 303 53 8
     keys Down Down End Escape
     expect_pixels 303 53 0
     click_at 12 14  # the blue cell of the colour grid: a blue background
     expect_pixels 320 240 1
-    glide_to 300 300
+    point_at 300 300  # right and down from the cell
     keys a shift+b ctrl+c alt+F9
     expect_pixels 300 300 8
     sleep 0.2
