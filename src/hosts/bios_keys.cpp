@@ -116,17 +116,6 @@ std::uint8_t CharacterOf(BiosWord word) {
   return static_cast<std::uint8_t>(word & 0xFF);
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // The key that types `character` on its plain or shifted side, or null.
 const BiosKey* KeyTyping(std::uint8_t character, bool& needsShift) {
   for (const BiosKey& key : kBiosKeys) {
@@ -170,6 +159,17 @@ std::optional<KeyStroke> Report(const BiosKey& key, KeyModifiers mods) {
 }
 
 }  // namespace
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
 
 std::optional<KeyStroke> BiosKeyByName(std::string_view name, KeyModifiers mods) {
   bool needsShift = false;

@@ -34,6 +34,8 @@ struct KeyModifiers {
 std::optional<platform::KeyStroke> BiosKeyByName(std::string_view name, KeyModifiers mods);
 // True when `name` is a character or key name of the table (whatever the modifiers).
 bool IsBiosKeyName(std::string_view name);
+// Whether two names are the same, ignoring the case of ASCII letters.
+bool SameName(std::string_view a, std::string_view b);
 
 // One typed character: its key, with Shift when the character needs it, or Ctrl for a
 // control code (1 is Ctrl-A). Codes that no key types (128..255 among them) come as the
