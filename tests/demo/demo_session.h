@@ -17,31 +17,14 @@
 #include "core/toolkit.h"
 #include "demo/program.h"
 #include "hosts/memory_host.h"
+#include "support/keystrokes.h"
 
 namespace tesseral::demo::testing {
 
 using platform::KeyStroke;
 using platform::MouseButton;
 
-// Keys as the BIOS keyboard service reports them.
-namespace key {
-inline constexpr KeyStroke kEnter{13, 0x1C};
-inline constexpr KeyStroke kEscape{27, 0x01};
-inline constexpr KeyStroke kSpace{32, 0x39};
-inline constexpr KeyStroke kUp{0, 0x48};
-inline constexpr KeyStroke kDown{0, 0x50};
-inline constexpr KeyStroke kLeft{0, 0x4B};
-inline constexpr KeyStroke kRight{0, 0x4D};
-inline constexpr KeyStroke kHome{0, 0x47};
-inline constexpr KeyStroke kEnd{0, 0x4F};
-inline constexpr KeyStroke kAltA{0, 0x1E};
-inline constexpr KeyStroke kAltB{0, 0x30};
-inline constexpr KeyStroke kAltC{0, 0x2E};
-inline constexpr KeyStroke kAltM{0, 0x32};
-inline constexpr KeyStroke kAltX{0, 0x2D};
-inline constexpr KeyStroke kAltF4{0, 107};
-inline constexpr KeyStroke kLetterQ{'q', 0x10};
-}  // namespace key
+namespace key = tesseral::testing::key;
 
 // The screen's 640 x 480 colours, row by row.
 struct Screen {

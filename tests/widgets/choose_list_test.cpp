@@ -4,8 +4,9 @@
 
 #include "buttons/button_table.h"
 #include "gfx/pixels.h"
-#include "widgets/btns.h"
 #include "support/dialog_steps.h"
+#include "support/keystrokes.h"
+#include "widgets/btns.h"
 
 namespace tesseral {
 namespace {
@@ -13,12 +14,7 @@ namespace {
 using platform::KeyStroke;
 using testing::DialogTest;
 
-const KeyStroke kEnter{13, 0x1C};
-const KeyStroke kSpace{32, 0x39};
-const KeyStroke kEscape{27, 0x01};
-const KeyStroke kUp{0, 0x48};
-const KeyStroke kDown{0, 0x50};
-const KeyStroke kLeft{0, 0x4B};
+using namespace testing::key;
 
 // The colour list: items of 13 rows from y 101, inside the frame (6, 98)-(146, 330).
 int ItemTop(int position) {

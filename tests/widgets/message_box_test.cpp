@@ -5,8 +5,9 @@
 
 #include "buttons/button_table.h"
 #include "gfx/pixels.h"
-#include "widgets/btns.h"
 #include "support/dialog_steps.h"
+#include "support/keystrokes.h"
+#include "widgets/btns.h"
 
 namespace tesseral {
 namespace {
@@ -14,14 +15,7 @@ namespace {
 using platform::KeyStroke;
 using testing::DialogTest;
 
-const KeyStroke kEnter{13, 0x1C};
-const KeyStroke kSpace{32, 0x39};
-const KeyStroke kEscape{27, 0x01};
-const KeyStroke kLeft{0, 0x4B};
-const KeyStroke kRight{0, 0x4D};
-const KeyStroke kUp{0, 0x48};
-const KeyStroke kDown{0, 0x50};
-const KeyStroke kLetterX{'x', 0x2D};
+using namespace testing::key;
 
 std::string TextOf(const BtnRec& rec) {
   const std::string text(rec.text.begin(), rec.text.end());

@@ -11,6 +11,7 @@
 #include "gfx/pixels.h"
 #include "mouse/cursor.h"
 #include "support/dialog_steps.h"
+#include "support/keystrokes.h"
 #include "text/text.h"
 #include "widgets/btns.h"
 #include "widgets/mouse_shapes.h"
@@ -36,16 +37,7 @@ std::string L(int n) {
   return "L" + std::to_string(n);
 }
 
-// Keys as the keyboard buffer holds them.
-const KeyStroke kEscape{27, 1};
-const KeyStroke kHome{0, 71};
-const KeyStroke kUp{0, 72};
-const KeyStroke kPageUp{0, 73};
-const KeyStroke kLeft{0, 75};
-const KeyStroke kEnd{0, 79};
-const KeyStroke kDown{0, 80};
-const KeyStroke kPageDown{0, 81};
-const KeyStroke kLetterA{'a', 30};
+using namespace testing::key;
 
 // The About box's rectangle and colours: light cyan on blue.
 constexpr int kX1 = 5, kY1 = 100, kX2 = 280, kY2 = 252;
