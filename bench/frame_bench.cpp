@@ -13,7 +13,7 @@
 #include "demo/program.h"
 #include "hosts/memory_host.h"
 #include "hosts/window_frame.h"
-#include "platform/vga_adapter.h"
+#include "tesseral/platform/vga_adapter.h"
 
 namespace {
 

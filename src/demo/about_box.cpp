@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "gfx/bevels.h"
-#include "gfx/lines.h"
-#include "mouse/cursor.h"
-#include "text/text.h"
-#include "widgets/btns.h"
-#include "widgets/text_box.h"
+#include "tesseral/gfx/bevels.h"
+#include "tesseral/gfx/lines.h"
+#include "tesseral/mouse/cursor.h"
+#include "tesseral/text/text.h"
+#include "tesseral/widgets/btns.h"
+#include "tesseral/widgets/text_box.h"
 
 namespace tesseral::demo {
 

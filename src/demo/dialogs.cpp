@@ -3,12 +3,12 @@
 #include <string>
 
 #include "demo/drop_down.h"
-#include "gfx/bevels.h"
-#include "gfx/pixels.h"
-#include "mouse/cursor.h"
-#include "widgets/btns.h"
-#include "widgets/choose_list.h"
-#include "widgets/message_box.h"
+#include "tesseral/gfx/bevels.h"
+#include "tesseral/gfx/pixels.h"
+#include "tesseral/mouse/cursor.h"
+#include "tesseral/widgets/btns.h"
+#include "tesseral/widgets/choose_list.h"
+#include "tesseral/widgets/message_box.h"
 
 namespace tesseral::demo {
 

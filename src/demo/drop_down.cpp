@@ -1,10 +1,10 @@
 #include "demo/drop_down.h"
 
-#include "buttons/button_looks.h"
-#include "buttons/button_table.h"
-#include "widgets/btns.h"
-#include "widgets/key_codes.h"
-#include "widgets/menus.h"
+#include "tesseral/buttons/button_looks.h"
+#include "tesseral/buttons/button_table.h"
+#include "tesseral/widgets/btns.h"
+#include "tesseral/widgets/key_codes.h"
+#include "tesseral/widgets/menus.h"
 
 namespace tesseral::demo {
 

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "buttons/button_looks.h"
-#include "buttons/button_table.h"
-#include "core/toolkit.h"
+#include "tesseral/buttons/button_looks.h"
+#include "tesseral/buttons/button_table.h"
+#include "tesseral/core/toolkit.h"
 #include "demo/about_box.h"
 #include "demo/dialogs.h"
 #include "demo/spin.h"
 #include "demo/status_lines.h"
-#include "gfx/pixels.h"
-#include "mouse/cursor.h"
-#include "widgets/btns.h"
-#include "widgets/key_codes.h"
-#include "widgets/pictures.h"
+#include "tesseral/gfx/pixels.h"
+#include "tesseral/mouse/cursor.h"
+#include "tesseral/widgets/btns.h"
+#include "tesseral/widgets/key_codes.h"
+#include "tesseral/widgets/pictures.h"
 
 namespace tesseral::demo {
 

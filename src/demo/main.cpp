@@ -9,7 +9,7 @@
 #include <iostream>
 #include <string>
 
-#include "core/toolkit.h"
+#include "tesseral/core/toolkit.h"
 #include "demo/program.h"
 #include "hosts/headless_run.h"
 #include "hosts/window_run.h"

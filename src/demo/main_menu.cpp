@@ -3,14 +3,14 @@
 #include <array>
 #include <string_view>
 
-#include "buttons/button_looks.h"
-#include "buttons/button_table.h"
+#include "tesseral/buttons/button_looks.h"
+#include "tesseral/buttons/button_table.h"
 #include "demo/about_box.h"
 #include "demo/dialogs.h"
 #include "demo/mouse_dialog.h"
-#include "widgets/btns.h"
-#include "widgets/key_codes.h"
-#include "widgets/menus.h"
+#include "tesseral/widgets/btns.h"
+#include "tesseral/widgets/key_codes.h"
+#include "tesseral/widgets/menus.h"
 
 namespace tesseral::demo {
 

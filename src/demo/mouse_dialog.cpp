@@ -4,9 +4,9 @@
 #include <string>
 
 #include "demo/drop_down.h"
-#include "widgets/btns.h"
-#include "widgets/message_box.h"
-#include "widgets/mouse_shapes.h"
+#include "tesseral/widgets/btns.h"
+#include "tesseral/widgets/message_box.h"
+#include "tesseral/widgets/mouse_shapes.h"
 
 namespace tesseral::demo {
 

@@ -1,13 +1,13 @@
 #include "demo/program.h"
 
-#include "core/toolkit.h"
+#include "tesseral/core/toolkit.h"
 #include "demo/launch_screen.h"
 #include "demo/main_menu.h"
 #include "demo/number_text.h"
-#include "gfx/pixels.h"
-#include "mouse/cursor.h"
-#include "widgets/btns.h"
-#include "widgets/mouse_shapes.h"
+#include "tesseral/gfx/pixels.h"
+#include "tesseral/mouse/cursor.h"
+#include "tesseral/widgets/btns.h"
+#include "tesseral/widgets/mouse_shapes.h"
 
 namespace tesseral::demo {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/host.h"
+#include "tesseral/platform/host.h"
 
 namespace tesseral::demo {
 

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "buttons/button_table.h"
-#include "core/toolkit.h"
-#include "gfx/lines.h"
-#include "mouse/cursor.h"
-#include "mouse/mouse_driver_calls.h"
-#include "widgets/btns.h"
+#include "tesseral/buttons/button_table.h"
+#include "tesseral/core/toolkit.h"
+#include "tesseral/gfx/lines.h"
+#include "tesseral/mouse/cursor.h"
+#include "tesseral/mouse/mouse_driver_calls.h"
+#include "tesseral/widgets/btns.h"
 
 namespace tesseral::demo {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/toolkit.h"
+#include "tesseral/core/toolkit.h"
 #include "demo/number_text.h"
-#include "gfx/pixels.h"
-#include "text/text.h"
+#include "tesseral/gfx/pixels.h"
+#include "tesseral/text/text.h"
 
 namespace tesseral::demo {
 

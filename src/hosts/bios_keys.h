@@ -15,7 +15,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/keyboard.h"
+#include "tesseral/platform/keyboard.h"
 
 namespace tesseral::hosts {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "hosts/screen_image.h"
-#include "platform/vga_adapter.h"
+#include "tesseral/platform/vga_adapter.h"
 
 struct GifFileType;
 

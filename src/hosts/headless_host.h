@@ -20,7 +20,7 @@
 
 #include "hosts/motion_feed.h"
 #include "hosts/script.h"
-#include "platform/pc_machine.h"
+#include "tesseral/platform/pc_machine.h"
 
 namespace tesseral::hosts {
 

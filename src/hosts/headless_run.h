@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "hosts/headless_host.h"
-#include "platform/host.h"
+#include "tesseral/platform/host.h"
 
 namespace tesseral::hosts {
 

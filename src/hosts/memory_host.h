@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/pc_machine.h"
+#include "tesseral/platform/pc_machine.h"
 
 namespace tesseral::hosts {
 

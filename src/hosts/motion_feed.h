@@ -9,7 +9,7 @@
 // it there as always, and what the clamp cuts off is gone, as with a real mouse.
 #pragma once
 
-#include "platform/mouse_driver.h"
+#include "tesseral/platform/mouse_driver.h"
 
 namespace tesseral::hosts {
 

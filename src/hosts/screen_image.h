@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/vga_adapter.h"
+#include "tesseral/platform/vga_adapter.h"
 
 namespace tesseral::hosts {
 

@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "hosts/bios_keys.h"
-#include "platform/keyboard.h"
+#include "tesseral/platform/keyboard.h"
 
 namespace tesseral::hosts {
 

@@ -31,8 +31,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
+#include "tesseral/platform/keyboard.h"
+#include "tesseral/platform/mouse_driver.h"
 
 namespace tesseral::hosts {
 

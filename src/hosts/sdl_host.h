@@ -21,7 +21,7 @@
 #include "hosts/window_pacer.h"
 #include "hosts/window_recording.h"
 #include "hosts/window_run.h"
-#include "platform/pc_machine.h"
+#include "tesseral/platform/pc_machine.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

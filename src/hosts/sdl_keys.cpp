@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/keyboard.h"
+#include "tesseral/platform/keyboard.h"
 
 namespace tesseral::hosts {
 

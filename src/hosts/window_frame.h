@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "hosts/vga_palette.h"
-#include "platform/vga_adapter.h"
+#include "tesseral/platform/vga_adapter.h"
 
 namespace tesseral::hosts {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/planar_display.h"
+#include "tesseral/platform/planar_display.h"
 
 namespace tesseral::hosts {
 

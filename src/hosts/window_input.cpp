@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/mouse_driver.h"
+#include "tesseral/platform/mouse_driver.h"
 
 namespace tesseral::hosts {
 

@@ -18,7 +18,7 @@
 #include "hosts/motion_feed.h"
 #include "hosts/window_geometry.h"
 #include "hosts/window_recording.h"
-#include "platform/pc_machine.h"
+#include "tesseral/platform/pc_machine.h"
 
 namespace tesseral::hosts {
 

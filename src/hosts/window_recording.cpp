@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "hosts/bios_keys.h"
-#include "platform/keyboard.h"
+#include "tesseral/platform/keyboard.h"
 
 namespace tesseral::hosts {
 

@@ -15,8 +15,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
+#include "tesseral/platform/keyboard.h"
+#include "tesseral/platform/mouse_driver.h"
 
 namespace tesseral::hosts {
 

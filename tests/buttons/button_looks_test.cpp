@@ -1,15 +1,15 @@
-#include "buttons/button_looks.h"
+#include "tesseral/buttons/button_looks.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "buttons/button_table.h"
-#include "gfx/lines.h"
-#include "gfx/pixels.h"
-#include "mouse/cursor.h"
+#include "tesseral/buttons/button_table.h"
+#include "tesseral/gfx/lines.h"
+#include "tesseral/gfx/pixels.h"
+#include "tesseral/mouse/cursor.h"
 #include "support/toolkit_fixture.h"
-#include "text/text.h"
+#include "tesseral/text/text.h"
 
 namespace tesseral {
 namespace {

@@ -1,10 +1,10 @@
-#include "buttons/button_table.h"
+#include "tesseral/buttons/button_table.h"
 
 #include <string>
 
-#include "gfx/lines.h"
-#include "gfx/pixels.h"
-#include "mouse/cursor.h"
+#include "tesseral/gfx/lines.h"
+#include "tesseral/gfx/pixels.h"
+#include "tesseral/mouse/cursor.h"
 #include "support/toolkit_fixture.h"
 
 namespace tesseral {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "demo/demo_session.h"
-#include "widgets/btns.h"
-#include "widgets/text_wrap.h"
+#include "tesseral/widgets/btns.h"
+#include "tesseral/widgets/text_wrap.h"
 
 namespace tesseral::demo {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "mouse/cursor_state.h"
-#include "text/text.h"
-#include "widgets/btns.h"
+#include "tesseral/mouse/cursor_state.h"
+#include "tesseral/text/text.h"
+#include "tesseral/widgets/btns.h"
 
 namespace tesseral::demo::testing {
 

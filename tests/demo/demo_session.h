@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/toolkit.h"
+#include "tesseral/core/toolkit.h"
 #include "demo/program.h"
 #include "hosts/memory_host.h"
 #include "support/keystrokes.h"

@@ -4,7 +4,7 @@
 
 #include "demo/demo_session.h"
 #include "demo/status_lines.h"
-#include "widgets/btns.h"
+#include "tesseral/widgets/btns.h"
 
 namespace tesseral::demo {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "demo/demo_session.h"
-#include "widgets/btns.h"
+#include "tesseral/widgets/btns.h"
 
 namespace tesseral::demo {
 namespace {

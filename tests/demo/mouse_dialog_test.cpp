@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "demo/demo_session.h"
-#include "widgets/btns.h"
+#include "tesseral/widgets/btns.h"
 
 namespace tesseral::demo {
 namespace {

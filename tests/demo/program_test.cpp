@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "buttons/button_table.h"
+#include "tesseral/buttons/button_table.h"
 #include "demo/demo_session.h"
-#include "widgets/btns.h"
+#include "tesseral/widgets/btns.h"
 
 namespace tesseral::demo {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "demo/demo_session.h"
-#include "gfx/lines.h"
-#include "gfx/pixels.h"
-#include "widgets/btns.h"
+#include "tesseral/gfx/lines.h"
+#include "tesseral/gfx/pixels.h"
+#include "tesseral/widgets/btns.h"
 
 namespace tesseral::demo {
 namespace {

@@ -1,7 +1,7 @@
-#include "gfx/bevels.h"
+#include "tesseral/gfx/bevels.h"
 
-#include "gfx/lines.h"
-#include "gfx/pixels.h"
+#include "tesseral/gfx/lines.h"
+#include "tesseral/gfx/pixels.h"
 #include "support/toolkit_fixture.h"
 
 namespace tesseral {

@@ -1,8 +1,8 @@
-#include "gfx/ellipses.h"
+#include "tesseral/gfx/ellipses.h"
 
 #include <algorithm>
 
-#include "gfx/pixels.h"
+#include "tesseral/gfx/pixels.h"
 #include "support/toolkit_fixture.h"
 
 namespace tesseral {

@@ -1,6 +1,6 @@
-#include "gfx/lines.h"
+#include "tesseral/gfx/lines.h"
 
-#include "gfx/pixels.h"
+#include "tesseral/gfx/pixels.h"
 #include "support/toolkit_fixture.h"
 
 namespace tesseral {

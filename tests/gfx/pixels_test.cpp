@@ -1,4 +1,4 @@
-#include "gfx/pixels.h"
+#include "tesseral/gfx/pixels.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
-#include "gfx/screen_rect.h"
+#include "tesseral/gfx/screen_rect.h"
 
 #include <array>
 #include <vector>
 
-#include "gfx/pixels.h"
+#include "tesseral/gfx/pixels.h"
 #include "support/toolkit_fixture.h"
 
 namespace tesseral {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "gfx/lines.h"
-#include "gfx/pixels.h"
+#include "tesseral/gfx/lines.h"
+#include "tesseral/gfx/pixels.h"
 #include "hosts/gif_reading.h"
 #include "hosts/headless_fixture.h"
 #include "support/toolkit_fixture.h"

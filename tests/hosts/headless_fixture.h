@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "buttons/button_table.h"
-#include "core/toolkit.h"
-#include "gfx/lines.h"
-#include "gfx/pixels.h"
+#include "tesseral/buttons/button_table.h"
+#include "tesseral/core/toolkit.h"
+#include "tesseral/gfx/lines.h"
+#include "tesseral/gfx/pixels.h"
 #include "hosts/headless_host.h"
 #include "hosts/headless_run.h"
 #include "hosts/screen_image.h"
-#include "mouse/cursor.h"
-#include "widgets/btns.h"
+#include "tesseral/mouse/cursor.h"
+#include "tesseral/widgets/btns.h"
 
 namespace tesseral::hosts::testing {
 

@@ -1,10 +1,10 @@
-#include "mouse/cursor.h"
+#include "tesseral/mouse/cursor.h"
 
 #include <string>
 #include <vector>
 
-#include "gfx/lines.h"
-#include "mouse/mouse_driver_calls.h"
+#include "tesseral/gfx/lines.h"
+#include "tesseral/mouse/mouse_driver_calls.h"
 #include "support/toolkit_fixture.h"
 
 namespace tesseral {

@@ -1,4 +1,4 @@
-#include "mouse/mouse_driver_calls.h"
+#include "tesseral/mouse/mouse_driver_calls.h"
 
 #include "support/toolkit_fixture.h"
 

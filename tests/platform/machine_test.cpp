@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
-#include "platform/vga_adapter.h"
+#include "tesseral/platform/keyboard.h"
+#include "tesseral/platform/mouse_driver.h"
+#include "tesseral/platform/vga_adapter.h"
 
 namespace tesseral::platform {
 namespace {

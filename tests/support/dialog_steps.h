@@ -12,12 +12,12 @@
 #include <string>
 #include <utility>
 
-#include "buttons/button_table.h"
-#include "gfx/pixels.h"
-#include "mouse/cursor.h"
-#include "platform/planar_display.h"
+#include "tesseral/buttons/button_table.h"
+#include "tesseral/gfx/pixels.h"
+#include "tesseral/mouse/cursor.h"
+#include "tesseral/platform/planar_display.h"
 #include "support/toolkit_fixture.h"
-#include "text/text.h"
+#include "tesseral/text/text.h"
 
 namespace tesseral::testing {
 

@@ -1,7 +1,7 @@
 // Keys as the BIOS keyboard service puts them in the buffer: character code and scan code.
 #pragma once
 
-#include "platform/keyboard.h"
+#include "tesseral/platform/keyboard.h"
 
 namespace tesseral::testing::key {
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "core/toolkit.h"
+#include "tesseral/core/toolkit.h"
 #include "hosts/memory_host.h"
 
 namespace tesseral::testing {

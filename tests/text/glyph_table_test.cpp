@@ -1,4 +1,4 @@
-#include "text/glyph_table.h"
+#include "tesseral/text/glyph_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "text/picture.h"
+#include "tesseral/text/picture.h"
 
-#include "gfx/lines.h"
-#include "gfx/pixels.h"
+#include "tesseral/gfx/lines.h"
+#include "tesseral/gfx/pixels.h"
 #include "support/toolkit_fixture.h"
 
 namespace tesseral {

@@ -1,9 +1,9 @@
-#include "text/text.h"
+#include "tesseral/text/text.h"
 
-#include "gfx/lines.h"
-#include "gfx/pixels.h"
+#include "tesseral/gfx/lines.h"
+#include "tesseral/gfx/pixels.h"
 #include "support/toolkit_fixture.h"
-#include "text/glyph_table.h"
+#include "tesseral/text/glyph_table.h"
 
 namespace tesseral {
 namespace {

@@ -1,10 +1,10 @@
-#include "widgets/btns.h"
+#include "tesseral/widgets/btns.h"
 
 #include <string>
 #include <vector>
 
-#include "buttons/button_table.h"
-#include "mouse/cursor.h"
+#include "tesseral/buttons/button_table.h"
+#include "tesseral/mouse/cursor.h"
 #include "support/toolkit_fixture.h"
 
 namespace tesseral {

@@ -1,12 +1,12 @@
-#include "widgets/choose_list.h"
+#include "tesseral/widgets/choose_list.h"
 
 #include <vector>
 
-#include "buttons/button_table.h"
-#include "gfx/pixels.h"
+#include "tesseral/buttons/button_table.h"
+#include "tesseral/gfx/pixels.h"
 #include "support/dialog_steps.h"
 #include "support/keystrokes.h"
-#include "widgets/btns.h"
+#include "tesseral/widgets/btns.h"
 
 namespace tesseral {
 namespace {

@@ -1,11 +1,11 @@
-#include "widgets/menus.h"
+#include "tesseral/widgets/menus.h"
 
 #include <string>
 #include <vector>
 
-#include "buttons/button_table.h"
-#include "gfx/lines.h"
-#include "widgets/btns.h"
+#include "tesseral/buttons/button_table.h"
+#include "tesseral/gfx/lines.h"
+#include "tesseral/widgets/btns.h"
 #include "support/dialog_steps.h"
 
 namespace tesseral {

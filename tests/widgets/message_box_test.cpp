@@ -1,13 +1,13 @@
-#include "widgets/message_box.h"
+#include "tesseral/widgets/message_box.h"
 
 #include <string>
 #include <vector>
 
-#include "buttons/button_table.h"
-#include "gfx/pixels.h"
+#include "tesseral/buttons/button_table.h"
+#include "tesseral/gfx/pixels.h"
 #include "support/dialog_steps.h"
 #include "support/keystrokes.h"
-#include "widgets/btns.h"
+#include "tesseral/widgets/btns.h"
 
 namespace tesseral {
 namespace {

@@ -1,12 +1,12 @@
-#include "widgets/mouse_shapes.h"
+#include "tesseral/widgets/mouse_shapes.h"
 
 #include <string_view>
 
-#include "buttons/button_table.h"
-#include "gfx/lines.h"
-#include "mouse/cursor.h"
+#include "tesseral/buttons/button_table.h"
+#include "tesseral/gfx/lines.h"
+#include "tesseral/mouse/cursor.h"
 #include "support/toolkit_fixture.h"
-#include "widgets/btns.h"
+#include "tesseral/widgets/btns.h"
 
 namespace tesseral {
 namespace {

@@ -1,11 +1,11 @@
-#include "widgets/pictures.h"
+#include "tesseral/widgets/pictures.h"
 
 #include <string>
 
-#include "gfx/lines.h"
-#include "mouse/cursor.h"
+#include "tesseral/gfx/lines.h"
+#include "tesseral/mouse/cursor.h"
 #include "support/toolkit_fixture.h"
-#include "widgets/btns.h"
+#include "tesseral/widgets/btns.h"
 
 namespace tesseral {
 namespace {

@@ -1,21 +1,21 @@
-#include "widgets/text_box.h"
+#include "tesseral/widgets/text_box.h"
 
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "buttons/button_table.h"
-#include "gfx/bevels.h"
-#include "gfx/lines.h"
-#include "gfx/pixels.h"
-#include "mouse/cursor.h"
+#include "tesseral/buttons/button_table.h"
+#include "tesseral/gfx/bevels.h"
+#include "tesseral/gfx/lines.h"
+#include "tesseral/gfx/pixels.h"
+#include "tesseral/mouse/cursor.h"
 #include "support/dialog_steps.h"
 #include "support/keystrokes.h"
-#include "text/text.h"
-#include "widgets/btns.h"
-#include "widgets/mouse_shapes.h"
-#include "widgets/pictures.h"
+#include "tesseral/text/text.h"
+#include "tesseral/widgets/btns.h"
+#include "tesseral/widgets/mouse_shapes.h"
+#include "tesseral/widgets/pictures.h"
 
 namespace tesseral {
 namespace {

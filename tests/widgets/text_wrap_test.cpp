@@ -1,4 +1,4 @@
-#include "widgets/text_wrap.h"
+#include "tesseral/widgets/text_wrap.h"
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <string>
 
-#include "core/toolkit.h"
-#include "gfx/pixels.h"
-#include "mouse/cursor.h"
-#include "platform/host.h"
-#include "text/text.h"
-#include "widgets/btns.h"
+#include "tesseral/core/toolkit.h"
+#include "tesseral/gfx/pixels.h"
+#include "tesseral/mouse/cursor.h"
+#include "tesseral/platform/host.h"
+#include "tesseral/text/text.h"
+#include "tesseral/widgets/btns.h"
 
 namespace tesseral::testing {
 

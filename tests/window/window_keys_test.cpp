@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "hosts/sdl_keys.h"
-#include "platform/keyboard.h"
+#include "tesseral/platform/keyboard.h"
 
 namespace tesseral::hosts {
 namespace {

@@ -1,0 +1,39 @@
+// The toolkit context: the one owner of every piece of toolkit state.
+//
+// The public operations are free functions in namespace tesseral that act on the current
+// toolkit. Creating a Toolkit makes it current and destroying it makes the previous one
+// current again, so a test builds a fresh toolkit on a fresh host and starts from the
+// program-start state. The toolkit is single-threaded, as the machine it models.
+#pragma once
+
+#include "tesseral/buttons/button_table.h"
+#include "tesseral/gfx/drawing_state.h"
+#include "tesseral/mouse/cursor_state.h"
+#include "tesseral/platform/host.h"
+#include "tesseral/widgets/widget_state.h"
+
+namespace tesseral {
+
+class Toolkit {
+ public:
+  explicit Toolkit(platform::Host& host);
+  ~Toolkit();
+  Toolkit(const Toolkit&) = delete;
+  Toolkit& operator=(const Toolkit&) = delete;
+
+  platform::Host& host;
+  platform::PlanarDisplay& display;
+
+  DrawingState drawing;   // frame buffer background and bevel colours
+  CursorState cursor;     // the software cursor
+  ButtonTable buttons{};  // the clickable slots
+  WidgetState widgets;    // Btns and the variables all screens share
+
+ private:
+  Toolkit* previous_;
+};
+
+// The current toolkit. Calling a toolkit operation while none exists is a programming error.
+Toolkit& Current();
+
+}  // namespace tesseral

@@ -1,0 +1,131 @@
+#include "tesseral/mouse/cursor.h"
+
+#include <algorithm>
+
+#include "tesseral/core/toolkit.h"
+#include "tesseral/gfx/pixels.h"
+#include "tesseral/mouse/mouse_driver_calls.h"
+
+namespace tesseral {
+
+namespace {
+
+// Where the driver's pointer waits between polls; its offset from here is the motion.
+constexpr std::int16_t kPark = 64;
+// The picture's top-left corner stays within 0..638 and 0..478.
+constexpr int kMaxCornerX = 638;
+constexpr int kMaxCornerY = 478;
+constexpr std::uint8_t kClear = ' ';
+
+std::int16_t Offset(std::int16_t base, int delta) {
+  return static_cast<std::int16_t>(base + delta);
+}
+
+void Park() {
+  MouseSetPos(kPark, kPark);
+}
+
+// SetCursorShape keeps every shape within the buffers; a shape written into the state by
+// other means that would overrun them is drawn and restored as no pixels at all.
+bool Fits(const CursorState& c) {
+  return c.width >= 0 && c.height >= 0 && c.width * c.height <= kCursorBufferSize;
+}
+
+}  // namespace
+
+void ShowCursor() {
+  CursorState& c = Current().cursor;
+  Park();
+  c.drawnX = c.x;
+  c.drawnY = c.y;
+  if (!Fits(c)) return;
+  // Each pixel is saved before it is drawn over; blanks are transparent.
+  for (int i = 0; i < c.height; ++i) {
+    for (int j = 0; j < c.width; ++j) {
+      const int k = i * c.width + j;
+      const std::int16_t px = Offset(c.x, j), py = Offset(c.y, i);
+      c.saveUnder[k] = static_cast<std::uint8_t>(GetPixel(px, py));
+      if (c.picture[k] != kClear) PutPixel(px, py, static_cast<std::int16_t>(c.picture[k] & 15));
+    }
+  }
+}
+
+void HideCursor() {
+  const CursorState& c = Current().cursor;
+  if (!Fits(c)) return;
+  for (int i = 0; i < c.height; ++i) {
+    for (int j = 0; j < c.width; ++j) {
+      PutPixel(Offset(c.drawnX, j), Offset(c.drawnY, i), c.saveUnder[i * c.width + j]);
+    }
+  }
+}
+
+// A shape that would not fit the 1024-pixel buffers, or has a negative side, is refused
+// whole: the shape, the hot spot and the driver's pointer are left as they were. A picture
+// shorter than width * height is completed with blanks, so its missing pixels are clear.
+void SetCursorShape(std::int16_t width, std::int16_t height, std::int16_t hotX, std::int16_t hotY,
+                    std::string_view picture) {
+  CursorState& c = Current().cursor;
+  const int size = width * height;
+  if (width < 0 || height < 0 || size > kCursorBufferSize) return;
+  Park();
+  c.width = width;
+  c.height = height;
+  c.hotX = hotX;
+  c.hotY = hotY;
+  const std::size_t copied = std::min<std::size_t>(picture.size(), kCursorBufferSize);
+  std::copy_n(picture.begin(), copied, c.picture.begin());
+  if (copied < static_cast<std::size_t>(size)) {
+    std::fill(c.picture.begin() + static_cast<std::ptrdiff_t>(copied), c.picture.begin() + size,
+              kClear);
+  }
+}
+
+void DefaultCursor() {
+  SetCursorShape(10, 10, 0, 0, ArrowPicture);
+  MoveCursor(120, 160);
+}
+
+void MoveCursor(std::int16_t x, std::int16_t y) {
+  CursorState& c = Current().cursor;
+  c.x = x;
+  c.y = y;
+  ShowCursor();
+}
+
+std::int16_t PollMouse(std::int16_t& x, std::int16_t& y, std::int16_t& left, std::int16_t& right) {
+  CursorState& c = Current().cursor;
+  std::int16_t mx = 0, my = 0;
+  const std::int16_t word = MouseReadMotion(mx, my);
+  Park();
+  c.leftDown = (word & 1) ? 1 : 0;
+  c.rightDown = (word & 2) ? 1 : 0;
+  // Summed wide so that a corner placed far off the screen is clamped, not wrapped around.
+  int nx = c.x + (mx - kPark);
+  int ny = c.y + (my - kPark);
+  if (nx > kMaxCornerX) nx = kMaxCornerX;
+  if (nx < 0) nx = 0;
+  if (ny > kMaxCornerY) ny = kMaxCornerY;
+  if (ny < 0) ny = 0;
+  c.x = static_cast<std::int16_t>(nx);
+  c.y = static_cast<std::int16_t>(ny);
+  WaitRetrace();
+  if (c.x != c.drawnX || c.y != c.drawnY) {
+    HideCursor();
+    ShowCursor();
+  }
+  WaitRetrace();
+  x = c.x;
+  y = c.y;
+  left = c.leftDown;
+  right = c.rightDown;
+  return word;
+}
+
+// The machine beneath may have no retrace bit to read: the host marks each retrace itself
+// and returns from WaitRetrace at its end, which keeps every poll at two display frames.
+void WaitRetrace() {
+  Current().host.WaitRetrace();
+}
+
+}  // namespace tesseral

@@ -1,0 +1,45 @@
+#include "tesseral/platform/mouse_driver.h"
+
+#include <algorithm>
+
+namespace tesseral::platform {
+
+InterruptVector MouseDriver::Vector() const {
+  // Any non-zero address stands for the resident handler.
+  return installed_ ? InterruptVector{0xC800, 0x0010} : InterruptVector{};
+}
+
+void MouseDriver::Interrupt(MouseRegisters& regs) {
+  if (!installed_) return;
+  switch (regs.ax) {
+    case 0:  // reset: pointer to the centre, buttons released
+      x_ = (kMaxX + 1) / 2;
+      y_ = (kMaxY + 1) / 2;
+      regs.ax = 0xFFFF;
+      regs.bx = static_cast<std::uint16_t>(buttonCount_);
+      break;
+    case 3:
+      regs.bx = buttons_;
+      regs.cx = static_cast<std::uint16_t>(x_);
+      regs.dx = static_cast<std::uint16_t>(y_);
+      break;
+    case 4:
+      x_ = std::clamp<int>(static_cast<std::int16_t>(regs.cx), 0, kMaxX);
+      y_ = std::clamp<int>(static_cast<std::int16_t>(regs.dx), 0, kMaxY);
+      break;
+    default:
+      break;
+  }
+}
+
+void MouseDriver::Move(int dx, int dy) {
+  x_ = std::clamp(x_ + dx, 0, kMaxX);
+  y_ = std::clamp(y_ + dy, 0, kMaxY);
+}
+
+void MouseDriver::SetButton(MouseButton button, bool down) {
+  const auto bit = static_cast<std::uint16_t>(1u << static_cast<unsigned>(button));
+  buttons_ = static_cast<std::uint16_t>(down ? (buttons_ | bit) : (buttons_ & ~bit));
+}
+
+}  // namespace tesseral::platform

@@ -1,0 +1,36 @@
+// The PC every host shares: a VGA adapter, a mouse driver, the keyboard buffer, the
+// shift-state byte and a text console. A host derives from it and adds what is its own:
+// how frames are shown, where input comes from, what a retrace waits for.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tesseral/platform/host.h"
+
+namespace tesseral::platform {
+
+class PcMachine : public Host {
+ public:
+  PlanarDisplay& Display() override { return vga_; }
+  MouseDriver& Mouse() override { return mouse_; }
+  KeyboardBuffer& Keyboard() override { return keyboard_; }
+  std::uint8_t ShiftState() override { return shiftState_; }
+  void SetDisplayMode(DisplayMode mode) override { vga_.SetMode(mode); }
+  // Keeps the line; hosts that have a real console print it too.
+  void PrintLine(std::string_view line) override { console_.emplace_back(line); }
+
+  VgaAdapter& Vga() { return vga_; }
+  const VgaAdapter& Vga() const { return vga_; }
+  void SetShiftState(std::uint8_t state) { shiftState_ = state; }
+  const std::vector<std::string>& ConsoleLines() const { return console_; }
+
+ private:
+  VgaAdapter vga_;
+  MouseDriver mouse_;
+  KeyboardBuffer keyboard_;
+  std::uint8_t shiftState_ = 0;
+  std::vector<std::string> console_;
+};
+
+}  // namespace tesseral::platform

@@ -1,0 +1,73 @@
+#include "tesseral/widgets/btns.h"
+
+#include <algorithm>
+
+#include "tesseral/buttons/button_table.h"
+#include "tesseral/core/toolkit.h"
+
+namespace tesseral {
+
+namespace {
+
+bool IsRecord(int i) {
+  return i >= 0 && i < kBtnRecords;
+}
+
+}  // namespace
+
+WidgetState& Widgets() {
+  return Current().widgets;
+}
+
+void SetBtn(std::int16_t i, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+            std::int16_t paramA, std::int16_t paramB, std::string_view label) {
+  if (!IsRecord(i)) return;
+  BtnRec& rec = Widgets().Btns[i];
+  rec.x1 = x1;
+  rec.x2 = x2;
+  rec.y1 = y1;
+  rec.y2 = y2;
+  rec.paramA = paramA;
+  rec.paramB = paramB;
+  const std::size_t length = std::min<std::size_t>(label.size(), kBtnTextLength);
+  std::fill(std::copy_n(label.begin(), length, rec.text.begin()), rec.text.end(), ' ');
+}
+
+// An empty kind word has no first letter to give the slot: nothing is registered.
+void RegisterBtn(std::int16_t i, std::string_view kindWord) {
+  if (!IsRecord(i) || kindWord.empty()) return;
+  const BtnRec& rec = Widgets().Btns[i];
+  std::string_view label(rec.text.data(), rec.text.size());
+  // Only blanks are trimmed: a record never assigned keeps its 32 code-0 characters.
+  label = label.substr(0, label.find_last_not_of(' ') + 1);
+  DefineButton(i, static_cast<std::uint8_t>(kindWord.front()), rec.x1, rec.y1, rec.x2, rec.y2,
+               rec.paramA, rec.paramB, label);
+}
+
+std::int16_t MouseInBtn(std::int16_t i) {
+  if (!IsRecord(i)) return 0;
+  const WidgetState& w = Widgets();
+  const BtnRec& rec = w.Btns[i];
+  // Taken wide, so that a large hot spot offset cannot wrap around onto the entry.
+  const int hx = w.MouseX + w.HotX;
+  const int hy = w.MouseY + w.HotY;
+  return (rec.x1 <= hx && hx <= rec.x2 && rec.y1 <= hy && hy <= rec.y2) ? -1 : 0;
+}
+
+void WaitRelease() {
+  WidgetState& w = Widgets();
+  do {
+    ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
+  } while (w.LeftBtn != 0);
+}
+
+std::int16_t GetKey() {
+  const std::string key = Current().host.Keyboard().Read();
+  if (key.empty()) return 0;
+  const auto first = static_cast<std::uint8_t>(key[0]);
+  if (first != 0) return first;
+  if (key.size() < 2) return 0;
+  return static_cast<std::int16_t>(-static_cast<std::uint8_t>(key[1]));
+}
+
+}  // namespace tesseral

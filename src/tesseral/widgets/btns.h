@@ -1,0 +1,34 @@
+// Btns records, the shared variables, and the input helpers of the widget layer.
+//
+// Btns(i) and button slot i describe the same button: SetBtn fills the record and
+// RegisterBtn copies it into the button table when it is to be clickable.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "tesseral/widgets/widget_state.h"
+
+namespace tesseral {
+
+// The widget layer's state of the current toolkit (Btns, MouseX, ..., CursorShape).
+WidgetState& Widgets();
+
+// Stores the rectangle, the parameters and the label (cut or blank-padded to 32).
+// An index outside 0..151 is ignored.
+void SetBtn(std::int16_t i, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+            std::int16_t paramA, std::int16_t paramB, std::string_view label);
+// Defines slot i from Btns(i) with the first letter of the kind word ("text", "menu",
+// "radio", "picture", "pic") and the label without trailing blanks. An index outside
+// 1..150, or an empty kind word, registers nothing.
+void RegisterBtn(std::int16_t i, std::string_view kindWord);
+// -1 when the hot spot of the last poll (MouseX + HotX, MouseY + HotY) lies inside Btns(i),
+// edges included, else 0; 0 for an index outside 0..151. Does not poll.
+std::int16_t MouseInBtn(std::int16_t i);
+// Polls until the left button is up; at least once.
+void WaitRelease();
+// The next key without waiting: 0 none, 1..255 a character, minus the scan code of an
+// extended key.
+std::int16_t GetKey();
+
+}  // namespace tesseral

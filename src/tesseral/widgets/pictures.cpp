@@ -1,0 +1,175 @@
+#include "tesseral/widgets/pictures.h"
+
+#include <array>
+
+#include "tesseral/mouse/cursor.h"
+#include "tesseral/text/picture.h"
+#include "tesseral/widgets/btns.h"
+
+namespace tesseral {
+
+namespace {
+
+struct CataloguePicture {
+  std::string_view name;
+  int width;
+  int height;
+  std::string_view letters;  // rows one after the other
+};
+
+// The catalogue, in the order names are compared.
+constexpr std::array<CataloguePicture, 7> kCatalogue = {{
+    // the word "color" above a 4 x 4 grid of the 16 colours, 7 columns and 5 rows a cell
+    {"~colorcontrol", 29, 29,
+     "'''''''''''''''''''''''''''''"
+     "''''''''''''''b''''''''''''''"
+     "'''bbb'''bbb''b''bbb''b'bb'''"
+     "''b'''''b'''b'b'b'''b'bb''b''"
+     "''b'''''b'''b'b'b'''b'b''''''"
+     "'''bbb'''bbb''b''bbb''b''''''"
+     "'''''''''''''''''''''''''''''"
+     "'''''''''''''''''''''''''''''"
+     "opopopopopopopopopopopopopopo"
+     "pppppppoaaaaaapbbbbbboccccccp"
+     "opppppppaaaaaaobbbbbbpcccccco"
+     "pppppppoaaaaaapbbbbbboccccccp"
+     "opppppppaaaaaaobbbbbbpcccccco"
+     "popopopopopopopopopopopopopop"
+     "oddddddpeeeeeeoffffffpggggggo"
+     "pddddddoeeeeeepffffffoggggggp"
+     "oddddddpeeeeeeoffffffpggggggo"
+     "pddddddoeeeeeepffffffoggggggp"
+     "opopopopopopopopopopopopopopo"
+     "phhhhhhoiiiiiipjjjjjjokkkkkkp"
+     "ohhhhhhpiiiiiiojjjjjjpkkkkkko"
+     "phhhhhhoiiiiiipjjjjjjokkkkkkp"
+     "ohhhhhhpiiiiiiojjjjjjpkkkkkko"
+     "popopopopopopopopopopopopopop"
+     "ollllllpmmmmmmonnnnnnpooooooo"
+     "pllllllommmmmmpnnnnnnooooooop"
+     "ollllllpmmmmmmonnnnnnpooooooo"
+     "pllllllommmmmmpnnnnnnooooooop"
+     "opopopopopopopopopopopopopopo"},
+    // green icon, light grey frame, black pattern
+    {"~menu", 16, 13,
+     "bjbjbjbjbjbjbjbj"
+     "jjjjjjjjjjjjjjjb"
+     "bjggggggggggggjj"
+     "jjgjjjjjjjjjjgjb"
+     "bjgjppppppppjgjj"
+     "jjgjpjjppjjpjgjb"
+     "jjgjpjjppjjpjgjb"
+     "bjgjppjjjjppjgjj"
+     "jjgjppjjjjppjgjb"
+     "jjgjjjjjjjjjjgjb"
+     "bjggggggggggggjj"
+     "jjjjjjjjjjjjjjjb"
+     "bjbjbjbjbjbjbjbj"},
+    // raised key, black triangle pointing up
+    {"~scrollup", 7, 8,
+     "oooooog"
+     "ogggggh"
+     "oggpggh"
+     "ogpppgh"
+     "oppppph"
+     "ogggggh"
+     "ogggggh"
+     "ghhhhhh"},
+    // raised key, black triangle pointing down
+    {"~scrolldown", 7, 8,
+     "oooooog"
+     "ogggggh"
+     "ogggggh"
+     "oppppph"
+     "ogpppgh"
+     "oggpggh"
+     "ogggggh"
+     "ghhhhhh"},
+    // red X on white, 2-pixel black (blank) margin
+    {"~redex", 10, 12,
+     "          "
+     "          "
+     "  ddoodd  "
+     "  ddoodd  "
+     "  oddddo  "
+     "  ooddoo  "
+     "  ooddoo  "
+     "  oddddo  "
+     "  ddoodd  "
+     "  ddoodd  "
+     "          "
+     "          "},
+    // yellow ring on black
+    {"~circledemo", 8, 8,
+     "pppnnppp"
+     "ppnppnpp"
+     "pnnppnnp"
+     "pnppppnp"
+     "pnppppnp"
+     "pnnppnnp"
+     "ppnppnpp"
+     "pppnnppp"},
+    // white square outline in a black border
+    {"~squaredemo", 8, 8,
+     "pppppppp"
+     "poooooop"
+     "poppppop"
+     "poppppop"
+     "poppppop"
+     "poppppop"
+     "poooooop"
+     "pppppppp"},
+}};
+
+constexpr bool SizesMatch() {
+  for (const CataloguePicture& p : kCatalogue) {
+    if (p.letters.size() != static_cast<std::size_t>(p.width * p.height)) return false;
+  }
+  return true;
+}
+static_assert(SizesMatch(), "every picture is exactly width x height letters");
+
+bool IsRecord(int i) {
+  return i >= 0 && i < kBtnRecords;
+}
+
+// The text field without its trailing blanks; leading blanks stay part of the name.
+std::string_view TrimmedText(const BtnRec& rec) {
+  const std::string_view text(rec.text.data(), rec.text.size());
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+}  // namespace
+
+std::string PictureData(std::string_view name) {
+  for (const CataloguePicture& p : kCatalogue) {
+    if (p.name == name) return std::string(p.letters);
+  }
+  return {};
+}
+
+void DrawPictureBtn(std::int16_t i, std::string_view picture) {
+  if (!IsRecord(i)) return;
+  const BtnRec& rec = Widgets().Btns[i];
+  HideCursor();
+  DrawPicture(rec.x1, rec.y1, rec.x2, rec.y2, picture);
+  ShowCursor();
+}
+
+void DrawPictures(std::int16_t first, std::int16_t last) {
+  // Counted wide so that a last of 32767 cannot wrap the loop around.
+  for (int i = first; i <= last; ++i) {
+    if (!IsRecord(i)) continue;
+    const std::string_view name = TrimmedText(Widgets().Btns[i]);
+    if (name.find('~') == std::string_view::npos) continue;
+    DrawPictureBtn(static_cast<std::int16_t>(i), PictureData(name));
+  }
+}
+
+void DrawKeyedBtn(std::int16_t i, std::string_view key, std::string_view picture) {
+  if (!IsRecord(i) || key.empty()) return;
+  const BtnRec& rec = Widgets().Btns[i];
+  DrawPictureKeyed(rec.x1, rec.y1, rec.x2, rec.y2, static_cast<std::uint8_t>(key.front()), picture);
+}
+
+}  // namespace tesseral

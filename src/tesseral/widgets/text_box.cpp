@@ -1,0 +1,275 @@
+#include "tesseral/widgets/text_box.h"
+
+#include <algorithm>
+#include <string>
+
+#include "tesseral/buttons/button_table.h"
+#include "tesseral/gfx/bevels.h"
+#include "tesseral/gfx/lines.h"
+#include "tesseral/gfx/pixels.h"
+#include "tesseral/mouse/cursor.h"
+#include "tesseral/text/text.h"
+#include "tesseral/widgets/btns.h"
+#include "tesseral/widgets/key_codes.h"
+#include "tesseral/widgets/pictures.h"
+#include "tesseral/widgets/text_wrap.h"
+
+namespace tesseral {
+
+namespace {
+
+constexpr std::int16_t kDownArrow = 123;
+constexpr std::int16_t kUpArrow = 124;
+constexpr std::int16_t kCloseBox = 125;
+
+// The smallest box: x2 - x1 and y2 - y1.
+constexpr int kMinSpanX = 240;
+constexpr int kMinSpanY = 80;
+constexpr int kMaxCoordinate = 32767;
+
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 12;
+
+// Key codes of GetKey.
+using namespace keys;
+
+constexpr char kLineFeed = '\n';
+
+std::int16_t S(int v) {
+  return static_cast<std::int16_t>(v);
+}
+
+// FillRect over the part of the rectangle on the screen: the same pixels, without walking
+// the off-screen ones of a box larger than the screen.
+void FillOnScreen(int x1, int y1, int x2, int y2, std::int16_t colour) {
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, int{kScreenMaxX});
+  y2 = std::min(y2, int{kScreenMaxY});
+  if (x1 > x2 || y1 > y2) return;
+  FillRect(S(x1), S(y1), S(x2), S(y2), colour);
+}
+
+// DrawTextOpaque of the cells of a row that reach the screen, for the same reason.
+void DrawRowOnScreen(std::string_view row, int x, int y, std::int16_t foreground,
+                     std::int16_t background) {
+  if (y > kScreenMaxY || y + kCellHeight <= 0 || x > kScreenMaxX) return;
+  const auto first = static_cast<std::size_t>(x < 0 ? -x / kCellWidth : 0);
+  const auto end = static_cast<std::size_t>((kScreenMaxX - x) / kCellWidth + 1);
+  if (first >= row.size()) return;
+  DrawTextOpaque(row.substr(first, end - first), S(x + kCellWidth * static_cast<int>(first)), S(y),
+                 foreground, background);
+}
+
+// Names and places a control picture, keeping the entry's parameters, and makes it clickable.
+void PlaceControl(std::int16_t i, int x1, int y1, int x2, int y2, std::string_view name) {
+  const BtnRec& rec = Widgets().Btns[i];
+  SetBtn(i, S(x1), S(y1), S(x2), S(y2), rec.paramA, rec.paramB, name);
+  RegisterBtn(i, "pic");
+}
+
+// One open box: its layout, its lines and where the user is in them.
+class OpenBox {
+ public:
+  OpenBox(const BtnRec& box, std::string_view text)
+      : text_(text), textColour_(box.paramA), backColour_(box.paramB), l_(TextBoxLayoutOf(box)) {}
+
+  void Open(const BtnRec& box);
+  void Run();
+  void Close();
+
+ private:
+  void Redraw();
+  void MoveTo(int topLine) { TopLine_ = std::clamp(topLine, 1, MaxTop_); }
+  bool OnBar(int hx, int hy) const {
+    return l_.x2 - 8 <= hx && hx <= l_.x2 - 2 && l_.y1 + 24 < hy && hy < l_.y2 - 9;
+  }
+
+  std::string_view text_;
+  std::int16_t textColour_;
+  std::int16_t backColour_;
+  TextBoxLayout l_;
+  LineTable lines_;
+  int TopLine_ = 1;
+  int MaxTop_ = 1;
+  TextBoxThumb thumb_;
+};
+
+void OpenBox::Open(const BtnRec& box) {
+  const int x1 = l_.x1, y1 = l_.y1, x2 = l_.x2, y2 = l_.y2;
+  PlaceControl(kDownArrow, x2 - 8, y2 - 9, x2 - 2, y2 - 2, "~scrolldown");
+  PlaceControl(kUpArrow, x2 - 8, y1 + 17, x2 - 2, y1 + 24, "~scrollup");
+  PlaceControl(kCloseBox, x2 - 11, y1 + 2, x2 - 2, y1 + 13, "~redex");
+
+  HideCursor();
+  FillOnScreen(x1, y1, x2, y2, backColour_);
+  SunkenBox(l_.x1, l_.y1, l_.x2, l_.y2);
+  FillOnScreen(x1 + 2, y1 + 2, x2 - 2, y1 + 13, textColour_);
+  SunkenBox(l_.x1, l_.y1, l_.x2, S(y1 + 15));
+  // The whole field: its trailing blanks draw nothing.
+  DrawText(std::string_view(box.text.data(), box.text.size()), S(x1 + 4), S(y1 + 2), backColour_);
+  SunkenBox(S(x2 - 10), S(y1 + 15), l_.x2, l_.y2);
+  ShowCursor();
+
+  // The bevel covers the close picture's blank margin and frames the X as a raised key.
+  DrawPictures(kDownArrow, kCloseBox);
+  HideCursor();
+  RaisedBox(S(x2 - 11), S(y1 + 2), S(x2 - 2), S(y1 + 13));
+  ShowCursor();
+
+  lines_ = WrapText(text_, l_.LineChars);
+  MaxTop_ = std::max(lines_.LineCount() - l_.PageLines + 1, 1);
+  TopLine_ = 1;
+  Redraw();
+}
+
+void OpenBox::Redraw() {
+  HideCursor();
+  std::string row;
+  for (int r = 0; r < l_.PageLines; ++r) {
+    std::string_view s = LineText(lines_, text_, TopLine_ + r);
+    // The line feed of a carriage return and line feed pair is not shown.
+    if (!s.empty() && s.front() == kLineFeed) s.remove_prefix(1);
+    row.assign(s.substr(0, static_cast<std::size_t>(l_.LineChars)));
+    row.resize(static_cast<std::size_t>(l_.LineChars), ' ');
+    DrawRowOnScreen(row, l_.x1 + 4, l_.y1 + 18 + kCellHeight * r, textColour_, backColour_);
+  }
+  thumb_ = TextBoxThumbOf(l_, TopLine_, lines_.LineCount());
+  const int thumbBottom = thumb_.ThumbTop + thumb_.ThumbLen;
+  FillOnScreen(l_.x2 - 8, l_.y1 + 25, l_.x2 - 2, l_.y2 - 10, backColour_);
+  FillOnScreen(l_.x2 - 8, thumb_.ThumbTop, l_.x2 - 2, thumbBottom, textColour_);
+  SunkenBox(S(l_.x2 - 8), S(thumb_.ThumbTop), S(l_.x2 - 2), S(thumbBottom));
+  ShowCursor();
+}
+
+void OpenBox::Run() {
+  WidgetState& w = Widgets();
+  for (;;) {
+    std::int16_t hit = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
+    // Keys act as left clicks; Page Up and Page Down aim the click at an end of the bar.
+    switch (GetKey()) {
+      case kEscape:
+        hit = kCloseBox;
+        w.LeftBtn = 1;
+        break;
+      case kHome:
+        TopLine_ = 1;
+        hit = kUpArrow;
+        w.LeftBtn = 1;
+        break;
+      case kUp:
+        hit = kUpArrow;
+        w.LeftBtn = 1;
+        break;
+      case kPageUp:
+        hit = 0;
+        w.MouseX = S(l_.x2 - 7 - w.HotX);
+        w.MouseY = S(l_.y1 + 25 - w.HotY);
+        w.LeftBtn = 1;
+        break;
+      case kEnd:
+        TopLine_ = MaxTop_;
+        hit = kDownArrow;
+        w.LeftBtn = 1;
+        break;
+      case kDown:
+        hit = kDownArrow;
+        w.LeftBtn = 1;
+        break;
+      case kPageDown:
+        hit = 0;
+        w.MouseX = S(l_.x2 - 7 - w.HotX);
+        w.MouseY = S(l_.y2 - 10 - w.HotY);
+        w.LeftBtn = 1;
+        break;
+      default:
+        break;
+    }
+    if (w.LeftBtn == 0 && w.RightBtn == 0) continue;
+
+    if (hit == kCloseBox) return;
+    if (hit == kDownArrow) {
+      if (w.LeftBtn == 1 && TopLine_ < MaxTop_) ++TopLine_;
+      if (w.RightBtn == 1) TopLine_ = MaxTop_;
+      Redraw();
+      continue;
+    }
+    if (hit == kUpArrow) {
+      if (w.LeftBtn == 1 && TopLine_ > 1) --TopLine_;
+      if (w.RightBtn == 1) TopLine_ = 1;
+      Redraw();
+      continue;
+    }
+    const int hx = w.MouseX + w.HotX;
+    const int hy = w.MouseY + w.HotY;
+    if (!OnBar(hx, hy)) continue;
+    // Both page tests use the thumb of the last redraw: a click on the thumb does nothing.
+    if (w.LeftBtn == 1) {
+      if (hy < thumb_.ThumbTop) MoveTo(TopLine_ - l_.PageLines);
+      if (hy > thumb_.ThumbTop + thumb_.ThumbLen) MoveTo(TopLine_ + l_.PageLines);
+    }
+    if (w.RightBtn == 1) {
+      const int percent = (hy - (l_.y1 + 24)) * 100 / ((l_.y2 - 9) - (l_.y1 + 24));
+      MoveTo(percent * lines_.LineCount() / 100 + 1);
+    }
+    Redraw();
+  }
+}
+
+void OpenBox::Close() {
+  DeleteButton(kDownArrow);
+  DeleteButton(kUpArrow);
+  DeleteButton(kCloseBox);
+  HideCursor();
+  FillOnScreen(l_.x1, l_.y1, l_.x2, l_.y2, Widgets().BackColor);
+  ShowCursor();
+}
+
+}  // namespace
+
+void EnlargeTextBox(BtnRec& box) {
+  if (box.x2 < box.x1 + kMinSpanX) {
+    box.x1 = std::min(box.x1, S(kMaxCoordinate - kMinSpanX));
+    box.x2 = S(box.x1 + kMinSpanX);
+  }
+  if (box.y2 < box.y1 + kMinSpanY) {
+    box.y1 = std::min(box.y1, S(kMaxCoordinate - kMinSpanY));
+    box.y2 = S(box.y1 + kMinSpanY);
+  }
+}
+
+// The minimums matter only for a rectangle that was not enlarged.
+TextBoxLayout TextBoxLayoutOf(const BtnRec& box) {
+  TextBoxLayout l;
+  l.x1 = box.x1;
+  l.y1 = box.y1;
+  l.x2 = box.x2;
+  l.y2 = box.y2;
+  l.LineChars = std::max((box.x2 - box.x1 - 16) / kCellWidth, 28);
+  l.PageLines = std::max((box.y2 - box.y1 - 20) / kCellHeight, 5);
+  l.BarLen = std::max(box.y2 - box.y1 - 34, 46);
+  return l;
+}
+
+TextBoxThumb TextBoxThumbOf(const TextBoxLayout& l, int topLine, int lineCount) {
+  const std::int64_t count = std::max(lineCount, 1);
+  TextBoxThumb t;
+  t.ThumbLen = static_cast<int>(std::int64_t{l.BarLen} * l.PageLines / count);
+  if (t.ThumbLen < 4) t.ThumbLen = 4;
+  if (t.ThumbLen > l.BarLen - 1) t.ThumbLen = l.BarLen - 1;
+  t.ThumbTop = static_cast<int>(l.y1 + 25 + std::int64_t{topLine - 1} * l.BarLen / count);
+  // The thumb's last row stays above the down arrow's top row.
+  t.ThumbTop = std::min(t.ThumbTop, l.y2 - 10 - t.ThumbLen);
+  return t;
+}
+
+void TextBox(std::string_view text) {
+  BtnRec& box = Widgets().Btns[0];
+  EnlargeTextBox(box);
+  OpenBox open(box, text);
+  open.Open(box);
+  open.Run();
+  open.Close();
+}
+
+}  // namespace tesseral
