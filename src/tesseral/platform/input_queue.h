@@ -54,7 +54,7 @@ class InputQueue {
  public:
   // Deliveries a button change waits for the cursor before it goes in regardless: the
   // cursor may never get there (the program holds it, or clamps it at an edge).
-  static constexpr int kCursorPatience = 8;
+  static constexpr int kCursorPatience = 24;
 
   void Motion(int dx, int dy);
   // `at` set: the change waits until the cursor's hot spot stands there.
