@@ -183,6 +183,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
           closing_ = true;
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          KeepMinimumSize(event.window.data1, event.window.data2);
           UpdateViewport();
           repaint_ = true;
           break;
@@ -292,6 +293,13 @@ void SdlHost::UpdateViewport() {
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   viewport_ = FitFrame(width, height);
   input_.SetViewport(viewport_);
+}
+
+void SdlHost::KeepMinimumSize(int width, int height) {
+  // The minimum size is only a hint: a window manager or a program may resize past it.
+  if (width >= kScreenWidth && height >= kScreenHeight) return;
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) return;
+  SDL_SetWindowSize(window_, std::max(width, kScreenWidth), std::max(height, kScreenHeight));
 }
 
 void SdlHost::ToggleFullscreen() {

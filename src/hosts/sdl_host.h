@@ -71,6 +71,8 @@ class SdlHost : public platform::PcMachine {
   void DeliverKeys();
   void UpdateShiftState(std::uint16_t sdlMod);
   void UpdateViewport();
+  // Grows the window back to 640x480 when something made it smaller.
+  void KeepMinimumSize(int width, int height);
   void ToggleFullscreen();
   void ToggleCapture();
   void Screenshot();

@@ -258,6 +258,85 @@ case "$case_name" in
     expect_clean_exit
     grep -q '^key ' keys.txt && fail "the program saw a host key: $(grep '^key ' keys.txt)"
     ;;
+  fullscreen)
+    # Under a window manager: full screen by --fullscreen, then by Alt-Enter back and forth,
+    # the frame scaled and centred each time, and clicks landing where the pointer is.
+    start_x 1600x1200
+    start_wm
+    point_off_window
+    start_demo --fullscreen --scale 1
+    scale=2 # 1600x1200 fits the frame twice
+    size=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
+    [ "$size" = "1600x1200" ] || fail "full screen is $size, wanted 1600x1200"
+    expect_pixels "${launch_screen_pixels[@]}"
+    click_at 12 14
+    expect_pixels 320 240 1
+    keys alt+Return
+    scale=1
+    for _ in $(seq 100); do
+      size=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
+      [ "$size" = "640x480" ] && break
+      sleep 0.05
+    done
+    [ "$size" = "640x480" ] || fail "back from full screen the window is $size"
+    expect_pixels 320 240 1
+    click_at 19 19
+    expect_pixels 320 240 6
+    keys alt+Return
+    scale=2
+    for _ in $(seq 100); do
+      size=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
+      [ "$size" = "1600x1200" ] && break
+      sleep 0.05
+    done
+    [ "$size" = "1600x1200" ] || fail "Alt-Enter made the window $size, not full screen"
+    click_at 26 29
+    expect_pixels 320 240 15
+    # Out of full screen the window cannot be made smaller than the frame.
+    keys alt+Return
+    sleep 0.3
+    xdotool windowsize "$window" 300 200
+    sleep 0.3
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$WIDTH" -ge 640 ] && [ "$HEIGHT" -ge 480 ] || fail "the window shrank to ${WIDTH}x$HEIGHT"
+    scale=1
+    click_at 607 4
+    expect_clean_exit
+    expect_report_at 607 4
+    ;;
+  fit)
+    # A scale too large for the desktop is reduced to the largest that fits, and said.
+    start_x 1600x1200
+    start_demo --scale 3
+    scale=2
+    size=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
+    [ "$size" = "1280x960" ] || fail "window is $size, wanted scale 2 (1280x960)"
+    grep -q -- "--scale 3 does not fit" err.txt || fail "no message says the scale was reduced"
+    expect_pixels "${launch_screen_pixels[@]}"
+    "$probe" close "$window"
+    expect_clean_exit
+    ;;
+  capture)
+    # Ctrl-F10 captures the pointer and releases it; the program sees neither key press, and
+    # released, the cursor is under the pointer again.
+    scale=2
+    start_x
+    start_demo --scale 2 --record keys.txt
+    expect_pixels "${launch_screen_pixels[@]}"
+    keys ctrl+F10
+    timeout 10 xdotool search --sync --name 'captured' >/dev/null ||
+      fail "the title does not say the pointer is captured"
+    keys ctrl+F10
+    timeout 10 xdotool search --sync --name '^TESSERAL$' >/dev/null ||
+      fail "the title does not say the pointer is released"
+    click_at 569 9
+    expect_pixels 303 53 8
+    keys Escape
+    expect_pixels 303 53 0
+    "$probe" close "$window"
+    expect_clean_exit
+    grep -Eq '^key (Ctrl-)?F10$' keys.txt && fail "the program saw Ctrl-F10"
+    ;;
   altx)
     start_x
     start_demo --scale 1
