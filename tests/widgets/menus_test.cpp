@@ -6,7 +6,7 @@
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/widgets/btns.h"
-#include "support/dialog_steps.h"
+#include "support/dialog_fixture.h"
 
 namespace tesseral {
 namespace {
