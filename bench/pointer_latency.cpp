@@ -30,7 +30,9 @@ bool IsWhite(Display* display, Window window, int x, int y) {
   return (pixel & 0xFFFFFF) == 0xFFFFFF;
 }
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 void Report(const char* what, std::vector<double> ms) {
   std::sort(ms.begin(), ms.end());

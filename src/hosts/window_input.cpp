@@ -26,14 +26,18 @@ WindowInput::WindowInput(platform::InputQueue& queue) : queue_(queue) {
   queue_.SetButtonHold(kButtonHoldFrames);
 }
 
-void WindowInput::SetViewport(const Viewport& view) { view_ = view; }
+void WindowInput::SetViewport(const Viewport& view) {
+  view_ = view;
+}
 
 void WindowInput::PointerAt(int windowX, int windowY) {
   inside_ = true;
   pointer_ = {windowX, windowY};
 }
 
-void WindowInput::PointerLeft() { inside_ = false; }
+void WindowInput::PointerLeft() {
+  inside_ = false;
+}
 
 void WindowInput::SetCaptured(bool captured) {
   rejoin_ = captured_ && !captured;
@@ -67,9 +71,13 @@ void WindowInput::Button(platform::MouseButton button, bool down) {
   queue_.Button(button, down, PointerOnFrame());
 }
 
-void WindowInput::Key(platform::KeyStroke key) { queue_.Key(key); }
+void WindowInput::Key(platform::KeyStroke key) {
+  queue_.Key(key);
+}
 
-void WindowInput::ShiftState(std::uint8_t state) { queue_.ShiftState(state); }
+void WindowInput::ShiftState(std::uint8_t state) {
+  queue_.ShiftState(state);
+}
 
 ScreenPoint WindowInput::QueueWithin(int dx, int dy, ScreenPoint unread) {
   const ScreenPoint carried{Carry(dx, unread.x, kPointerParkX, MouseDriver::kMaxX),
@@ -113,7 +121,9 @@ std::optional<WindowPoint> WindowInput::Aim(const MouseDriver& driver, ScreenPoi
   return warp;
 }
 
-void WindowInput::Delivered(const MouseDriver& driver) { unread_ = UnreadMotion(driver); }
+void WindowInput::Delivered(const MouseDriver& driver) {
+  unread_ = UnreadMotion(driver);
+}
 
 std::optional<WindowPoint> DeliverWindowInput(WindowInput& input, platform::PcMachine& machine,
                                               std::uint64_t frame, const HotSpotProbe& hotSpot,

@@ -74,7 +74,7 @@ class WindowInput {
   bool inside_ = false;  // the pointer is in the window
   WindowPoint pointer_;
   bool captured_ = false;
-  bool rejoin_ = false;  // just released: the desktop pointer goes to the cursor
+  bool rejoin_ = false;             // just released: the desktop pointer goes to the cursor
   std::array<int, 2> owed_{};       // captured motion not yet fed, in window pixels
   std::optional<ScreenPoint> hot_;  // the hot spot at the last retrace
   ScreenPoint unread_;              // motion the driver held unread after the last delivery

@@ -102,7 +102,6 @@ class DialogTest : public ToolkitTest, public InputSteps {
     ShowCursor();
   }
   const ButtonSlot& Slot(int s) const { return toolkit.buttons[static_cast<std::size_t>(s)]; }
-
 };
 
 }  // namespace tesseral::testing
