@@ -10,9 +10,10 @@ using platform::kPointerParkX;
 using platform::kPointerParkY;
 using platform::MouseDriver;
 
-// What one read carries on top of `unread` before the driver's clamp cuts it.
-int Carry(int wanted, int unread, int park, int max) {
-  return std::clamp(wanted, -park - unread, max - park - unread);
+// What one read carries on top of the motion already on its way before the driver's clamp
+// cuts it.
+int Carry(int wanted, int onItsWay, int park, int max) {
+  return std::clamp(wanted, -park - onItsWay, max - park - onItsWay);
 }
 
 }  // namespace
@@ -79,9 +80,9 @@ void WindowInput::ShiftState(std::uint8_t state) {
   queue_.ShiftState(state);
 }
 
-ScreenPoint WindowInput::QueueWithin(int dx, int dy, ScreenPoint unread) {
-  const ScreenPoint carried{Carry(dx, unread.x, kPointerParkX, MouseDriver::kMaxX),
-                            Carry(dy, unread.y, kPointerParkY, MouseDriver::kMaxY)};
+ScreenPoint WindowInput::QueueWithin(int dx, int dy, ScreenPoint onItsWay) {
+  const ScreenPoint carried{Carry(dx, onItsWay.x, kPointerParkX, MouseDriver::kMaxX),
+                            Carry(dy, onItsWay.y, kPointerParkY, MouseDriver::kMaxY)};
   queue_.Motion(carried.x, carried.y);
   return carried;
 }
@@ -104,9 +105,12 @@ std::optional<WindowPoint> WindowInput::Aim(const MouseDriver& driver, ScreenPoi
     pointer_ = *warp;
   }
 
+  // Motion still in the queue (held behind a button) is on its way too.
+  const ScreenPoint queued = queue_.QueuedMotion();
+  const ScreenPoint onItsWay{unread.x + queued.x, unread.y + queued.y};
   if (captured_) {
     const int scale = std::max(view_.scale, 1);
-    const ScreenPoint carried = QueueWithin(owed_[0] / scale, owed_[1] / scale, unread);
+    const ScreenPoint carried = QueueWithin(owed_[0] / scale, owed_[1] / scale, onItsWay);
     owed_[0] -= carried.x * scale;  // the rest, and what one read cannot carry, comes later
     owed_[1] -= carried.y * scale;
     return warp;
@@ -116,7 +120,8 @@ std::optional<WindowPoint> WindowInput::Aim(const MouseDriver& driver, ScreenPoi
   std::optional<ScreenPoint> target = queue_.CursorWanted();
   if (!target) target = PointerOnFrame();
   if (target) {
-    QueueWithin(target->x - hotSpot.x - unread.x, target->y - hotSpot.y - unread.y, unread);
+    QueueWithin(target->x - hotSpot.x - onItsWay.x, target->y - hotSpot.y - onItsWay.y,
+                onItsWay);
   }
   return warp;
 }

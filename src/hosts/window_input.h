@@ -66,8 +66,9 @@ class WindowInput {
  private:
   std::optional<ScreenPoint> PointerOnFrame() const;
   WindowPoint WindowPixel(ScreenPoint frame) const;
-  // Queues as much of the motion as one read carries; returns that much.
-  ScreenPoint QueueWithin(int dx, int dy, ScreenPoint unread);
+  // Queues as much of the motion as one read carries with what is on its way; returns that
+  // much.
+  ScreenPoint QueueWithin(int dx, int dy, ScreenPoint onItsWay);
 
   platform::InputQueue& queue_;
   Viewport view_;

@@ -141,6 +141,22 @@ TEST(WindowInput, AClickRightAfterAJumpLandsWhereThePointerWas) {
   }
 }
 
+TEST(WindowInput, AQuickDragGoesStraightToWhereTheButtonCameUpWithoutOvershooting) {
+  WindowSession s;
+  s.At(4, [](WindowInput& in) { in.PointerAt(100, 100); });
+  s.At(20, [](WindowInput& in) {
+    in.Button(MouseButton::kLeft, true);
+    in.PointerAt(160, 130);  // the release waits a poll behind the press, and so does this
+    in.Button(MouseButton::kLeft, false);
+  });
+  s.Run(40);
+  for (auto it = s.hot.find(20); it != s.hot.end(); ++it) {
+    EXPECT_LE(it->second.x, 160) << "frame " << it->first;
+    EXPECT_LE(it->second.y, 130) << "frame " << it->first;
+  }
+  EXPECT_EQ(s.HotAtEnd(), (ScreenPoint{160, 130}));
+}
+
 TEST(WindowInput, NothingIsAimedOffTheFrameAndComingBackTheCursorGoesToThePointer) {
   const Viewport view{2, 40, 20};  // a letterbox 40 wide and 20 high
   WindowSession s(view);

@@ -72,6 +72,8 @@ class InputQueue {
                InputListener* listener);
 
   bool Pending() const { return !events_.empty(); }
+  // The motion queued and not delivered yet.
+  ScreenPoint QueuedMotion() const;
   // Where the first change waiting for the cursor wants it, if one waits.
   std::optional<ScreenPoint> CursorWanted() const;
 
