@@ -4,14 +4,18 @@
 #
 #   window_test.sh CASE DEMO PROBE WORK
 #
-# CASE is one of: launch1, launch2, about, keys, hostkeys, altx, close, sigterm, sigint,
-# record, nodisplay.
+# CASE is one of: launch1, launch2, point1, point2, point3, fullscreen, fit, capture, about,
+# keys, hostkeys, altx, close, sigterm, sigint, record, nodisplay; with -wm after it, the
+# case runs under a window manager (openbox), as on a desktop (fullscreen always does).
 # DEMO is tesseral-demo, PROBE window_probe, WORK a folder for the run (emptied first).
 set -u
 set -m  # background jobs keep the default handling of SIGINT, as from a terminal
 
 case_name=$1
 demo=$2
+# CASE-wm: the same under a window manager (openbox) on the X server.
+use_wm=""
+case "$case_name" in *-wm) use_wm=1 ;; esac
 probe=$3
 work=$4
 
@@ -57,6 +61,7 @@ start_x() {
   done
   [ -s display.txt ] || fail "Xvfb gave no display number"
   export DISPLAY=":$(head -n 1 display.txt)"
+  [ -n "$use_wm" ] && start_wm
 }
 
 # Starts a small window manager, so that full screen, minimum sizes and decorations are
@@ -154,7 +159,7 @@ launch_screen_pixels=(
   320 240 0 639 479 0
 )
 
-case "$case_name" in
+case "${case_name%-wm}" in
   launch1 | launch2)
     scale=${case_name#launch}
     start_x
@@ -168,7 +173,8 @@ case "$case_name" in
   point1 | point2 | point3)
     # A person's way with the mouse: the pointer put straight onto what is drawn, one jump
     # each time, and the click at once, from every direction and after every kind of trip.
-    scale=${case_name#point}
+    scale=${case_name%-wm}
+    scale=${scale#point}
     start_x 2400x1800
     point_off_window
     start_demo --scale "$scale"
@@ -261,8 +267,8 @@ case "$case_name" in
   fullscreen)
     # Under a window manager: full screen by --fullscreen, then by Alt-Enter back and forth,
     # the frame scaled and centred each time, and clicks landing where the pointer is.
+    use_wm=1
     start_x 1600x1200
-    start_wm
     point_off_window
     start_demo --fullscreen --scale 1
     scale=2 # 1600x1200 fits the frame twice
