@@ -53,7 +53,8 @@ struct InputTargets {
 class InputQueue {
  public:
   // Deliveries a button change waits for the cursor before it goes in regardless: the
-  // cursor may never get there (the program holds it, or clamps it at an edge).
+  // cursor may never get there (the program holds it, or clamps it at an edge). Twelve
+  // polls: a read carries 64 pixels leftwards, so crossing the screen takes ten.
   static constexpr int kCursorPatience = 24;
 
   void Motion(int dx, int dy);
