@@ -103,6 +103,9 @@ std::optional<WindowPoint> WindowInput::Aim(const MouseDriver& driver, ScreenPoi
   } else if (moved && PointerOnFrame()) {
     warp = WindowPixel(hotSpot);
     pointer_ = *warp;
+    // The cursor went elsewhere (the program's move, or its clamp at an edge): a click
+    // waiting for it to arrive goes where it is.
+    queue_.StopWaitingForCursor();
   }
 
   // Motion still in the queue (held behind a button) is on its way too.

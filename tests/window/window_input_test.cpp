@@ -157,6 +157,21 @@ TEST(WindowInput, AQuickDragGoesStraightToWhereTheButtonCameUpWithoutOvershootin
   EXPECT_EQ(s.HotAtEnd(), (ScreenPoint{160, 130}));
 }
 
+TEST(WindowInput, AClickWhereTheCursorCannotGoLandsAtItsEdgeAtOnce) {
+  WindowSession s;
+  s.At(4, [](WindowInput& in) { in.PointerAt(300, 300); });
+  s.At(20, [](WindowInput& in) {
+    in.PointerAt(639, 300);  // the arrow's corner stops at 638
+    in.Button(MouseButton::kLeft, true);
+    in.Button(MouseButton::kLeft, false);
+  });
+  s.At(30, [](WindowInput& in) { in.PointerAt(300, 300); });
+  s.Run(40);
+  EXPECT_EQ(s.Painted(), (std::vector<ScreenPoint>{{638, 300}}));
+  EXPECT_EQ(s.hot.at(28), (ScreenPoint{638, 300}));
+  EXPECT_EQ(s.host.warps.back(), (WindowPoint{638, 300})) << "the pointer stays on the cursor";
+}
+
 TEST(WindowInput, NothingIsAimedOffTheFrameAndComingBackTheCursorGoesToThePointer) {
   const Viewport view{2, 40, 20};  // a letterbox 40 wide and 20 high
   WindowSession s(view);

@@ -39,6 +39,10 @@ void InputQueue::ShiftState(std::uint8_t state) {
   events_.push_back(event);
 }
 
+void InputQueue::StopWaitingForCursor() {
+  for (Event& event : events_) event.at.reset();
+}
+
 ScreenPoint InputQueue::QueuedMotion() const {
   ScreenPoint sum;
   for (const Event& event : events_) {

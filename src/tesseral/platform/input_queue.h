@@ -73,6 +73,8 @@ class InputQueue {
                InputListener* listener);
 
   bool Pending() const { return !events_.empty(); }
+  // Changes waiting for the cursor wait no more: it cannot get where they happened.
+  void StopWaitingForCursor();
   // The motion queued and not delivered yet.
   ScreenPoint QueuedMotion() const;
   // Where the first change waiting for the cursor wants it, if one waits.
