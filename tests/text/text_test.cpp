@@ -75,7 +75,6 @@ TEST_F(TextTest, CharactersBeyondTheRightEdgeDrawNothingHoweverLongTheText) {
   const std::pair<std::int16_t, int> cases[] = {
       {0, 8193}, {0, 40000}, {600, 70000}, {-32768, 65536}, {639, 9000}};
   for (const auto& [x, length] : cases) {
-    FillRect(0, 0, 639, 479, 0);
     std::string text(length, ' ');
     for (int i = 0; i < length; ++i) {
       const int cell = x + 8 * i;
@@ -85,12 +84,19 @@ TEST_F(TextTest, CharactersBeyondTheRightEdgeDrawNothingHoweverLongTheText) {
     // The character whose cell truly starts at column 0, if any, is drawn.
     const bool first = x <= 0 && -x % 8 == 0 && -x / 8 < length;
     if (first) text[-x / 8] = 'A';
-    DrawText(text, x, 100, 15);
-    if (first) ExpectCell('A', 0, 100, 15, 0);
-    for (const Point& p : LitPixels()) {
-      ASSERT_TRUE(first && p.first < 8 && p.second >= 100 && p.second < 112)
-          << "x " << x << ", length " << length << ": pixel (" << p.first << ", " << p.second
-          << ")";
+    for (const bool opaque : {false, true}) {
+      FillRect(0, 0, 639, 479, 0);
+      if (opaque) {
+        DrawTextOpaque(text, x, 100, 15, 0);
+      } else {
+        DrawText(text, x, 100, 15);
+      }
+      if (first) ExpectCell('A', 0, 100, 15, 0);
+      for (const Point& p : LitPixels()) {
+        ASSERT_TRUE(first && p.first < 8 && p.second >= 100 && p.second < 112)
+            << (opaque ? "opaque, " : "") << "x " << x << ", length " << length << ": pixel ("
+            << p.first << ", " << p.second << ")";
+      }
     }
   }
 }

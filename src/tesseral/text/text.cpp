@@ -68,7 +68,8 @@ void DrawChars(const std::uint8_t* chars, int count, std::int16_t x, std::int16_
 
 void DrawCharsOpaque(const std::uint8_t* chars, int count, std::int16_t x, std::int16_t y,
                      std::int16_t foreground, std::int16_t background) {
-  for (int i = 0; i < count; ++i) {
+  const int visible = VisibleCount(x, count);
+  for (int i = 0; i < visible; ++i) {
     DrawGlyphOpaque(chars[i], Offset(x, 8 * i), y, foreground, background);
   }
 }
