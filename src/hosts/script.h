@@ -44,7 +44,7 @@
 namespace tesseral::hosts {
 
 inline constexpr std::size_t kMaxScriptBytes = 64 * 1024 * 1024;  // 64 MiB
-inline constexpr std::size_t kMaxLineBytes = 4096;  // without the line feed
+inline constexpr std::size_t kMaxLineBytes = 4096;                // without the line feed
 inline constexpr std::size_t kMaxShownBytes = 40;
 
 // One step of the script. `click` is parsed into four steps of the same line.

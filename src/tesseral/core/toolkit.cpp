@@ -19,7 +19,8 @@ NoToolkit::NoToolkit()
     : std::logic_error("no toolkit: create a tesseral::Toolkit on a host before drawing") {}
 
 Toolkit& Current() {
-  if (current == nullptr) [[unlikely]] throw NoToolkit();
+  if (current == nullptr) [[unlikely]]
+    throw NoToolkit();
   return *current;
 }
 

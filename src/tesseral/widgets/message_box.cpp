@@ -67,14 +67,13 @@ void DrawMessage(std::int16_t fore, std::int16_t back, std::string_view message)
   const int x = MessageLeft(message);
   const std::size_t offScreen = x < 0 ? static_cast<std::size_t>(-x / 8) : 0;
   if (offScreen >= message.size()) return;
-  DrawTextOpaque(message.substr(offScreen), Wrap16(x + 8 * static_cast<int>(offScreen)),
-                 kMessageY, fore, back);
+  DrawTextOpaque(message.substr(offScreen), Wrap16(x + 8 * static_cast<int>(offScreen)), kMessageY,
+                 fore, back);
 }
 
 // Saves the box's area and draws the box and the message. The cursor is hidden first and
 // left hidden.
-SavedRect OpenBox(BoxColumns box, std::int16_t fore, std::int16_t back,
-                  std::string_view message) {
+SavedRect OpenBox(BoxColumns box, std::int16_t fore, std::int16_t back, std::string_view message) {
   HideCursor();
   SavedRect saved = SaveRect(box.x1, kMessageBoxY1, box.x2, kMessageBoxY2);
   FillRect(box.x1, kMessageBoxY1, box.x2, kMessageBoxY2, back);
@@ -110,8 +109,8 @@ void MsgBox(std::int16_t fore, std::int16_t back, std::string_view message,
   const int n = Length(label);
   const int x1 = 312 - 4 * n;
   const int x2 = 328 + 4 * n;
-  const BoxColumns box = ColumnsFor(std::min(x1, MessageLeft(message)),
-                                    std::max(x2, MessageRight(message)));
+  const BoxColumns box =
+      ColumnsFor(std::min(x1, MessageLeft(message)), std::max(x2, MessageRight(message)));
   const SavedRect saved = OpenBox(box, fore, back, message);
   AddButton(kFirst, Wrap16(x1), 246, Wrap16(x2), 265, fore, back, label);
   ShowCursor();
