@@ -86,8 +86,15 @@ window=""
 start_demo() {
   "$demo" "$@" >out.txt 2>err.txt &
   demo_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^TESSERAL$' | head -n 1)
-  [ -n "$window" ] || fail "no window titled TESSERAL appeared"
+  # Searched again and again rather than with --sync: a search stops at an X error when a
+  # window it looks at goes away meanwhile, as SDL's short-lived windows at start-up do.
+  for _ in $(seq 200); do
+    window=$(xdotool search --onlyvisible --name '^TESSERAL$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && return
+    kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before its window appeared"
+    sleep 0.1
+  done
+  fail "no window titled TESSERAL appeared"
 }
 
 # Waits until every listed frame pixel "X Y C" shows its colour.
