@@ -3,11 +3,12 @@
 #include <array>
 #include <string_view>
 
-#include "tesseral/buttons/button_looks.h"
-#include "tesseral/buttons/button_table.h"
 #include "demo/about_box.h"
 #include "demo/dialogs.h"
 #include "demo/mouse_dialog.h"
+#include "tesseral/buttons/button_looks.h"
+#include "tesseral/buttons/button_table.h"
+#include "tesseral/core/wrap16.h"
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/key_codes.h"
 #include "tesseral/widgets/menus.h"
@@ -19,15 +20,6 @@ namespace {
 // The Alt shortcut of each item, in bar order.
 constexpr std::array<std::int16_t, 5> kShortcuts = {keys::kAltX, keys::kAltM, keys::kAltC,
                                                     keys::kAltB, keys::kAltA};
-
-std::int16_t S(int v) {
-  return static_cast<std::int16_t>(v);
-}
-
-std::string_view LabelOf(const BtnRec& item) {
-  const std::string_view text(item.text.data(), item.text.size());
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
 
 class MenuBar {
  public:
@@ -51,7 +43,7 @@ class MenuBar {
 
   // The items vanish into the background; the rest of the bar stays painted.
   void Close() const {
-    for (int i = first_; i <= last_; ++i) DeleteButton(S(i));
+    for (int i = first_; i <= last_; ++i) DeleteButton(Wrap16(i));
   }
 
  private:
@@ -73,11 +65,11 @@ class MenuBar {
       chosen = current_;
     } else if (key == keys::kRight) {
       const int from = current_ == 0 ? last_ : current_;
-      chosen = S(from + 1 > last_ ? first_ : from + 1);
+      chosen = Wrap16(from + 1 > last_ ? first_ : from + 1);
       w.LeftBtn = 1;
     } else if (key == keys::kLeft) {
       const int from = current_ == 0 ? first_ : current_;
-      chosen = S(from - 1 < first_ ? last_ : from - 1);
+      chosen = Wrap16(from - 1 < first_ ? last_ : from - 1);
       w.LeftBtn = 1;
     } else if (key == keys::kDown) {
       if (current_ != first_) {
@@ -87,8 +79,8 @@ class MenuBar {
     } else {
       for (std::size_t k = 0; k < kShortcuts.size(); ++k) {
         if (key != kShortcuts[k]) continue;
-        PressButton(S(-current_));
-        chosen = S(first_ + static_cast<int>(k));
+        PressButton(Wrap16(-current_));
+        chosen = Wrap16(first_ + static_cast<int>(k));
         current_ = chosen;
         w.LeftBtn = 1;
         PressButton(current_);
@@ -100,7 +92,7 @@ class MenuBar {
   // A press on another item of the bar selects it; anywhere off the bar changes nothing.
   void Select(std::int16_t chosen) {
     if (!OnBar(chosen)) return;
-    if (current_ >= first_) PressButton(S(-current_));
+    if (current_ >= first_) PressButton(Wrap16(-current_));
     current_ = chosen;
     PressButton(current_);
     WaitRelease();
@@ -109,7 +101,7 @@ class MenuBar {
   // Opens the selected item; false for " eXit". With nothing selected nothing opens.
   bool Activate() {
     if (!OnBar(current_)) return true;
-    const std::string_view label = LabelOf(Widgets().Btns[current_]);
+    const std::string_view label = BtnLabel(Widgets().Btns[current_]);
     if (label == " eXit") return false;
     if (label == " About") {
       AboutBox();

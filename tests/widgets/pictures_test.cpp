@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "support/toolkit_fixture.h"
+#include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/mouse/cursor.h"
-#include "support/toolkit_fixture.h"
 #include "tesseral/widgets/btns.h"
 
 namespace tesseral {
@@ -12,15 +13,12 @@ namespace {
 
 using testing::ToolkitTest;
 
-std::int16_t S(int v) {
-  return static_cast<std::int16_t>(v);
-}
-
 class PicturesTest : public ToolkitTest {
  protected:
   // An entry named and placed at (x, y) with the given size.
   void Place(int i, int x, int y, int width, int height, std::string_view name) {
-    SetBtn(S(i), S(x), S(y), S(x + width - 1), S(y + height - 1), 0, 0, name);
+    SetBtn(Wrap16(i), Wrap16(x), Wrap16(y), Wrap16(x + width - 1), Wrap16(y + height - 1), 0, 0,
+           name);
   }
 
   // True when the rectangle at (x, y) shows the letters row after row, `width` a row.
@@ -155,8 +153,8 @@ TEST_F(PicturesTest, TheRectangleDecidesWhereRowsEnd) {
 
 TEST_F(PicturesTest, DrawPictureBtnIgnoresEntriesOutsideTheRecords) {
   for (int i : {-1, 152, 32767}) {
-    DrawPictureBtn(S(i), PictureData("~redex"));
-    DrawKeyedBtn(S(i), "o", PictureData("~redex"));
+    DrawPictureBtn(Wrap16(i), PictureData("~redex"));
+    DrawKeyedBtn(Wrap16(i), "o", PictureData("~redex"));
   }
   EXPECT_TRUE(LitPixels().empty());
 }

@@ -6,11 +6,11 @@
 // program-start state. The toolkit is single-threaded, as the machine it models.
 #pragma once
 
-#include "tesseral/buttons/button_table.h"
-#include "tesseral/gfx/drawing_state.h"
-#include "tesseral/mouse/cursor_state.h"
 #include "tesseral/platform/host.h"
-#include "tesseral/widgets/widget_state.h"
+#include "tesseral/state/button_slots.h"
+#include "tesseral/state/cursor_state.h"
+#include "tesseral/state/drawing_state.h"
+#include "tesseral/state/widget_state.h"
 
 namespace tesseral {
 

@@ -4,8 +4,9 @@
 #include <span>
 
 #include "tesseral/buttons/button_looks.h"
+#include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/lines.h"
-#include "tesseral/mouse/cursor.h"
+#include "tesseral/mouse/cursor_hidden.h"
 #include "tesseral/widgets/btns.h"
 
 namespace tesseral {
@@ -53,10 +54,6 @@ constexpr std::array<MenuEntry, 4> kCatalogue = {{
     {"Colorselect", kDropHeader, 1, 11, Layout::kColumn, 0, 10, 144, 100, 328, kColourLabels},
 }};
 
-std::int16_t Wrap16(int v) {
-  return static_cast<std::int16_t>(v);
-}
-
 const MenuEntry* Find(std::string_view name) {
   for (const MenuEntry& entry : kCatalogue) {
     if (entry.name == name) return &entry;
@@ -66,9 +63,7 @@ const MenuEntry* Find(std::string_view name) {
 
 // Characters of a label as a record stores it: cut to 32, trailing blanks not counted.
 int StoredLength(std::string_view label) {
-  label = label.substr(0, kBtnTextLength);
-  const std::size_t end = label.find_last_not_of(' ');
-  return end == std::string_view::npos ? 0 : static_cast<int>(end + 1);
+  return static_cast<int>(TrimTrailingBlanks(label.substr(0, kBtnTextLength)).size());
 }
 
 // Registers the items of the named menu as menu items; 0 for a name outside the catalogue.
@@ -126,9 +121,10 @@ std::int16_t OpenMenu(std::string_view name) {
   const std::int16_t h = BuildAndRegister(name);
   if (h == 0) return 0;
   const BtnRec header = Widgets().Btns[h];
-  HideCursor();
-  FillRect(header.x1, header.y1, header.x2, header.y2, Widgets().Btns[header.paramA].paramB);
-  ShowCursor();
+  {
+    const CursorHidden hidden;
+    FillRect(header.x1, header.y1, header.x2, header.y2, Widgets().Btns[header.paramA].paramB);
+  }
   DrawButtons(header.paramA, header.paramB);
   return h;
 }

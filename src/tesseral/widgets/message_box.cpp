@@ -4,10 +4,12 @@
 
 #include "tesseral/buttons/button_looks.h"
 #include "tesseral/buttons/button_table.h"
+#include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/bevels.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/screen_rect.h"
 #include "tesseral/mouse/cursor.h"
+#include "tesseral/mouse/cursor_hidden.h"
 #include "tesseral/text/text.h"
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/key_codes.h"
@@ -22,10 +24,6 @@ constexpr std::int16_t kSecond = 141;
 using namespace keys;
 
 constexpr std::int16_t kMessageY = 220;
-
-std::int16_t Wrap16(int v) {
-  return static_cast<std::int16_t>(v);
-}
 
 // A string's length as a 16-bit count.
 int Length(std::string_view s) {
@@ -48,9 +46,8 @@ SavedRect OpenBox(std::int16_t fore, std::int16_t back, std::string_view message
 }
 
 void CloseBox(const SavedRect& saved) {
-  HideCursor();
+  const CursorHidden hidden;
   RestoreRect(saved);
-  ShowCursor();
 }
 
 void AddButton(std::int16_t i, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
@@ -62,9 +59,8 @@ void AddButton(std::int16_t i, std::int16_t x1, std::int16_t y1, std::int16_t x2
 // The outline 4 pixels inside the button's rectangle; drawn in the face colour it erases.
 void DrawFocus(std::int16_t i, std::int16_t colour) {
   const BtnRec& b = Widgets().Btns[i];
-  HideCursor();
+  const CursorHidden hidden;
   DrawRect(Wrap16(b.x1 + 4), Wrap16(b.y1 + 4), Wrap16(b.x2 - 4), Wrap16(b.y2 - 4), colour);
-  ShowCursor();
 }
 
 }  // namespace

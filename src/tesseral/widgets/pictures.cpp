@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "tesseral/mouse/cursor.h"
+#include "tesseral/mouse/cursor_hidden.h"
 #include "tesseral/text/picture.h"
 #include "tesseral/widgets/btns.h"
 
@@ -133,12 +133,6 @@ bool IsRecord(int i) {
   return i >= 0 && i < kBtnRecords;
 }
 
-// The text field without its trailing blanks; leading blanks stay part of the name.
-std::string_view TrimmedText(const BtnRec& rec) {
-  const std::string_view text(rec.text.data(), rec.text.size());
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
 }  // namespace
 
 std::string PictureData(std::string_view name) {
@@ -151,16 +145,15 @@ std::string PictureData(std::string_view name) {
 void DrawPictureBtn(std::int16_t i, std::string_view picture) {
   if (!IsRecord(i)) return;
   const BtnRec& rec = Widgets().Btns[i];
-  HideCursor();
+  const CursorHidden hidden;
   DrawPicture(rec.x1, rec.y1, rec.x2, rec.y2, picture);
-  ShowCursor();
 }
 
 void DrawPictures(std::int16_t first, std::int16_t last) {
   // Counted wide so that a last of 32767 cannot wrap the loop around.
   for (int i = first; i <= last; ++i) {
     if (!IsRecord(i)) continue;
-    const std::string_view name = TrimmedText(Widgets().Btns[i]);
+    const std::string_view name = BtnLabel(Widgets().Btns[i]);
     if (name.find('~') == std::string_view::npos) continue;
     DrawPictureBtn(static_cast<std::int16_t>(i), PictureData(name));
   }
