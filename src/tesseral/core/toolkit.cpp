@@ -22,4 +22,8 @@ Toolkit& Current() {
   return *current;
 }
 
+bool HasToolkit() {
+  return current != nullptr;
+}
+
 }  // namespace tesseral

@@ -35,5 +35,7 @@ class Toolkit {
 
 // The current toolkit. Calling a toolkit operation while none exists is a programming error.
 Toolkit& Current();
+// Whether a toolkit exists, for the look-ups that also answer without one.
+bool HasToolkit();
 
 }  // namespace tesseral
