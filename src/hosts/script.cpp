@@ -49,7 +49,8 @@ bool StartsWithName(std::string_view s, std::string_view prefix) {
 }
 
 std::string Quoted(std::string_view s) {
-  return "'" + std::string(s) + "'";
+  std::string quoted = "'";
+  return quoted.append(s).append("'");
 }
 
 // The words of one command line and the first thing wrong with them.

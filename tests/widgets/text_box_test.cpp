@@ -26,7 +26,7 @@ using platform::KeyStroke;
 // "L1", "L2", ... "Ln", one a line.
 std::string Numbered(int n) {
   std::string text;
-  for (int i = 1; i <= n; ++i) text += (i > 1 ? "\r" : "") + ("L" + std::to_string(i));
+  for (int i = 1; i <= n; ++i) text.append(i > 1 ? "\rL" : "L").append(std::to_string(i));
   return text;
 }
 
