@@ -19,8 +19,7 @@ struct Rect {
 };
 
 std::string TextOf(const BtnRec& rec) {
-  const std::string text(rec.text.begin(), rec.text.end());
-  return text.substr(0, text.find_last_not_of(' ') + 1);
+  return std::string(BtnLabel(rec));
 }
 
 class MenusTest : public DialogTest {
