@@ -6,6 +6,8 @@
 // program-start state. The toolkit is single-threaded, as the machine it models.
 #pragma once
 
+#include <stdexcept>
+
 #include "tesseral/platform/host.h"
 #include "tesseral/state/button_slots.h"
 #include "tesseral/state/cursor_state.h"
@@ -33,7 +35,15 @@ class Toolkit {
   Toolkit* previous_;
 };
 
-// The current toolkit. Calling a toolkit operation while none exists is a programming error.
+// What every toolkit operation that needs the machine throws while no toolkit exists. It is
+// a programming error, so it is not ignored as bad values are, but it is the same in every
+// build: the call has touched nothing when it throws.
+class NoToolkit : public std::logic_error {
+ public:
+  NoToolkit();
+};
+
+// The current toolkit; throws NoToolkit when there is none.
 Toolkit& Current();
 // Whether a toolkit exists, for the look-ups that also answer without one.
 bool HasToolkit();
