@@ -18,7 +18,7 @@
 
 #include "hosts/memory_host.h"
 #include "tesseral/core/toolkit.h"
-#include "tesseral/mouse/cursor_state.h"
+#include "tesseral/state/cursor_state.h"
 #include "tesseral/platform/keyboard.h"
 #include "tesseral/platform/mouse_driver.h"
 

@@ -44,7 +44,8 @@ cleanup() {
 trap cleanup EXIT
 
 # Starts a private X server on a display number it picks itself, so tests can run side by
-# side; waits until it is ready.
+# side; waits until it is ready. Without -noreset the server resets whenever its last client
+# leaves (an xdotool call before the demo starts), and a client connecting then is refused.
 start_x() {
   local screen=${1:-1600x1200}
   for tool in Xvfb xdotool; do
@@ -52,7 +53,7 @@ start_x() {
       fail "$tool is not installed: the window tests need Xvfb and xdotool" \
         "(scripts/install-deps.sh installs them; make test runs it)"
   done
-  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>display.txt 2>xvfb.log &
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>display.txt 2>xvfb.log &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s display.txt ] && break
