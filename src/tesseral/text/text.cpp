@@ -1,5 +1,6 @@
 #include "tesseral/text/text.h"
 
+#include "tesseral/core/toolkit.h"
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/gfx/plane_pass.h"
 #include "tesseral/text/glyph_table.h"
@@ -23,26 +24,54 @@ const std::uint8_t* GetGlyph(int code) {
 }
 
 void DrawGlyph(int code, std::int16_t x, std::int16_t y, std::int16_t colour) {
-  PlanePasses([&](int mask) {
+  platform::PlanarDisplay& display = Current().display;
+  PlanePasses(display, [&](int mask) {
     const std::uint8_t* glyph = GetGlyph(code);
     for (int row = 0; row < kGlyphRows; ++row) {
       const std::uint8_t bits = glyph[row];
       if (bits == 0) continue;
       for (int col = 0; col < 8; ++col) {
-        if (bits & (0x80 >> col)) SetPlaneBit(Offset(x, col), Offset(y, row), colour, mask);
+        if (bits & (0x80 >> col)) {
+          SetPlaneBitOn(display, Offset(x, col), Offset(y, row), colour, mask);
+        }
       }
     }
   });
 }
 
+// Each row of the cell is one or two bytes of the plane, written with the bits of the cell's
+// pixels that are on the screen; the same bits as pixel by pixel.
 void DrawGlyphOpaque(int code, std::int16_t x, std::int16_t y, std::int16_t foreground,
                      std::int16_t background) {
-  PlanePasses([&](int mask) {
+  // Columns of the cell on the screen (bit 7 is column 0), and where the cell's bytes are.
+  std::uint8_t visible = 0;
+  for (int col = 0; col < 8; ++col) {
+    if (OnScreen(Offset(x, col), 0)) visible |= static_cast<std::uint8_t>(0x80 >> col);
+  }
+  const int byteColumn = x >= 0 ? x / 8 : (x - 7) / 8;  // rounded down
+  const int shift = x - 8 * byteColumn;
+  platform::PlanarDisplay& display = Current().display;
+  PlanePasses(display, [&](int mask) {
+    if (visible == 0) return;
     const std::uint8_t* glyph = GetGlyph(code);
+    const std::uint8_t fore = (foreground & mask) ? 0xFF : 0x00;
+    const std::uint8_t back = (background & mask) ? 0xFF : 0x00;
     for (int row = 0; row < kGlyphRows; ++row) {
-      for (int col = 0; col < 8; ++col) {
-        const bool set = glyph[row] & (0x80 >> col);
-        SetPlaneBit(Offset(x, col), Offset(y, row), set ? foreground : background, mask);
+      const int py = Offset(y, row);
+      if (!OnScreen(0, py)) continue;
+      const auto bits = static_cast<std::uint8_t>((glyph[row] & fore) | (~glyph[row] & back));
+      const int base = py * platform::kBytesPerRow + byteColumn;
+      const auto firstMask = static_cast<std::uint8_t>(visible >> shift);
+      if (firstMask != 0) {
+        display.WritePlaneBits(static_cast<std::uint16_t>(base), firstMask,
+                               static_cast<std::uint8_t>(bits >> shift));
+      }
+      if (shift != 0) {
+        const auto secondMask = static_cast<std::uint8_t>(visible << (8 - shift));
+        if (secondMask != 0) {
+          display.WritePlaneBits(static_cast<std::uint16_t>(base + 1), secondMask,
+                                 static_cast<std::uint8_t>(bits << (8 - shift)));
+        }
       }
     }
   });
