@@ -180,18 +180,25 @@ void FrameConverter::ConvertVectors(const std::uint8_t* const planes[], int byte
 
 RowSpan FrameChanges::Take(const platform::VgaAdapter& vga) {
   if (!whole_ && vga.WriteCount() == writes_) return {};
-  writes_ = vga.WriteCount();
   RowSpan span;
   if (whole_) {
     span = {0, kScreenHeight};
   } else {
+    // Only rows written since the last take can differ from the copy.
+    auto changed = [&](int row) {
+      return vga.RowWrittenSince(row, writes_) && RowDiffers(vga, shown_, row);
+    };
     int first = 0;
-    while (first < kScreenHeight && !RowDiffers(vga, shown_, first)) ++first;
-    if (first == kScreenHeight) return {};
+    while (first < kScreenHeight && !changed(first)) ++first;
+    if (first == kScreenHeight) {
+      writes_ = vga.WriteCount();
+      return {};
+    }
     int last = kScreenHeight - 1;
-    while (last > first && !RowDiffers(vga, shown_, last)) --last;
+    while (last > first && !changed(last)) --last;
     span = {first, last - first + 1};
   }
+  writes_ = vga.WriteCount();
   whole_ = false;
   const std::size_t offset = static_cast<std::size_t>(span.first) * kBytesPerRow;
   const std::size_t bytes = static_cast<std::size_t>(span.count) * kBytesPerRow;

@@ -3,6 +3,7 @@
 // A window host converts a frame only when it changed: FrameChanges keeps a copy of the
 // planes last shown and names the rows that differ, so that a program that rewrites the
 // same pixels (a status line redrawn every poll) costs no conversion and no presenting.
+// It compares only the rows the display says were written since the last look.
 #pragma once
 
 #include <array>
