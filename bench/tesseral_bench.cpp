@@ -219,7 +219,7 @@ void Conversion(benchmark::State& state, const VgaAdapter& vga, const std::strin
   converter.ConvertRows(vga, 0, 480, frame.data(), 640);
   std::vector<std::uint32_t> copy(kPixels);
   Paired(
-      state, figure + " / memcpy of the output (" + (converter.UsesVectors() ? "shuffles" : "tables") + ")", goal, 2,
+      state, figure + " / memcpy of the output (" + converter.WayName() + ")", goal, 2,
       [&] {
         converter.ConvertRows(vga, 0, 480, out.data(), 640);
         benchmark::DoNotOptimize(out.data());

@@ -43,11 +43,12 @@ VgaAdapter RunsFrame() {
   return vga;
 }
 
-// Both ways of converting: the shuffles (where the processor has them) and the tables.
+// Every way of converting: AVX2 and SSSE3 (where the processor has them) and the tables.
 class FrameConverterTest : public ::testing::TestWithParam<FrameConverter::Vectors> {};
 
 INSTANTIATE_TEST_SUITE_P(Ways, FrameConverterTest,
                          ::testing::Values(FrameConverter::Vectors::kIfAvailable,
+                                           FrameConverter::Vectors::kSsse3AtMost,
                                            FrameConverter::Vectors::kNever));
 
 TEST_P(FrameConverterTest, EveryPixelTakesItsPaletteColour) {
