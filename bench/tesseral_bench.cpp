@@ -86,8 +86,8 @@ double TimeBatch(int batch, Work& work) {
 // Runs `pairs` pairs of batches, subject then baseline, and records the ratio of their times.
 // `prepare` runs untimed before each batch of the subject.
 template <class Subject, class Baseline, class Prepare>
-void Paired(benchmark::State& state, const std::string& figure, const std::string& goal,
-            int batch, Subject subject, Baseline baseline, Prepare prepare) {
+void Paired(benchmark::State& state, const std::string& figure, const std::string& goal, int batch,
+            Subject subject, Baseline baseline, Prepare prepare) {
   std::vector<double> ratios;
   for (auto _ : state) {
     prepare();
@@ -100,14 +100,13 @@ void Paired(benchmark::State& state, const std::string& figure, const std::strin
   state.counters["q1"] = Percentile(ratios, 0.25);
   state.counters["q3"] = Percentile(ratios, 0.75);
   const char* format = median < 0.1 ? "%.4fx (%.4f..%.4f)" : "%.2fx (%.2f..%.2f)";
-  Summary().push_back({figure,
-                       Format(format, median, Percentile(ratios, 0.25), Percentile(ratios, 0.75)),
-                       goal});
+  Summary().push_back(
+      {figure, Format(format, median, Percentile(ratios, 0.25), Percentile(ratios, 0.75)), goal});
 }
 
 template <class Subject, class Baseline>
-void Paired(benchmark::State& state, const std::string& figure, const std::string& goal,
-            int batch, Subject subject, Baseline baseline) {
+void Paired(benchmark::State& state, const std::string& figure, const std::string& goal, int batch,
+            Subject subject, Baseline baseline) {
   Paired(state, figure, goal, batch, subject, baseline, [] {});
 }
 
@@ -275,8 +274,8 @@ void Headless(benchmark::State& state, const std::string& figure, const std::str
     std::ostringstream out, err;
     const Clock::time_point start = Clock::now();
     const int status = tesseral::hosts::RunScript(
-        [](tesseral::platform::Host& host) { tesseral::demo::RunProgram(host); }, script,
-        options, out, err);
+        [](tesseral::platform::Host& host) { tesseral::demo::RunProgram(host); }, script, options,
+        out, err);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (status != 0) {
       std::fprintf(stderr, "tesseral_bench: %s failed: %s\n", figure.c_str(), err.str().c_str());

@@ -213,8 +213,9 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Spread(const std::
 
 }  // namespace
 
-__attribute__((target("avx2"))) void FrameConverter::ConvertAvx2(
-    const std::uint8_t* const planes[], int bytes, std::uint32_t* out) const {
+__attribute__((target("avx2"))) void FrameConverter::ConvertAvx2(const std::uint8_t* const planes[],
+                                                                 int bytes,
+                                                                 std::uint32_t* out) const {
   const __m256i blue = _mm256_broadcastsi128_si256(
       _mm_load_si128(reinterpret_cast<const __m128i*>(channels_[0].data())));
   const __m256i green = _mm256_broadcastsi128_si256(
@@ -228,9 +229,8 @@ __attribute__((target("avx2"))) void FrameConverter::ConvertAvx2(
   const std::uint8_t* const p2 = planes[2];
   const std::uint8_t* const p3 = planes[3];
   for (int i = 0; i < bytes; i += 4) {
-    const __m256i index =
-        _mm256_or_si256(_mm256_or_si256(Spread(p0 + i, 1), Spread(p1 + i, 2)),
-                        _mm256_or_si256(Spread(p2 + i, 4), Spread(p3 + i, 8)));
+    const __m256i index = _mm256_or_si256(_mm256_or_si256(Spread(p0 + i, 1), Spread(p1 + i, 2)),
+                                          _mm256_or_si256(Spread(p2 + i, 4), Spread(p3 + i, 8)));
     const __m256i b = _mm256_shuffle_epi8(blue, index);
     const __m256i g = _mm256_shuffle_epi8(green, index);
     const __m256i r = _mm256_shuffle_epi8(red, index);
@@ -239,8 +239,8 @@ __attribute__((target("avx2"))) void FrameConverter::ConvertAvx2(
     const __m256i bgHigh = _mm256_unpackhi_epi8(b, g);
     const __m256i raLow = _mm256_unpacklo_epi8(r, a);
     const __m256i raHigh = _mm256_unpackhi_epi8(r, a);
-    const __m256i q0 = _mm256_unpacklo_epi16(bgLow, raLow);   // pixels 0..3 and 16..19
-    const __m256i q1 = _mm256_unpackhi_epi16(bgLow, raLow);   // 4..7 and 20..23
+    const __m256i q0 = _mm256_unpacklo_epi16(bgLow, raLow);    // pixels 0..3 and 16..19
+    const __m256i q1 = _mm256_unpackhi_epi16(bgLow, raLow);    // 4..7 and 20..23
     const __m256i q2 = _mm256_unpacklo_epi16(bgHigh, raHigh);  // 8..11 and 24..27
     const __m256i q3 = _mm256_unpackhi_epi16(bgHigh, raHigh);  // 12..15 and 28..31
     auto* dst = reinterpret_cast<__m256i*>(out);

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "hosts/memory_host.h"
 #include "tesseral/core/toolkit.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/gfx/screen_rect.h"
 #include "tesseral/text/text.h"
-#include "hosts/memory_host.h"
 
 namespace tesseral {
 namespace {
@@ -98,9 +98,8 @@ class Reference {
       const int plane = mask == 1 ? 0 : mask == 2 ? 1 : mask == 4 ? 2 : 3;
       for (int y = saved.y1; y <= saved.y2; ++y) {
         for (int x = saved.x1; x <= saved.x2; ++x) {
-          const std::uint8_t byte =
-              saved.bytes[static_cast<std::size_t>((plane * rows + y - saved.y1) * width + x / 8 -
-                                                   first)];
+          const std::uint8_t byte = saved.bytes[static_cast<std::size_t>(
+              (plane * rows + y - saved.y1) * width + x / 8 - first)];
           Bit(W(x), W(y), (byte & (0x80 >> x % 8)) ? mask : 0, mask);
         }
       }
@@ -139,8 +138,7 @@ class SpanEquivalenceTest : public ::testing::Test {
       EXPECT_TRUE(got.PlaneData(p) == want.PlaneData(p)) << what << ": plane " << p;
     }
     EXPECT_TRUE(got.PortLog() == want.PortLog())
-        << what << ": " << got.PortLog().size() << " port writes, want "
-        << want.PortLog().size();
+        << what << ": " << got.PortLog().size() << " port writes, want " << want.PortLog().size();
   }
 
   hosts::MemoryHost toolkitHost;
@@ -156,11 +154,23 @@ struct Box {
 // Off the screen on every side, negative, inverted, one pixel, one byte, the full screen,
 // wrapping 16-bit ends.
 const std::vector<Box> kBoxes = {
-    {10, 20, 5, 30},       {10, 30, 20, 20},     {5, 5, 5, 5},          {7, 7, 8, 7},
-    {3, 0, 637, 479},      {0, 0, 639, 479},     {0, 100, 639, 100},    {-5, -5, 3, 3},
-    {630, 470, 700, 500},  {-100, -50, -10, -1}, {640, 10, 700, 20},    {10, 480, 20, 500},
-    {9, 3, 14, 9},         {8, 40, 15, 41},      {-32768, 200, 32767, 203},
-    {100, -32768, 101, -32760}, {203, 100, 242, 111},
+    {10, 20, 5, 30},
+    {10, 30, 20, 20},
+    {5, 5, 5, 5},
+    {7, 7, 8, 7},
+    {3, 0, 637, 479},
+    {0, 0, 639, 479},
+    {0, 100, 639, 100},
+    {-5, -5, 3, 3},
+    {630, 470, 700, 500},
+    {-100, -50, -10, -1},
+    {640, 10, 700, 20},
+    {10, 480, 20, 500},
+    {9, 3, 14, 9},
+    {8, 40, 15, 41},
+    {-32768, 200, 32767, 203},
+    {100, -32768, 101, -32760},
+    {203, 100, 242, 111},
 };
 
 TEST_F(SpanEquivalenceTest, FilledRectanglesAndSquaresWriteWhatPixelsWould) {
@@ -203,9 +213,9 @@ TEST_F(SpanEquivalenceTest, OpaqueTextWritesWhatPixelsWould) {
   std::string wraps(8200, '\xB1');  // its character 8192 lands at x 0 again
   wraps[8192] = 'A';
   const std::vector<Case> cases = {
-      {"AB", 100, 50},   {"Hello", 636, 0},       {"Hello", -3, -5},  {"g_|", 5, 470},
-      {"edge", 32760, 10}, {"", 10, 10},          {"\xDB\xB1 ", 1, 1}, {"up", 300, -32768},
-      {"x", 639, 479},   {wraps, 0, 200},
+      {"AB", 100, 50},     {"Hello", 636, 0}, {"Hello", -3, -5},   {"g_|", 5, 470},
+      {"edge", 32760, 10}, {"", 10, 10},      {"\xDB\xB1 ", 1, 1}, {"up", 300, -32768},
+      {"x", 639, 479},     {wraps, 0, 200},
   };
   int colour = 1;
   for (const Case& c : cases) {
@@ -217,9 +227,9 @@ TEST_F(SpanEquivalenceTest, OpaqueTextWritesWhatPixelsWould) {
 }
 
 TEST_F(SpanEquivalenceTest, RestoredRectanglesWriteWhatPixelsWould) {
-  for (const Box& b : {Box{221, 201, 420, 280}, Box{3, 3, 4, 4}, Box{9, 3, 14, 9},
-                       Box{-10, -10, 5, 5}, Box{630, 470, 700, 500}, Box{0, 0, 639, 479},
-                       Box{7, 0, 8, 479}}) {
+  for (const Box& b :
+       {Box{221, 201, 420, 280}, Box{3, 3, 4, 4}, Box{9, 3, 14, 9}, Box{-10, -10, 5, 5},
+        Box{630, 470, 700, 500}, Box{0, 0, 639, 479}, Box{7, 0, 8, 479}}) {
     const SavedRect saved = SaveRect(W(b.x1), W(b.y1), W(b.x2), W(b.y2));
     reference.Passes([](int) {});  // the save's passes; it writes nothing
     ClearScreen(5);

@@ -13,9 +13,8 @@ void PutPixel(std::int16_t x, std::int16_t y, std::int16_t colour) {
   platform::PlanarDisplay& display = Current().display;
   const std::uint16_t offset = PixelOffset(x, y);
   const std::uint8_t bit = kPixelMask[x % 8];
-  PlanePasses(display, [&](int mask) {
-    display.WritePlaneBits(offset, bit, (colour & mask) ? 0xFF : 0);
-  });
+  PlanePasses(display,
+              [&](int mask) { display.WritePlaneBits(offset, bit, (colour & mask) ? 0xFF : 0); });
 }
 
 std::int16_t GetPixel(std::int16_t x, std::int16_t y) {

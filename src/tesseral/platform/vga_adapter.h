@@ -88,7 +88,8 @@ class VgaAdapter final : public PlanarDisplay {
     SelectMemory(graphics_[kReadMapSelectIndex], sequencer_[kMapMaskIndex]);
   }
   void Log(std::uint16_t port, std::uint8_t value) {
-    if (logging_) [[unlikely]] portLog_.push_back({port, value});
+    if (logging_) [[unlikely]]
+      portLog_.push_back({port, value});
   }
 
   DisplayMode mode_ = DisplayMode::kText;
