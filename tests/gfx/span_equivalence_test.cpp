@@ -90,6 +90,19 @@ class Reference {
       });
     }
   }
+  void Text(const std::string& text, int x, int y, int colour) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const std::int16_t cx = W(x + 8 * static_cast<int>(i));
+      const std::uint8_t* glyph = GetGlyph(static_cast<std::uint8_t>(text[i]));
+      Passes([&](int mask) {
+        for (int row = 0; row < 12; ++row) {
+          for (int col = 0; col < 8; ++col) {
+            if (glyph[row] & (0x80 >> col)) Bit(W(cx + col), W(y + row), colour, mask);
+          }
+        }
+      });
+    }
+  }
   // Restores the copy's pixels from its bytes, one pixel at a time.
   void Restore(const SavedRect& saved) {
     const int first = saved.x1 / 8, width = saved.x2 / 8 - first + 1;
@@ -205,7 +218,7 @@ TEST_F(SpanEquivalenceTest, ClearScreenWritesWhatBytesWould) {
   }
 }
 
-TEST_F(SpanEquivalenceTest, OpaqueTextWritesWhatPixelsWould) {
+TEST_F(SpanEquivalenceTest, TextWritesWhatPixelsWould) {
   struct Case {
     std::string text;
     int x, y;
@@ -222,7 +235,10 @@ TEST_F(SpanEquivalenceTest, OpaqueTextWritesWhatPixelsWould) {
     colour = (colour + 3) % 16;
     DrawTextOpaque(c.text, W(c.x), W(c.y), W(colour), W(15 - colour));
     reference.TextOpaque(c.text, c.x, c.y, colour, 15 - colour);
-    ExpectSame("text at " + std::to_string(c.x) + "," + std::to_string(c.y));
+    ExpectSame("opaque text at " + std::to_string(c.x) + "," + std::to_string(c.y));
+    DrawText(c.text, W(c.x + 3), W(c.y + 1), W(colour + 7));
+    reference.Text(c.text, c.x + 3, c.y + 1, colour + 7);
+    ExpectSame("text at " + std::to_string(c.x + 3) + "," + std::to_string(c.y + 1));
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -88,18 +89,30 @@ class PlanarDisplay {
   // pixels lo..hi of rows top..bottom (all on the screen) set or cleared. Rows of the full
   // width are one run of bytes.
   void FillPlaneRows(int plane, int top, int bottom, int lo, int hi, bool set) {
+    std::uint8_t* const bytes = planes_[plane].data();
+    const std::uint8_t fill = set ? 0xFF : 0x00;
     if (lo == 0 && hi == kScreenWidth - 1) {
       const int count = (bottom - top + 1) * kBytesPerRow;
-      std::memset(planes_[plane].data() + top * kBytesPerRow, set ? 0xFF : 0x00,
-                  static_cast<std::size_t>(count));
+      std::memset(bytes + top * kBytesPerRow, fill, static_cast<std::size_t>(count));
       for (int row = top; row <= bottom; ++row) Touch(row, kBytesPerRow);
       return;
     }
-    const int savedPlane = readPlane_;
-    const std::uint8_t savedMask = writeMask_;
-    SelectMemory(plane, static_cast<std::uint8_t>(1 << plane));
-    for (int row = top; row <= bottom; ++row) FillPlaneSpan(row, lo, hi, set);
-    SelectMemory(savedPlane, savedMask);
+    const int first = lo / 8, last = hi / 8;
+    auto leftMask = static_cast<std::uint8_t>(0xFF >> (lo % 8));
+    const auto rightMask = static_cast<std::uint8_t>(0xFF << (7 - hi % 8));
+    if (first == last) leftMask &= rightMask;
+    auto masked = [fill](std::uint8_t& byte, std::uint8_t mask) {
+      byte = static_cast<std::uint8_t>((byte & ~mask) | (fill & mask));
+    };
+    for (int row = top; row <= bottom; ++row) {
+      std::uint8_t* const line = bytes + row * kBytesPerRow;
+      masked(line[first], leftMask);
+      if (last > first) {
+        for (int b = first + 1; b < last; ++b) line[b] = fill;
+        masked(line[last], rightMask);
+      }
+      Touch(row, last - first + 1);
+    }
   }
 
   // Direct views for hosts (showing the frame) and tests, bypassing the selection.
@@ -114,10 +127,8 @@ class PlanarDisplay {
   void SelectMemory(int readPlane, std::uint8_t writeMask) {
     readPlane_ = readPlane & 3;
     writeMask_ = writeMask;
-    writePlane_ = -1;
-    for (int p = 0; p < kPlaneCount; ++p) {
-      if (writeMask == (1 << p)) writePlane_ = p;
-    }
+    const unsigned planes = writeMask & 0x0Fu;
+    writePlane_ = std::has_single_bit(planes) ? std::countr_zero(planes) : -1;
   }
   // Video memory cleared, every row written.
   void ClearMemory() {

@@ -32,13 +32,21 @@ void VgaAdapter::WriteMemory(std::uint16_t offset, std::uint8_t value) {
 }
 
 void VgaAdapter::BeginPlaneAccess() {
-  OutPort(kGraphicsIndexPort, kReadMapSelectIndex);
-  OutPort(kSequencerIndexPort, kMapMaskIndex);
+  Log(kGraphicsIndexPort, kReadMapSelectIndex);
+  Log(kSequencerIndexPort, kMapMaskIndex);
+  graphicsIndex_ = kReadMapSelectIndex;
+  sequencerIndex_ = kMapMaskIndex;
 }
 
+// The two data writes of OutPort, with the memory's selection updated once.
 void VgaAdapter::SelectPlane(int plane) {
-  OutPort(kGraphicsDataPort, static_cast<std::uint8_t>(plane));
-  OutPort(kSequencerDataPort, static_cast<std::uint8_t>(1 << plane));
+  const auto readMap = static_cast<std::uint8_t>(plane);
+  const auto mapMask = static_cast<std::uint8_t>(1 << plane);
+  Log(kGraphicsDataPort, readMap);
+  Log(kSequencerDataPort, mapMask);
+  if (graphicsIndex_ < graphics_.size()) graphics_[graphicsIndex_] = readMap;
+  if (sequencerIndex_ < sequencer_.size()) sequencer_[sequencerIndex_] = mapMask;
+  SelectMemory(graphics_[kReadMapSelectIndex], sequencer_[kMapMaskIndex]);
 }
 
 // The same port writes as `count` times BeginPlaneAccess and four SelectPlane calls; with
@@ -49,18 +57,8 @@ void VgaAdapter::RepeatPlanePasses(int count) {
     PlanarDisplay::RepeatPlanePasses(count);
     return;
   }
-  Apply(kGraphicsIndexPort, kReadMapSelectIndex);
-  Apply(kSequencerIndexPort, kMapMaskIndex);
+  BeginPlaneAccess();
   SelectPlane(kPlaneCount - 1);
-}
-
-int VgaAdapter::PixelAt(int x, int y) const {
-  if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return 0;
-  const int offset = y * kBytesPerRow + x / 8;
-  const int bit = 7 - x % 8;
-  int colour = 0;
-  for (int p = 0; p < kPlaneCount; ++p) colour |= ((MemoryByte(p, offset) >> bit) & 1) << p;
-  return colour;
 }
 
 }  // namespace tesseral::platform

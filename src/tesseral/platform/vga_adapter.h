@@ -64,7 +64,14 @@ class VgaAdapter final : public PlanarDisplay {
   void ClearPortLog() { portLog_.clear(); }
 
   // The colour of a pixel, bypassing the registers: 0..15; 0 off the screen.
-  int PixelAt(int x, int y) const;
+  int PixelAt(int x, int y) const {
+    if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return 0;
+    const int offset = y * kBytesPerRow + x / 8;
+    const int bit = 7 - x % 8;
+    int colour = 0;
+    for (int p = 0; p < kPlaneCount; ++p) colour |= ((MemoryByte(p, offset) >> bit) & 1) << p;
+    return colour;
+  }
 
  private:
   // A port write without its entry in the log.

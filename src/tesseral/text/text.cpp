@@ -17,62 +17,78 @@ const std::uint8_t* Bytes(std::string_view text) {
   return reinterpret_cast<const std::uint8_t*>(text.data());
 }
 
+// Where a cell's 8 columns fall in the plane's bytes: each row of the cell is one or two
+// bytes, written with the bits of the cell's pixels that are on the screen.
+class CellBytes {
+ public:
+  explicit CellBytes(std::int16_t x) {
+    for (int col = 0; col < 8; ++col) {
+      if (OnScreen(Offset(x, col), 0)) visible_ |= static_cast<std::uint8_t>(0x80 >> col);
+    }
+    byteColumn_ = x >= 0 ? x / 8 : (x - 7) / 8;  // rounded down
+    shift_ = x - 8 * byteColumn_;
+  }
+  bool Visible() const { return visible_ != 0; }
+  // Pixel `col` of the row takes bit 7 - col of `bits` where bit 7 - col of `mask` is set.
+  void WriteRow(platform::PlanarDisplay& display, int py, std::uint8_t mask,
+                std::uint8_t bits) const {
+    mask &= visible_;
+    if (mask == 0) return;
+    const int base = py * platform::kBytesPerRow + byteColumn_;
+    const auto firstMask = static_cast<std::uint8_t>(mask >> shift_);
+    if (firstMask != 0) {
+      display.WritePlaneBits(static_cast<std::uint16_t>(base), firstMask,
+                             static_cast<std::uint8_t>(bits >> shift_));
+    }
+    if (shift_ == 0) return;
+    const auto secondMask = static_cast<std::uint8_t>(mask << (8 - shift_));
+    if (secondMask != 0) {
+      display.WritePlaneBits(static_cast<std::uint16_t>(base + 1), secondMask,
+                             static_cast<std::uint8_t>(bits << (8 - shift_)));
+    }
+  }
+
+ private:
+  std::uint8_t visible_ = 0;  // bit 7 is column 0
+  int byteColumn_ = 0;
+  int shift_ = 0;
+};
+
 }  // namespace
 
 const std::uint8_t* GetGlyph(int code) {
   return GlyphTable.data() + kGlyphBytes * (code & 0xFF);
 }
 
+// Byte-wise, the same bits as the glyph's set pixels written one by one.
 void DrawGlyph(int code, std::int16_t x, std::int16_t y, std::int16_t colour) {
+  const CellBytes cell(x);
   platform::PlanarDisplay& display = Current().display;
   PlanePasses(display, [&](int mask) {
+    if (!cell.Visible()) return;
     const std::uint8_t* glyph = GetGlyph(code);
+    const std::uint8_t ink = (colour & mask) ? 0xFF : 0x00;
     for (int row = 0; row < kGlyphRows; ++row) {
-      const std::uint8_t bits = glyph[row];
-      if (bits == 0) continue;
-      for (int col = 0; col < 8; ++col) {
-        if (bits & (0x80 >> col)) {
-          SetPlaneBitOn(display, Offset(x, col), Offset(y, row), colour, mask);
-        }
-      }
+      const int py = Offset(y, row);
+      if (OnScreen(0, py)) cell.WriteRow(display, py, glyph[row], ink);
     }
   });
 }
 
-// Each row of the cell is one or two bytes of the plane, written with the bits of the cell's
-// pixels that are on the screen; the same bits as pixel by pixel.
 void DrawGlyphOpaque(int code, std::int16_t x, std::int16_t y, std::int16_t foreground,
                      std::int16_t background) {
-  // Columns of the cell on the screen (bit 7 is column 0), and where the cell's bytes are.
-  std::uint8_t visible = 0;
-  for (int col = 0; col < 8; ++col) {
-    if (OnScreen(Offset(x, col), 0)) visible |= static_cast<std::uint8_t>(0x80 >> col);
-  }
-  const int byteColumn = x >= 0 ? x / 8 : (x - 7) / 8;  // rounded down
-  const int shift = x - 8 * byteColumn;
+  const CellBytes cell(x);
   platform::PlanarDisplay& display = Current().display;
   PlanePasses(display, [&](int mask) {
-    if (visible == 0) return;
+    if (!cell.Visible()) return;
     const std::uint8_t* glyph = GetGlyph(code);
     const std::uint8_t fore = (foreground & mask) ? 0xFF : 0x00;
     const std::uint8_t back = (background & mask) ? 0xFF : 0x00;
     for (int row = 0; row < kGlyphRows; ++row) {
       const int py = Offset(y, row);
       if (!OnScreen(0, py)) continue;
-      const auto bits = static_cast<std::uint8_t>((glyph[row] & fore) | (~glyph[row] & back));
-      const int base = py * platform::kBytesPerRow + byteColumn;
-      const auto firstMask = static_cast<std::uint8_t>(visible >> shift);
-      if (firstMask != 0) {
-        display.WritePlaneBits(static_cast<std::uint16_t>(base), firstMask,
-                               static_cast<std::uint8_t>(bits >> shift));
-      }
-      if (shift != 0) {
-        const auto secondMask = static_cast<std::uint8_t>(visible << (8 - shift));
-        if (secondMask != 0) {
-          display.WritePlaneBits(static_cast<std::uint16_t>(base + 1), secondMask,
-                                 static_cast<std::uint8_t>(bits << (8 - shift)));
-        }
-      }
+      cell.WriteRow(display, py, 0xFF,
+                    static_cast<std::uint8_t>((glyph[row] & fore) | (~glyph[row] & back)));
     }
   });
 }
