@@ -11,10 +11,9 @@ void SetPlaneBit(std::int16_t x, std::int16_t y, std::int16_t colour, int planeM
 void PutPixel(std::int16_t x, std::int16_t y, std::int16_t colour) {
   if (!OnScreen(x, y)) return;
   platform::PlanarDisplay& display = Current().display;
-  const std::uint16_t offset = PixelOffset(x, y);
   const std::uint8_t bit = kPixelMask[x % 8];
   PlanePasses(display,
-              [&](int mask) { display.WritePlaneBits(offset, bit, (colour & mask) ? 0xFF : 0); });
+              [&](int mask) { display.WriteRowBits(y, x / 8, bit, (colour & mask) ? 0xFF : 0); });
 }
 
 std::int16_t GetPixel(std::int16_t x, std::int16_t y) {

@@ -35,7 +35,7 @@ inline std::uint16_t PixelOffset(int x, int y) {
 inline void SetPlaneBitOn(platform::PlanarDisplay& display, int x, int y, int colour,
                           int planeMask) {
   if (!OnScreen(x, y)) return;
-  display.WritePlaneBits(PixelOffset(x, y), kPixelMask[x % 8], (colour & planeMask) ? 0xFF : 0);
+  display.WriteRowBits(y, x / 8, kPixelMask[x % 8], (colour & planeMask) ? 0xFF : 0);
 }
 
 }  // namespace tesseral

@@ -56,6 +56,13 @@ class PlanarDisplay {
     Store(offset, static_cast<std::uint8_t>((old & ~mask) | (bits & mask)));
     Touch(offset / kBytesPerRow, 1);
   }
+  // The same for byte `column` (0..79) of row `row` (0..479), for callers that know both.
+  void WriteRowBits(int row, int column, std::uint8_t mask, std::uint8_t bits) {
+    const int offset = row * kBytesPerRow + column;
+    const std::uint8_t old = planes_[readPlane_][offset];
+    Store(offset, static_cast<std::uint8_t>((old & ~mask) | (bits & mask)));
+    Touch(row, 1);
+  }
   // Pixels lo..hi (0 <= lo <= hi < 640) of row `row` (0..479) set or cleared in the
   // selected plane: edge bytes masked, whole bytes between.
   void FillPlaneSpan(int row, int lo, int hi, bool set) {
@@ -124,11 +131,18 @@ class PlanarDisplay {
   }
 
  protected:
+  // Reads from and writes to plane `plane` (0..3) alone.
+  void SelectMemoryPlane(int plane) {
+    readPlane_ = plane;
+    writeMask_ = static_cast<std::uint8_t>(1 << plane);
+    writePlane_ = plane;
+  }
   void SelectMemory(int readPlane, std::uint8_t writeMask) {
     readPlane_ = readPlane & 3;
     writeMask_ = writeMask;
     const unsigned planes = writeMask & 0x0Fu;
-    writePlane_ = std::has_single_bit(planes) ? std::countr_zero(planes) : -1;
+    const bool single = planes != 0 && (planes & (planes - 1)) == 0;
+    writePlane_ = single ? std::countr_zero(planes) : -1;
   }
   // Video memory cleared, every row written.
   void ClearMemory() {

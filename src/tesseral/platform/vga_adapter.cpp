@@ -44,6 +44,14 @@ void VgaAdapter::SelectPlane(int plane) {
   const auto mapMask = static_cast<std::uint8_t>(1 << plane);
   Log(kGraphicsDataPort, readMap);
   Log(kSequencerDataPort, mapMask);
+  if (graphicsIndex_ == kReadMapSelectIndex && sequencerIndex_ == kMapMaskIndex && plane >= 0 &&
+      plane < kPlaneCount) {
+    // As BeginPlaneAccess leaves the indexes: the two registers the memory answers to.
+    graphics_[kReadMapSelectIndex] = readMap;
+    sequencer_[kMapMaskIndex] = mapMask;
+    SelectMemoryPlane(plane);
+    return;
+  }
   if (graphicsIndex_ < graphics_.size()) graphics_[graphicsIndex_] = readMap;
   if (sequencerIndex_ < sequencer_.size()) sequencer_[sequencerIndex_] = mapMask;
   SelectMemory(graphics_[kReadMapSelectIndex], sequencer_[kMapMaskIndex]);

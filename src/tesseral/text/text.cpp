@@ -34,17 +34,16 @@ class CellBytes {
                 std::uint8_t bits) const {
     mask &= visible_;
     if (mask == 0) return;
-    const int base = py * platform::kBytesPerRow + byteColumn_;
+    // A mask bit in a byte means that byte is on the screen.
     const auto firstMask = static_cast<std::uint8_t>(mask >> shift_);
     if (firstMask != 0) {
-      display.WritePlaneBits(static_cast<std::uint16_t>(base), firstMask,
-                             static_cast<std::uint8_t>(bits >> shift_));
+      display.WriteRowBits(py, byteColumn_, firstMask, static_cast<std::uint8_t>(bits >> shift_));
     }
     if (shift_ == 0) return;
     const auto secondMask = static_cast<std::uint8_t>(mask << (8 - shift_));
     if (secondMask != 0) {
-      display.WritePlaneBits(static_cast<std::uint16_t>(base + 1), secondMask,
-                             static_cast<std::uint8_t>(bits << (8 - shift_)));
+      display.WriteRowBits(py, byteColumn_ + 1, secondMask,
+                           static_cast<std::uint8_t>(bits << (8 - shift_)));
     }
   }
 
