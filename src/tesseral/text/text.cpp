@@ -64,12 +64,14 @@ void DrawGlyph(int code, std::int16_t x, std::int16_t y, std::int16_t colour) {
   const CellBytes cell(x);
   platform::PlanarDisplay& display = Current().display;
   PlanePasses(display, [&](int mask) {
-    if (!cell.Visible()) return;
+    // A copy of its own, which no write to the planes can be taken to change.
+    const CellBytes c = cell;
+    if (!c.Visible()) return;
     const std::uint8_t* glyph = GetGlyph(code);
     const std::uint8_t ink = (colour & mask) ? 0xFF : 0x00;
     for (int row = 0; row < kGlyphRows; ++row) {
       const int py = Offset(y, row);
-      if (OnScreen(0, py)) cell.WriteRow(display, py, glyph[row], ink);
+      if (OnScreen(0, py)) c.WriteRow(display, py, glyph[row], ink);
     }
   });
 }
@@ -79,15 +81,16 @@ void DrawGlyphOpaque(int code, std::int16_t x, std::int16_t y, std::int16_t fore
   const CellBytes cell(x);
   platform::PlanarDisplay& display = Current().display;
   PlanePasses(display, [&](int mask) {
-    if (!cell.Visible()) return;
+    const CellBytes c = cell;  // as in DrawGlyph
+    if (!c.Visible()) return;
     const std::uint8_t* glyph = GetGlyph(code);
     const std::uint8_t fore = (foreground & mask) ? 0xFF : 0x00;
     const std::uint8_t back = (background & mask) ? 0xFF : 0x00;
     for (int row = 0; row < kGlyphRows; ++row) {
       const int py = Offset(y, row);
       if (!OnScreen(0, py)) continue;
-      cell.WriteRow(display, py, 0xFF,
-                    static_cast<std::uint8_t>((glyph[row] & fore) | (~glyph[row] & back)));
+      c.WriteRow(display, py, 0xFF,
+                 static_cast<std::uint8_t>((glyph[row] & fore) | (~glyph[row] & back)));
     }
   });
 }
