@@ -17,12 +17,14 @@ using platform::kPlaneCount;
 using platform::kScreenHeight;
 using platform::kScreenWidth;
 
-bool RowDiffers(const platform::VgaAdapter& vga,
-                const std::array<platform::VgaAdapter::Plane, kPlaneCount>& shown, int row) {
+// Whether any of `rows` rows from `row` differ.
+bool RowsDiffer(const platform::VgaAdapter& vga,
+                const std::array<platform::VgaAdapter::Plane, kPlaneCount>& shown, int row,
+                int rows = 1) {
   const std::size_t offset = static_cast<std::size_t>(row) * kBytesPerRow;
+  const std::size_t bytes = static_cast<std::size_t>(rows) * kBytesPerRow;
   for (int p = 0; p < kPlaneCount; ++p) {
-    if (std::memcmp(vga.PlaneData(p).data() + offset, shown[p].data() + offset, kBytesPerRow) !=
-        0) {
+    if (std::memcmp(vga.PlaneData(p).data() + offset, shown[p].data() + offset, bytes) != 0) {
       return true;
     }
   }
@@ -268,18 +270,24 @@ RowSpan FrameChanges::Take(const platform::VgaAdapter& vga) {
   if (whole_) {
     span = {0, kScreenHeight};
   } else {
-    // Only rows written since the last take can differ from the copy.
-    auto changed = [&](int row) {
-      return vga.RowWrittenSince(row, writes_) && RowDiffers(vga, shown_, row);
-    };
-    int first = 0;
-    while (first < kScreenHeight && !changed(first)) ++first;
-    if (first == kScreenHeight) {
+    // Only rows written since the last take can differ from the copy; each run of written
+    // rows is compared whole first, as a rewritten frame is mostly unchanged.
+    int first = kScreenHeight, last = -1;
+    for (int row = 0; row < kScreenHeight; ++row) {
+      if (!vga.RowWrittenSince(row, writes_)) continue;
+      int end = row + 1;
+      while (end < kScreenHeight && vga.RowWrittenSince(end, writes_)) ++end;
+      if (RowsDiffer(vga, shown_, row, end - row)) {
+        for (int r = row; r < end; ++r) {
+          if (RowsDiffer(vga, shown_, r)) first = std::min(first, r), last = r;
+        }
+      }
+      row = end;
+    }
+    if (last < 0) {
       writes_ = vga.WriteCount();
       return {};
     }
-    int last = kScreenHeight - 1;
-    while (last > first && !changed(last)) --last;
     span = {first, last - first + 1};
   }
   writes_ = vga.WriteCount();
