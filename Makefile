@@ -1,12 +1,16 @@
 # Quick start: `make run` runs the demo, `make test` runs every test in a normal build
-# and again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# and again under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target
+# for FUZZ_TEST_SECONDS where Clang is installed. `make fuzz SECONDS=N` fuzzes for longer.
 
 BUILD      := build
 ASAN_BUILD := build-asan
+FUZZ_BUILD := build-fuzz
+FUZZ_TEST_SECONDS := 60
+SECONDS    ?= 300
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: run test bench deps build build-asan test-normal test-asan format clean
+.PHONY: run test bench deps build build-asan build-fuzz test-normal test-asan test-fuzz fuzz format clean
 
 # In a window where a display is available; otherwise the guided tour, headless.
 run: build
@@ -19,7 +23,7 @@ run: build
 	  echo "The tour's pictures are in $(BUILD)/tour/"; \
 	fi
 
-test: test-normal test-asan
+test: test-normal test-asan test-fuzz
 
 deps:
 	@scripts/install-deps.sh
@@ -31,6 +35,23 @@ build: deps
 build-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSERAL_SANITIZE=ON $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# Every library instrumented for libFuzzer and the sanitizers; only the fuzz targets built.
+build-fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DTESSERAL_FUZZ=ON -DBUILD_TESTING=OFF -DTESSERAL_FUZZ_SECONDS=$(SECONDS) $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target tesseral_fuzzers
+
+# Each fuzz target for SECONDS on its seed corpus; a finding fails with the input saved.
+fuzz: build-fuzz
+	ctest --test-dir $(FUZZ_BUILD) -L fuzz --output-on-failure -j $(JOBS)
+
+test-fuzz:
+	@if command -v clang++ >/dev/null 2>&1; then \
+	  $(MAKE) --no-print-directory fuzz SECONDS=$(FUZZ_TEST_SECONDS); \
+	else \
+	  echo "clang++ was not found: the fuzz targets are not run"; \
+	fi
 
 test-normal: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -46,4 +67,4 @@ format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

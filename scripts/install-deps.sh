@@ -4,7 +4,8 @@
 set -eu
 
 PACKAGES="cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-libpng-dev libgif-dev libsdl2-dev libcli11-dev libx11-dev xvfb xdotool xauth"
+libpng-dev libgif-dev libsdl2-dev libcli11-dev libx11-dev xvfb xdotool xauth \
+clang libclang-rt-dev"
 
 missing=""
 for pkg in $PACKAGES; do

@@ -76,8 +76,13 @@ class Reference {
       }
     });
   }
+  // Characters whose cells start left of the screen's right edge; those after draw nothing.
+  static std::size_t Drawn(const std::string& text, int x) {
+    if (W(x) > 639) return 0;
+    return std::min<std::size_t>(text.size(), static_cast<std::size_t>((639 - W(x)) / 8 + 1));
+  }
   void TextOpaque(const std::string& text, int x, int y, int fore, int back) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < Drawn(text, x); ++i) {
       const std::int16_t cx = W(x + 8 * static_cast<int>(i));
       const std::uint8_t* glyph = GetGlyph(static_cast<std::uint8_t>(text[i]));
       Passes([&](int mask) {
@@ -91,7 +96,7 @@ class Reference {
     }
   }
   void Text(const std::string& text, int x, int y, int colour) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < Drawn(text, x); ++i) {
       const std::int16_t cx = W(x + 8 * static_cast<int>(i));
       const std::uint8_t* glyph = GetGlyph(static_cast<std::uint8_t>(text[i]));
       Passes([&](int mask) {
@@ -223,7 +228,7 @@ TEST_F(SpanEquivalenceTest, TextWritesWhatPixelsWould) {
     std::string text;
     int x, y;
   };
-  std::string wraps(8200, '\xB1');  // its character 8192 lands at x 0 again
+  std::string wraps(8200, '\xB1');  // at 16 bits its character 8192 would be at x 0 again
   wraps[8192] = 'A';
   const std::vector<Case> cases = {
       {"AB", 100, 50},     {"Hello", 636, 0}, {"Hello", -3, -5},   {"g_|", 5, 470},
