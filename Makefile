@@ -29,17 +29,18 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSERAL_WERROR=ON $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSERAL_SANITIZE=ON $(CMAKE_ARGS) >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSERAL_SANITIZE=ON -DTESSERAL_WERROR=ON $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # Every library instrumented for libFuzzer and the sanitizers; only the fuzz targets built.
 build-fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DTESSERAL_FUZZ=ON -DBUILD_TESTING=OFF -DTESSERAL_FUZZ_SECONDS=$(SECONDS) $(CMAKE_ARGS) >/dev/null
+	  -DTESSERAL_FUZZ=ON -DTESSERAL_WERROR=ON -DBUILD_TESTING=OFF -DTESSERAL_FUZZ_SECONDS=$(SECONDS) \
+	  $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target tesseral_fuzzers
 
 # Each fuzz target for SECONDS on its seed corpus; a finding fails with the input saved.

@@ -21,7 +21,8 @@ template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
 std::string PointText(int x, int y) {
-  return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  std::string text = "(";
+  return text.append(std::to_string(x)).append(", ").append(std::to_string(y)).append(")");
 }
 
 }  // namespace

@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/gfx/plane_pass.h"
 
 namespace tesseral {
 
 namespace {
-
-std::int16_t Wrap16(int v) {
-  return static_cast<std::int16_t>(v);
-}
 
 // The rows of the screen that rows `top`..`bottom` cover, and their columns lo..hi; empty
 // when nothing of them is on the screen.
