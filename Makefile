@@ -10,7 +10,7 @@ SECONDS    ?= 300
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: run test deps build build-asan build-fuzz test-normal test-asan test-fuzz fuzz format clean
+.PHONY: run test bench deps build build-asan build-fuzz test-normal test-asan test-fuzz fuzz format clean
 
 # In a window where a display is available; otherwise the guided tour, headless.
 run: build
@@ -59,6 +59,10 @@ test-normal: build
 
 test-asan: build-asan
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The benchmark suite: every figure a ratio to a baseline measured in the same run.
+bench: build
+	@cmake --build $(BUILD) --target bench
 
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
