@@ -3,18 +3,17 @@
 // The program itself reads no command line, environment or file: the options belong to
 // the host that stands in for the machine beneath. Each host adds its own group of options
 // and main picks the host from what was given.
-#include <CLI/CLI.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include <exception>
 #include <iostream>
 #include <string>
 
 #include "demo/program.h"
-#include "hosts/headless_run.h"
-#include "hosts/window_run.h"
-#include "tesseral/core/toolkit.h"
+#include "tesseral/hosts/headless/headless_run.h"
+#include "tesseral/hosts/sdl/window_run.h"
 
 #ifndef TESSERAL_VERSION
 #define TESSERAL_VERSION "unknown"
@@ -97,10 +96,8 @@ void AddWindowOptions(CLI::App& app, CommandLine& line) {
       ->excludes(line.script);
 }
 
-// Where the current toolkit's cursor has its hot spot; asked only while the program runs.
-hosts::ScreenPoint CursorHotSpot() {
-  const tesseral::CursorState& cursor = tesseral::Current().cursor;
-  return {cursor.x + cursor.hotX, cursor.y + cursor.hotY};
+void RunDemo(tesseral::platform::Host& host) {
+  tesseral::demo::RunProgram(host);
 }
 
 // Why standard input cannot give a script, or "". A closed standard input reads as an
@@ -123,10 +120,7 @@ int RunHeadless(const CommandLine& line) {
   options.scriptPath = line.scriptPath;
   options.outDir = line.outDir;
   options.gifPath = line.gifPath;
-  options.hotSpot = CursorHotSpot;
-  return hosts::RunScriptFile(
-      [](tesseral::platform::Host& host) { tesseral::demo::RunProgram(host); }, options, std::cin,
-      std::cout, std::cerr);
+  return hosts::RunScriptFile(RunDemo, options, std::cin, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -148,8 +142,8 @@ int main(int argc, char** argv) {
 
   try {
     if (line.script->count() > 0) return RunHeadless(line);
-    line.window.hotSpot = CursorHotSpot;
-    return hosts::RunInWindow(line.window, std::cerr);
+    line.window.programName = "tesseral-demo";
+    return hosts::RunInWindow(RunDemo, line.window, std::cerr);
   } catch (const std::exception& e) {
     std::cerr << "tesseral-demo: " << e.what() << '\n';
     return 1;

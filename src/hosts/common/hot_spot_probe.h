@@ -1,7 +1,9 @@
-// How a host that cannot see toolkit state learns where the cursor's hot spot stands.
+// How a host learns where the cursor's hot spot stands: it cannot see the program, so it
+// asks a probe, by default the current toolkit's cursor.
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "tesseral/platform/input_queue.h"
 
@@ -9,7 +11,10 @@ namespace tesseral::hosts {
 
 using ScreenPoint = platform::ScreenPoint;
 
-// Where the cursor's hot spot stands now; asked only while the program runs.
-using HotSpotProbe = std::function<ScreenPoint()>;
+// Where the cursor's hot spot stands now; none when there is no cursor to ask.
+using HotSpotProbe = std::function<std::optional<ScreenPoint>()>;
+
+// The hot spot of the current toolkit's cursor; none while the program has no toolkit.
+std::optional<ScreenPoint> ToolkitHotSpot();
 
 }  // namespace tesseral::hosts

@@ -1,4 +1,4 @@
-#include "hosts/screen_image.h"
+#include "tesseral/hosts/common/screen_image.h"
 
 namespace tesseral::hosts {
 

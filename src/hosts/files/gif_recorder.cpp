@@ -1,4 +1,4 @@
-#include "hosts/gif_recorder.h"
+#include "tesseral/hosts/files/gif_recorder.h"
 
 #include <gif_lib.h>
 
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "hosts/vga_palette.h"
+#include "tesseral/hosts/common/vga_palette.h"
 
 namespace tesseral::hosts {
 

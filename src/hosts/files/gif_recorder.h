@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/screen_image.h"
+#include "tesseral/hosts/common/screen_image.h"
 #include "tesseral/platform/vga_adapter.h"
 
 struct GifFileType;

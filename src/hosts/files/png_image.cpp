@@ -1,4 +1,4 @@
-#include "hosts/png_image.h"
+#include "tesseral/hosts/files/png_image.h"
 
 #include <png.h>
 

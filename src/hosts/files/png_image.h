@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/screen_image.h"
-#include "hosts/vga_palette.h"
+#include "tesseral/hosts/common/screen_image.h"
+#include "tesseral/hosts/common/vga_palette.h"
 
 namespace tesseral::hosts {
 

@@ -1,13 +1,13 @@
-#include "hosts/headless_host.h"
+#include "tesseral/hosts/headless/headless_host.h"
 
 #include <climits>
 #include <cstdlib>
 #include <ostream>
 #include <system_error>
 
-#include "hosts/gif_recorder.h"
-#include "hosts/png_image.h"
-#include "hosts/screen_image.h"
+#include "tesseral/hosts/common/screen_image.h"
+#include "tesseral/hosts/files/gif_recorder.h"
+#include "tesseral/hosts/files/png_image.h"
 
 namespace tesseral::hosts {
 
@@ -127,8 +127,9 @@ bool HeadlessHost::Execute(const ScriptStep& s) {
 }
 
 bool HeadlessHost::StepGoto() {
-  if (!probe_) throw ScriptStop{Where(*goto_) + "goto: this host cannot see the cursor"};
-  const ScreenPoint hot = probe_();
+  const std::optional<ScreenPoint> probed = probe_ ? probe_() : std::nullopt;
+  if (!probed) throw ScriptStop{Where(*goto_) + "goto: this host cannot see the cursor"};
+  const ScreenPoint hot = *probed;
   const int rx = target_.x - hot.x;
   const int ry = target_.y - hot.y;
   // Motion the driver holds unread (arrived, or in its pointer away from the park) counts as

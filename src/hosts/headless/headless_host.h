@@ -20,8 +20,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "hosts/hot_spot_probe.h"
-#include "hosts/script.h"
+#include "tesseral/hosts/common/hot_spot_probe.h"
+#include "tesseral/hosts/headless/script.h"
 #include "tesseral/platform/pc_machine.h"
 
 namespace tesseral::hosts {

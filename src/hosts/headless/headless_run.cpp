@@ -1,10 +1,10 @@
-#include "hosts/headless_run.h"
+#include "tesseral/hosts/headless/headless_run.h"
 
 #include <memory>
 #include <ostream>
 #include <system_error>
 
-#include "hosts/gif_recorder.h"
+#include "tesseral/hosts/files/gif_recorder.h"
 
 namespace tesseral::hosts {
 

@@ -14,20 +14,17 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/headless_host.h"
-#include "tesseral/platform/host.h"
+#include "tesseral/hosts/common/program.h"
+#include "tesseral/hosts/headless/headless_host.h"
 
 namespace tesseral::hosts {
-
-// The program to run, as the demo's RunProgram.
-using Program = std::function<void(platform::Host&)>;
 
 struct HeadlessOptions {
   std::string scriptPath = "-";  // "-" for standard input; names the script in messages
   // Where screenshots go. Created, with its parents, when the first one is written.
   std::filesystem::path outDir = ".";
-  std::filesystem::path gifPath;  // the recording; none when empty
-  HotSpotProbe hotSpot;           // for goto
+  std::filesystem::path gifPath;          // the recording; none when empty
+  HotSpotProbe hotSpot = ToolkitHotSpot;  // for goto
 };
 
 int RunScript(const Program& program, std::string_view scriptText, const HeadlessOptions& options,

@@ -1,4 +1,4 @@
-#include "hosts/script.h"
+#include "tesseral/hosts/headless/script.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@
 #include <optional>
 #include <system_error>
 
-#include "hosts/bios_keys.h"
+#include "tesseral/hosts/common/bios_keys.h"
 #include "tesseral/platform/keyboard.h"
 
 namespace tesseral::hosts {
@@ -335,8 +335,7 @@ class LimitCheck {
 
 // Reads `in` to its end or to the first limit passed, a block at a time, so that memory
 // never holds more than the limit.
-bool ReadBounded(std::istream& in, const std::string& name, std::string& text,
-                 std::string& error) {
+bool ReadBounded(std::istream& in, const std::string& name, std::string& text, std::string& error) {
   LimitCheck limits;
   std::string read;
   std::vector<char> block(64 * 1024);

@@ -1,4 +1,4 @@
-#include "hosts/memory_host.h"
+#include "tesseral/hosts/memory/memory_host.h"
 
 namespace tesseral::hosts {
 
@@ -6,7 +6,7 @@ void MemoryHost::WaitRetrace() {
   if (frameLimit_ != 0 && frames_ >= frameLimit_) throw platform::HostClosed();
   ++frames_;
   if (hook_) hook_(*this);
-  DeliverInput(frames_, probe_ ? std::optional<platform::ScreenPoint>(probe_()) : std::nullopt);
+  DeliverInput(frames_, probe_ ? probe_() : std::nullopt);
 }
 
 }  // namespace tesseral::hosts

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "hosts/hot_spot_probe.h"
+#include "tesseral/hosts/common/hot_spot_probe.h"
 #include "tesseral/platform/pc_machine.h"
 
 namespace tesseral::hosts {

@@ -1,4 +1,4 @@
-#include "hosts/sdl_host.h"
+#include "tesseral/hosts/sdl/sdl_host.h"
 
 #include <SDL.h>
 
@@ -10,10 +10,10 @@
 #include <iostream>
 #include <thread>
 
-#include "hosts/png_image.h"
-#include "hosts/screen_image.h"
-#include "hosts/sdl_keys.h"
-#include "hosts/window_text.h"
+#include "tesseral/hosts/common/screen_image.h"
+#include "tesseral/hosts/files/png_image.h"
+#include "tesseral/hosts/sdl/sdl_keys.h"
+#include "tesseral/hosts/window/window_text.h"
 
 namespace tesseral::hosts {
 

@@ -20,12 +20,12 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/window_frame.h"
-#include "hosts/window_input.h"
-#include "hosts/window_keys.h"
-#include "hosts/window_pacer.h"
-#include "hosts/window_recording.h"
-#include "hosts/window_run.h"
+#include "tesseral/hosts/sdl/window_run.h"
+#include "tesseral/hosts/window/window_frame.h"
+#include "tesseral/hosts/window/window_input.h"
+#include "tesseral/hosts/window/window_keys.h"
+#include "tesseral/hosts/window/window_pacer.h"
+#include "tesseral/hosts/window/window_recording.h"
 #include "tesseral/platform/pc_machine.h"
 
 struct SDL_Window;

@@ -1,4 +1,4 @@
-#include "hosts/sdl_keys.h"
+#include "tesseral/hosts/sdl/sdl_keys.h"
 
 #include <array>
 

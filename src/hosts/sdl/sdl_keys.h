@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "hosts/bios_keys.h"
-#include "hosts/window_keys.h"
+#include "tesseral/hosts/common/bios_keys.h"
+#include "tesseral/hosts/window/window_keys.h"
 
 namespace tesseral::hosts {
 

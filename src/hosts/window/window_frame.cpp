@@ -1,4 +1,4 @@
-#include "hosts/window_frame.h"
+#include "tesseral/hosts/window/window_frame.h"
 
 #include <algorithm>
 #include <cstring>

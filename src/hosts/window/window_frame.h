@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hosts/vga_palette.h"
+#include "tesseral/hosts/common/vga_palette.h"
 #include "tesseral/platform/vga_adapter.h"
 
 namespace tesseral::hosts {

@@ -1,4 +1,4 @@
-#include "hosts/window_input.h"
+#include "tesseral/hosts/window/window_input.h"
 
 #include <algorithm>
 
@@ -123,8 +123,7 @@ std::optional<WindowPoint> WindowInput::Aim(const MouseDriver& driver, ScreenPoi
   std::optional<ScreenPoint> target = queue_.CursorWanted();
   if (!target) target = PointerOnFrame();
   if (target) {
-    QueueWithin(target->x - hotSpot.x - onItsWay.x, target->y - hotSpot.y - onItsWay.y,
-                onItsWay);
+    QueueWithin(target->x - hotSpot.x - onItsWay.x, target->y - hotSpot.y - onItsWay.y, onItsWay);
   }
   return warp;
 }
@@ -138,10 +137,8 @@ std::optional<WindowPoint> DeliverWindowInput(WindowInput& input, platform::PcMa
                                               platform::InputListener* listener) {
   std::optional<ScreenPoint> hot;
   std::optional<WindowPoint> warp;
-  if (hotSpot) {
-    hot = hotSpot();
-    warp = input.Aim(machine.Mouse(), *hot);
-  }
+  if (hotSpot) hot = hotSpot();
+  if (hot) warp = input.Aim(machine.Mouse(), *hot);
   machine.DeliverInput(frame, hot, listener);
   input.Delivered(machine.Mouse());
   return warp;

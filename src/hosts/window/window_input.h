@@ -19,8 +19,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "hosts/hot_spot_probe.h"
-#include "hosts/window_geometry.h"
+#include "tesseral/hosts/common/hot_spot_probe.h"
+#include "tesseral/hosts/window/window_geometry.h"
 #include "tesseral/platform/input_queue.h"
 #include "tesseral/platform/mouse_driver.h"
 #include "tesseral/platform/pc_machine.h"

@@ -1,4 +1,4 @@
-#include "hosts/window_keys.h"
+#include "tesseral/hosts/window/window_keys.h"
 
 #include <cctype>
 

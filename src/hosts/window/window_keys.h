@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hosts/bios_keys.h"
+#include "tesseral/hosts/common/bios_keys.h"
 #include "tesseral/platform/keyboard.h"
 
 namespace tesseral::hosts {

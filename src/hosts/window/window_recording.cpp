@@ -1,10 +1,10 @@
-#include "hosts/window_recording.h"
+#include "tesseral/hosts/window/window_recording.h"
 
 #include <array>
 #include <cctype>
 #include <string_view>
 
-#include "hosts/bios_keys.h"
+#include "tesseral/hosts/common/bios_keys.h"
 #include "tesseral/platform/keyboard.h"
 
 namespace tesseral::hosts {

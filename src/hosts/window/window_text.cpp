@@ -1,4 +1,4 @@
-#include "hosts/window_text.h"
+#include "tesseral/hosts/window/window_text.h"
 
 #include <array>
 

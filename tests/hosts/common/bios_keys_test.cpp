@@ -1,4 +1,4 @@
-#include "hosts/bios_keys.h"
+#include "tesseral/hosts/common/bios_keys.h"
 
 #include <gtest/gtest.h>
 

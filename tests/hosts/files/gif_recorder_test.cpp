@@ -1,12 +1,12 @@
-#include "hosts/gif_recorder.h"
+#include "tesseral/hosts/files/gif_recorder.h"
 
 #include <gtest/gtest.h>
 
+#include "hosts/files/gif_reading.h"
+#include "hosts/headless/headless_fixture.h"
+#include "support/toolkit_fixture.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
-#include "hosts/gif_reading.h"
-#include "hosts/headless_fixture.h"
-#include "support/toolkit_fixture.h"
 
 namespace tesseral::hosts {
 namespace {

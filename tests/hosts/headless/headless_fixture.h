@@ -14,9 +14,9 @@
 #include "tesseral/core/toolkit.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
-#include "hosts/headless_host.h"
-#include "hosts/headless_run.h"
-#include "hosts/screen_image.h"
+#include "tesseral/hosts/common/screen_image.h"
+#include "tesseral/hosts/headless/headless_host.h"
+#include "tesseral/hosts/headless/headless_run.h"
 #include "tesseral/mouse/cursor.h"
 #include "tesseral/widgets/btns.h"
 
@@ -117,16 +117,10 @@ class HeadlessRunTest : public ::testing::Test {
     host.PrintLine("bye");
   }
 
-  static ScreenPoint ToolkitHotSpot() {
-    const CursorState& c = Current().cursor;
-    return {c.x + c.hotX, c.y + c.hotY};
-  }
-
   HeadlessOptions Options() const {
     HeadlessOptions options;
     options.scriptPath = "test.script";
     options.outDir = scratch.Path() / "out";
-    options.hotSpot = ToolkitHotSpot;
     if (recordGif) options.gifPath = GifPath();
     return options;
   }

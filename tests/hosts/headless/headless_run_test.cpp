@@ -1,13 +1,13 @@
-#include "hosts/headless_run.h"
+#include "tesseral/hosts/headless/headless_run.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
-#include "hosts/gif_reading.h"
-#include "hosts/headless_fixture.h"
-#include "hosts/png_image.h"
+#include "hosts/files/gif_reading.h"
+#include "hosts/headless/headless_fixture.h"
+#include "tesseral/hosts/files/png_image.h"
 
 namespace tesseral::hosts {
 namespace {

@@ -1,4 +1,4 @@
-#include "hosts/script.h"
+#include "tesseral/hosts/headless/script.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "hosts/headless_fixture.h"
+#include "hosts/headless/headless_fixture.h"
 
 namespace tesseral::hosts {
 namespace {
@@ -236,8 +236,9 @@ TEST(ScriptLimits, AnEndlessStreamIsRefusedAtTheLimit) {
   };
   const Case cases[] = {
       {std::string(1, '\0'), "<stdin>:1: the line is longer than 4096 bytes", kMaxLineBytes},
-      {"wait 1\n", "<stdin>:" + std::to_string(kMaxScriptBytes / 7 + 1) +
-                       ": the script is longer than 67108864 bytes (64 MiB)",
+      {"wait 1\n",
+       "<stdin>:" + std::to_string(kMaxScriptBytes / 7 + 1) +
+           ": the script is longer than 67108864 bytes (64 MiB)",
        kMaxScriptBytes},
   };
   for (const Case& c : cases) {

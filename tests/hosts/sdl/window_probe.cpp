@@ -25,8 +25,8 @@
 #include <thread>
 #include <vector>
 
-#include "hosts/vga_palette.h"
-#include "window/expect_runs.h"
+#include "hosts/window/expect_runs.h"
+#include "tesseral/hosts/common/vga_palette.h"
 
 namespace {
 

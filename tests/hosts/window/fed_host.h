@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "hosts/window_input.h"
 #include "tesseral/core/toolkit.h"
+#include "tesseral/hosts/window/window_input.h"
 #include "tesseral/platform/pc_machine.h"
 
 namespace tesseral::testing {

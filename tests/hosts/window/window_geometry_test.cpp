@@ -1,4 +1,4 @@
-#include "hosts/window_geometry.h"
+#include "tesseral/hosts/window/window_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "hosts/window_input.h"
+#include "tesseral/hosts/window/window_input.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <sstream>
 #include <string>
 
-#include "hosts/memory_host.h"
-#include "hosts/screen_image.h"
-#include "hosts/window_recording.h"
-#include "window/fed_host.h"
-#include "window/sketch_program.h"
+#include "hosts/window/fed_host.h"
+#include "hosts/window/sketch_program.h"
+#include "tesseral/hosts/common/screen_image.h"
+#include "tesseral/hosts/memory/memory_host.h"
+#include "tesseral/hosts/window/window_recording.h"
 
 namespace tesseral::hosts {
 namespace {

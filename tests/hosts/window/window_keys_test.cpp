@@ -1,8 +1,8 @@
-#include "hosts/window_keys.h"
+#include "tesseral/hosts/window/window_keys.h"
 
 #include <gtest/gtest.h>
 
-#include "hosts/sdl_keys.h"
+#include "tesseral/hosts/sdl/sdl_keys.h"
 #include "tesseral/platform/keyboard.h"
 
 namespace tesseral::hosts {

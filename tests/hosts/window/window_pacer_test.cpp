@@ -1,4 +1,4 @@
-#include "hosts/window_pacer.h"
+#include "tesseral/hosts/window/window_pacer.h"
 
 #include <gtest/gtest.h>
 

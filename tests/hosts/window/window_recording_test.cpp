@@ -1,4 +1,4 @@
-#include "hosts/window_recording.h"
+#include "tesseral/hosts/window/window_recording.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "hosts/bios_keys.h"
-#include "hosts/headless_run.h"
-#include "hosts/screen_image.h"
-#include "hosts/script.h"
-#include "hosts/window_input.h"
-#include "window/expect_runs.h"
-#include "window/fed_host.h"
-#include "window/sketch_program.h"
+#include "hosts/window/expect_runs.h"
+#include "hosts/window/fed_host.h"
+#include "hosts/window/sketch_program.h"
+#include "tesseral/hosts/common/bios_keys.h"
+#include "tesseral/hosts/common/screen_image.h"
+#include "tesseral/hosts/headless/headless_run.h"
+#include "tesseral/hosts/headless/script.h"
+#include "tesseral/hosts/window/window_input.h"
 
 namespace tesseral::hosts {
 namespace {
