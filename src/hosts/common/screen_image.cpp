@@ -1,32 +1,63 @@
 #include "tesseral/hosts/common/screen_image.h"
 
+#include <bit>
+#include <cstring>
+
 namespace tesseral::hosts {
+
+namespace {
+
+// Entry b: the eight pixels of plane byte b, one a byte in memory order (the byte's top bit
+// first), each 1 where its bit is set; shifted left by p, they are plane p's bits of eight
+// colours.
+constexpr std::array<std::uint64_t, 256> SpreadBits() {
+  std::array<std::uint64_t, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    for (int pixel = 0; pixel < 8; ++pixel) {
+      if ((b & (0x80 >> pixel)) == 0) continue;
+      const int byte = std::endian::native == std::endian::little ? pixel : 7 - pixel;
+      table[static_cast<std::size_t>(b)] |= std::uint64_t{1} << (8 * byte);
+    }
+  }
+  return table;
+}
+
+constexpr std::array<std::uint64_t, 256> kSpreadBits = SpreadBits();
+
+}  // namespace
+
+void ImageOfPlanes(const PlaneViews& planes, IndexedImage& image) {
+  image.width = platform::kScreenWidth;
+  image.height = platform::kScreenHeight;
+  image.pixels.resize(static_cast<std::size_t>(image.width * image.height));
+  const std::uint8_t* const p0 = planes[0]->data();
+  const std::uint8_t* const p1 = planes[1]->data();
+  const std::uint8_t* const p2 = planes[2]->data();
+  const std::uint8_t* const p3 = planes[3]->data();
+  std::uint8_t* out = image.pixels.data();
+  for (int offset = 0; offset < platform::kPlaneBytes; ++offset, out += 8) {
+    const std::uint64_t colours = kSpreadBits[p0[offset]] | kSpreadBits[p1[offset]] << 1 |
+                                  kSpreadBits[p2[offset]] << 2 | kSpreadBits[p3[offset]] << 3;
+    std::memcpy(out, &colours, sizeof colours);  // 8 pixels a byte, rows back to back
+  }
+}
 
 IndexedImage ImageOfPlanes(const PlaneViews& planes) {
   IndexedImage image;
-  image.width = platform::kScreenWidth;
-  image.height = platform::kScreenHeight;
-  image.pixels.assign(static_cast<std::size_t>(image.width * image.height), 0);
-  for (int p = 0; p < platform::kPlaneCount; ++p) {
-    const platform::VgaAdapter::Plane& plane = *planes[static_cast<std::size_t>(p)];
-    for (std::size_t offset = 0; offset < plane.size(); ++offset) {
-      const std::uint8_t bits = plane[offset];
-      if (bits == 0) continue;
-      std::uint8_t* out = &image.pixels[offset * 8];  // 8 pixels a byte, rows back to back
-      for (int bit = 0; bit < 8; ++bit) {
-        if (bits & (0x80 >> bit)) out[bit] = static_cast<std::uint8_t>(out[bit] | (1 << p));
-      }
-    }
-  }
+  ImageOfPlanes(planes, image);
   return image;
 }
 
-IndexedImage CaptureScreen(const platform::VgaAdapter& vga) {
+PlaneViews PlanesOf(const platform::VgaAdapter& vga) {
   PlaneViews planes{};
   for (int p = 0; p < platform::kPlaneCount; ++p) {
     planes[static_cast<std::size_t>(p)] = &vga.PlaneData(p);
   }
-  return ImageOfPlanes(planes);
+  return planes;
+}
+
+IndexedImage CaptureScreen(const platform::VgaAdapter& vga) {
+  return ImageOfPlanes(PlanesOf(vga));
 }
 
 }  // namespace tesseral::hosts

@@ -22,6 +22,10 @@ using PlaneViews = std::array<const platform::VgaAdapter::Plane*, platform::kPla
 
 // The 640x480 picture of four planes, plane p giving bit p of each colour.
 IndexedImage ImageOfPlanes(const PlaneViews& planes);
+// The same into `image`, reusing its storage.
+void ImageOfPlanes(const PlaneViews& planes, IndexedImage& image);
+// The adapter's planes, to read directly.
+PlaneViews PlanesOf(const platform::VgaAdapter& vga);
 // The picture the adapter's planes hold now.
 IndexedImage CaptureScreen(const platform::VgaAdapter& vga);
 

@@ -142,7 +142,7 @@ void GifRecorder::AddFrame(const platform::VgaAdapter& vga) {
 void GifRecorder::WritePending() {
   PlaneViews planes{};
   for (std::size_t p = 0; p < planes.size(); ++p) planes[p] = &pending_[p];
-  next_ = ImageOfPlanes(planes);
+  ImageOfPlanes(planes, next_);
 
   Rect r{0, 0, next_.width - 1, next_.height - 1};
   if (!shown_.pixels.empty()) r = ChangedRect(shown_, next_);

@@ -3,6 +3,7 @@
 // A screenshot is a palette image of 16 colours, 4 bits a pixel, with the VGA palette.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,8 +13,15 @@
 
 namespace tesseral::hosts {
 
-// Writes the image (indexes 0..15) with the VGA palette. False, with the reason, on failure.
+// The PNG file of an image (indexes 0..15), or of the screen in four planes, with the VGA
+// palette. False, with the reason, for an image whose pixels do not match its size.
+bool EncodePng(const IndexedImage& image, std::vector<std::uint8_t>& bytes, std::string& error);
+bool EncodePng(const PlaneViews& planes, std::vector<std::uint8_t>& bytes, std::string& error);
+
+// Writes the file EncodePng makes. False, with the reason, on failure; then no file is left
+// at `path`.
 bool WritePng(const std::filesystem::path& path, const IndexedImage& image, std::string& error);
+bool WritePng(const std::filesystem::path& path, const PlaneViews& planes, std::string& error);
 
 // Reads a palette PNG: its indexes and its palette. False, with the reason, when the file
 // cannot be read or is not a palette image.

@@ -8,6 +8,7 @@
 #include "tesseral/hosts/common/screen_image.h"
 #include "tesseral/hosts/files/gif_recorder.h"
 #include "tesseral/hosts/files/png_image.h"
+#include "tesseral/hosts/headless/colour_check.h"
 
 namespace tesseral::hosts {
 
@@ -160,28 +161,18 @@ void HeadlessHost::Shot(const ScriptStep& s, const std::string& name) {
   std::string error;
   if (ec) {
     error = ec.message();
-  } else if (WritePng(path, CaptureScreen(Vga()), error)) {
+  } else if (WritePng(path, PlanesOf(Vga()), error)) {
     return;
   }
   throw ScriptStop{Where(s) + "cannot write " + path.string() + ": " + error};
 }
 
 void HeadlessHost::Expect(const ScriptStep& s, const step::Expect& e) {
-  long wrong = 0;
-  int firstX = 0;
-  int firstY = 0;
-  int firstColour = 0;
-  for (int y = e.y1; y <= e.y2; ++y) {
-    for (int x = e.x1; x <= e.x2; ++x) {
-      const int colour = Vga().PixelAt(x, y);
-      if (colour == e.colour) continue;
-      if (wrong++ == 0) {
-        firstX = x;
-        firstY = y;
-        firstColour = colour;
-      }
-    }
-  }
+  const ColourMismatch found = FindOtherColours(Vga(), e.x1, e.y1, e.x2, e.y2, e.colour);
+  const long wrong = found.count;
+  const int firstX = found.firstX;
+  const int firstY = found.firstY;
+  const int firstColour = found.firstColour;
   if (wrong == 0) return;
   const std::string frame = " (frame " + std::to_string(frames_) + ")";
   if (e.x1 == e.x2 && e.y1 == e.y2) {
