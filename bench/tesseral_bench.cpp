@@ -264,6 +264,9 @@ void Headless(benchmark::State& state, const std::string& figure, const std::str
       std::filesystem::temp_directory_path() / ("tesseral-bench-" + std::to_string(::getpid()));
   std::vector<double> multiples;
   for (auto _ : state) {
+    // Each run writes its shots into an empty folder, as `make run` does: a file system may
+    // take far longer to replace a file than to create one.
+    std::filesystem::remove_all(outDir);
     tesseral::hosts::HeadlessOptions options;
     options.scriptPath = "bench";
     options.outDir = outDir;
