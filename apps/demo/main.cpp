@@ -14,6 +14,7 @@
 #include "demo/program.h"
 #include "tesseral/hosts/headless/headless_run.h"
 #include "tesseral/hosts/sdl/window_run.h"
+#include "window_module.h"
 
 #ifndef TESSERAL_VERSION
 #define TESSERAL_VERSION "unknown"
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
   try {
     if (line.script->count() > 0) return RunHeadless(line);
     line.window.programName = "tesseral-demo";
-    return hosts::RunInWindow(RunDemo, line.window, std::cerr);
+    return tesseral::apps::RunInWindowModule(RunDemo, line.window, std::cerr);
   } catch (const std::exception& e) {
     std::cerr << "tesseral-demo: " << e.what() << '\n';
     return 1;
