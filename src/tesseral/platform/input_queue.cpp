@@ -97,7 +97,7 @@ void InputQueue::Deliver(std::uint64_t frame, InputTargets targets,
       continue;
     }
     Apply(event, frame, targets, listener);
-    events_.pop_front();
+    events_.erase(events_.begin());
   }
 }
 

@@ -18,8 +18,8 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
+#include <vector>
 
 #include "tesseral/platform/keyboard.h"
 #include "tesseral/platform/mouse_driver.h"
@@ -99,7 +99,8 @@ class InputQueue {
   void Apply(const Event& event, std::uint64_t frame, InputTargets targets,
              InputListener* listener);
 
-  std::deque<Event> events_;
+  // A few events at most; a vector keeps its storage, so delivering allocates nothing.
+  std::vector<Event> events_;
   std::uint64_t buttonHold_ = 0;
   std::array<bool, 2> changed_{};             // the button has changed at all
   std::array<std::uint64_t, 2> changedAt_{};  // the frame of its last change
