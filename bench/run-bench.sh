@@ -35,8 +35,15 @@ fi
 
 idle="(not measured: Xvfb or xdotool missing)"
 if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1; then
-  # Processor time (user + system, all threads) of a process, in clock ticks.
-  cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+  # Processor time of a process (all its threads) in nanoseconds, from the scheduler's
+  # counts; where they are missing, from user + system time in clock ticks.
+  if [ -r /proc/self/schedstat ]; then
+    cpu_ticks() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%d", s}'; }
+    hz=1000000000
+  else
+    cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+    hz=$(getconf CLK_TCK)
+  fi
   Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
@@ -48,7 +55,7 @@ if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1; then
     before=$(cpu_ticks "$demo_pid")
     sleep "$seconds"
     after=$(cpu_ticks "$demo_pid")
-    idle=$(awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" -v s="$seconds" \
+    idle=$(awk -v t="$((after - before))" -v hz="$hz" -v s="$seconds" \
       'BEGIN { printf "%.2f %% of one core", 100 * t / hz / s }')
   else
     idle="(not measured: the demo's window did not appear)"
