@@ -24,6 +24,12 @@ enum class KeyTyping : std::uint8_t {
   kNumLock  // a keypad key: a digit or a point with Num Lock, else a cursor key
 };
 
+// A host's key as the PC keyboard's: its physical scan code and whether it types.
+struct PcKey {
+  std::uint8_t scan = 0;  // 0: the key has no place on a PC keyboard
+  KeyTyping typing = KeyTyping::kNone;
+};
+
 struct KeyPress {
   std::uint8_t scan = 0;  // the PC scan code (set 1)
   KeyTyping typing = KeyTyping::kNone;

@@ -1,0 +1,14 @@
+// A program in the web page: the browser host's entry.
+#pragma once
+
+#include <functional>
+
+#include "tesseral/platform/host.h"
+
+namespace tesseral::hosts {
+
+// Runs the program on a fresh browser host until it ends. Its retrace waits yield to the
+// browser, so the call returns to JavaScript as a promise (Asyncify) that settles then.
+void RunInBrowser(const std::function<void(platform::Host&)>& program);
+
+}  // namespace tesseral::hosts
