@@ -10,6 +10,7 @@ EM_JS(void, tesseral_draw_rows, (const void* pixels, int first, int count), {
   const context = canvas.getContext("2d", {alpha: false});
   const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels + first * 640 * 4, count * 640 * 4);
   context.putImageData(new ImageData(bytes, 640, count), 0, first);
+  if (!Module.firstFrameAt) Module.firstFrameAt = performance.now();
 });
 
 EM_JS(void, tesseral_show_screen, (int graphics), {
