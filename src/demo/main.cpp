@@ -27,7 +27,10 @@ constexpr int kRefused = 2;  // a bad option or value, as for a refused script
 constexpr const char* kWindowHelp = R"(Without --script the demo runs in a window.
 Host keys, which the program never sees:
   Alt-Enter            full screen on and off
+  Ctrl-F10             capture the mouse pointer for the program, and release it
   PrintScreen          the screen as tesseral-NNN.png in the current folder
+The cursor follows the desktop pointer over the frame; captured, the pointer moves it as a
+mouse does (relative motion) and cannot leave the window until released.
 Closing the window, or SIGINT or SIGTERM, ends the program as its own eXit does.
 
 )";
@@ -126,6 +129,7 @@ int main(int argc, char** argv) {
 
   try {
     if (line.script->count() > 0) return RunHeadless(line);
+    line.window.hotSpot = CursorHotSpot;
     return hosts::RunInWindow(line.window, std::cerr);
   } catch (const std::exception& e) {
     std::cerr << "tesseral-demo: " << e.what() << '\n';

@@ -20,6 +20,17 @@ struct Overloaded : Ts... {
 template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
+// Counts the keys a full keyboard buffer dropped.
+struct KeyCounter : platform::InputListener {
+  void Motion(std::uint64_t, int, int) override {}
+  void Button(std::uint64_t, platform::MouseButton, bool) override {}
+  void Key(std::uint64_t, platform::KeyStroke, bool stored) override {
+    if (!stored) ++dropped;
+  }
+  void ShiftState(std::uint64_t, std::uint8_t, std::uint8_t) override {}
+  std::size_t dropped = 0;
+};
+
 std::string PointText(int x, int y) {
   return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
@@ -35,24 +46,25 @@ void HeadlessHost::PrintLine(std::string_view line) {
   out_.flush();
 }
 
-platform::MouseDriver& HeadlessHost::Mouse() {
-  motion_.BeforeCall(Driver());
-  return Driver();
-}
-
 void HeadlessHost::WaitRetrace() {
   if (closed_) throw platform::HostClosed();
   ++frames_;
   if (recorder_ != nullptr) recorder_->AddFrame(Vga());
   if (waitLeft_ > 0 && --waitLeft_ > 0) return;
-  if (goto_ != nullptr && !StepGoto()) return;
+  if (goto_ != nullptr) {
+    const bool arrived = StepGoto();
+    DeliverInput(frames_);
+    if (!arrived) return;
+  }
   RunSteps();
 }
 
 void HeadlessHost::RunSteps() {
   while (next_ < script_.steps.size()) {
     const ScriptStep& s = script_.steps[next_++];
-    if (!Execute(s)) return;
+    const bool goOn = Execute(s);
+    DeliverInput(frames_);
+    if (!goOn) return;
   }
   closed_ = true;
   throw platform::HostClosed();
@@ -66,7 +78,7 @@ bool HeadlessHost::Execute(const ScriptStep& s) {
             return false;
           },
           [&](const step::Move& m) {
-            motion_.Add(m.dx, m.dy);
+            Input().Motion(m.dx, m.dy);
             return true;
           },
           [&](const step::Goto& g) {
@@ -77,15 +89,15 @@ bool HeadlessHost::Execute(const ScriptStep& s) {
             return StepGoto();
           },
           [&](const step::Button& b) {
-            Driver().SetButton(b.button, b.down);
+            Input().Button(b.button, b.down);
             return true;
           },
           [&](const step::Keys& k) {
             // A key pressed while the buffer is full is lost, as on the machine.
-            std::size_t dropped = 0;
-            for (const platform::KeyStroke& key : k.keys) {
-              if (!Keyboard().Push(key)) ++dropped;
-            }
+            for (const platform::KeyStroke& key : k.keys) Input().Key(key);
+            KeyCounter counter;
+            DeliverInput(frames_, std::nullopt, &counter);
+            const std::size_t dropped = counter.dropped;
             if (dropped > 0) {
               err_ << Where(s) << "warning: the keyboard buffer was full, " << dropped << " of "
                    << k.keys.size() << (k.keys.size() == 1 ? " key" : " keys") << " dropped\n";
@@ -94,7 +106,7 @@ bool HeadlessHost::Execute(const ScriptStep& s) {
           },
           [&](const step::Shift& m) {
             const std::uint8_t state = ShiftState();
-            SetShiftState(static_cast<std::uint8_t>(m.held ? state | m.bit : state & ~m.bit));
+            Input().ShiftState(static_cast<std::uint8_t>(m.held ? state | m.bit : state & ~m.bit));
             return true;
           },
           [&](const step::Shot& shot) {
@@ -118,9 +130,12 @@ bool HeadlessHost::StepGoto() {
   const ScreenPoint hot = probe_();
   const int rx = target_.x - hot.x;
   const int ry = target_.y - hot.y;
-  // Motion the driver holds unread counts as made already, so the cursor never
-  // overshoots; the driver's own clamp limits what one poll can carry.
-  motion_.Aim(rx, ry, Driver());
+  // Motion the driver holds unread (arrived, or in its pointer away from the park) counts as
+  // made already, so the cursor never overshoots; the driver's own clamp limits what one
+  // poll can carry.
+  const platform::MouseDriver& driver = Mouse();
+  Input().Motion(rx - driver.ArrivedX() - (driver.X() - platform::kPointerParkX),
+                 ry - driver.ArrivedY() - (driver.Y() - platform::kPointerParkY));
   if (rx == 0 && ry == 0) {
     goto_ = nullptr;
     return true;

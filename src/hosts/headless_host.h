@@ -7,9 +7,11 @@
 // as when a window is closed, and so does every retrace after. A failed `expect`, a `goto`
 // that cannot arrive or a screenshot that cannot be written throws ScriptStop instead.
 //
-// Script motion (`move`, `goto`) reaches the driver through a MotionFeed, just before the
-// program's next call of the driver, so that no park of the pointer can swallow it. The
-// host cannot see toolkit state, so `goto` asks a probe for the cursor's hot spot.
+// Script input (`move`, `goto`, buttons, keys, modifiers) goes into the machine's input
+// queue and is delivered at once, at the retrace where its line runs; the driver takes the
+// motion in at the program's next read. `wait`, `goto`, `shot` and `expect` are the
+// runner's own. The host cannot see toolkit state, so `goto` asks a probe for the cursor's
+// hot spot.
 #pragma once
 
 #include <cstdint>
@@ -18,22 +20,13 @@
 #include <iosfwd>
 #include <string>
 
-#include "hosts/motion_feed.h"
+#include "hosts/hot_spot_probe.h"
 #include "hosts/script.h"
 #include "tesseral/platform/pc_machine.h"
 
 namespace tesseral::hosts {
 
 class GifRecorder;
-
-struct ScreenPoint {
-  int x = 0;
-  int y = 0;
-  bool operator==(const ScreenPoint&) const = default;
-};
-
-// Where the cursor's hot spot stands now.
-using HotSpotProbe = std::function<ScreenPoint()>;
 
 // Ends a run at once with exit status 1. Deliberately neither a HostClosed nor a
 // std::exception, so that no handler in the program can take it for its own.
@@ -56,8 +49,6 @@ class HeadlessHost : public platform::PcMachine {
   void SetRecorder(GifRecorder* recorder) { recorder_ = recorder; }
 
   void WaitRetrace() override;
-  // The program's way to the driver: script motion goes in first.
-  platform::MouseDriver& Mouse() override;
   // Standard output, and the console's record.
   void PrintLine(std::string_view line) override;
 
@@ -79,7 +70,6 @@ class HeadlessHost : public platform::PcMachine {
   void Shot(const ScriptStep& s, const std::string& name);
   void Expect(const ScriptStep& s, const step::Expect& e);
   std::string Where(const ScriptStep& s) const;
-  platform::MouseDriver& Driver() { return PcMachine::Mouse(); }
 
   const Script& script_;
   std::ostream& out_;
@@ -87,7 +77,6 @@ class HeadlessHost : public platform::PcMachine {
   std::filesystem::path outDir_ = ".";
   HotSpotProbe probe_;
   GifRecorder* recorder_ = nullptr;
-  MotionFeed motion_;
 
   std::uint64_t frames_ = 0;
   std::size_t next_ = 0;  // the step to start next

@@ -6,6 +6,7 @@ void MemoryHost::WaitRetrace() {
   if (frameLimit_ != 0 && frames_ >= frameLimit_) throw platform::HostClosed();
   ++frames_;
   if (hook_) hook_(*this);
+  DeliverInput(frames_, probe_ ? std::optional<platform::ScreenPoint>(probe_()) : std::nullopt);
 }
 
 }  // namespace tesseral::hosts

@@ -50,7 +50,7 @@ void PreferRealDisplays() {
 }  // namespace
 
 SdlHost::SdlHost(const WindowOptions& options)
-    : converter_(ArgbPalette()), pacer_(FramePacer::Clock::now()) {
+    : converter_(ArgbPalette()), hotSpot_(options.hotSpot), pacer_(FramePacer::Clock::now()) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   PreferRealDisplays();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -60,9 +60,15 @@ SdlHost::SdlHost(const WindowOptions& options)
   }
 
   int scale = options.scale;
+  SDL_Rect usable{};
+  const bool knowsDesktop = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  const int fits = knowsDesktop ? StartingScale(usable.w, usable.h) : kMaxScale;
   if (scale <= 0) {
-    SDL_Rect usable{};
-    scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? StartingScale(usable.w, usable.h) : 1;
+    scale = knowsDesktop ? fits : 1;
+  } else if (scale > fits && !options.fullscreen) {
+    std::cerr << "tesseral-demo: a window at --scale " << scale << " does not fit the desktop ("
+              << usable.w << "x" << usable.h << "); using --scale " << fits << '\n';
+    scale = fits;
   }
   scale = std::clamp(scale, 1, kMaxScale);
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
@@ -120,11 +126,6 @@ void SdlHost::PrintLine(std::string_view line) {
   std::fflush(stdout);
 }
 
-platform::MouseDriver& SdlHost::Mouse() {
-  input_.BeforeDriverCall(PcMachine::Mouse());
-  return PcMachine::Mouse();
-}
-
 void SdlHost::WaitRetrace() {
   ++frames_;
   if (closedAt_ != 0) throw platform::HostClosed();
@@ -135,7 +136,9 @@ void SdlHost::WaitRetrace() {
     closedAt_ = frames_;
     throw platform::HostClosed();
   }
-  input_.Deliver(*this, frames_, recorder_);
+  if (const auto warp = DeliverWindowInput(input_, *this, frames_, hotSpot_, recorder_)) {
+    SDL_WarpMouseInWindow(window_, warp->x, warp->y);
+  }
 }
 
 void SdlHost::Present() {
@@ -180,6 +183,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
           closing_ = true;
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          KeepMinimumSize(event.window.data1, event.window.data2);
           UpdateViewport();
           repaint_ = true;
           break;
@@ -187,20 +191,36 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_EXPOSED:
           repaint_ = true;
           break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (input_.Captured()) ToggleCapture();
+          [[fallthrough]];
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
           UpdateShiftState(static_cast<std::uint16_t>(SDL_GetModState()));
+          break;
+        case SDL_WINDOWEVENT_ENTER: {
+          int x = 0;
+          int y = 0;
+          SDL_GetMouseState(&x, &y);
+          if (!input_.Captured()) input_.PointerAt(x, y);
+          break;
+        }
+        case SDL_WINDOWEVENT_LEAVE:
+          input_.PointerLeft();
           break;
         default:
           break;
       }
       break;
     case SDL_MOUSEMOTION:
-      input_.PointerAt(event.motion.x, event.motion.y);
+      if (input_.Captured()) {
+        input_.PointerMoved(event.motion.xrel, event.motion.yrel);
+      } else {
+        input_.PointerAt(event.motion.x, event.motion.y);
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      input_.PointerAt(event.button.x, event.button.y);
+      if (!input_.Captured()) input_.PointerAt(event.button.x, event.button.y);
       if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
         input_.Button(event.button.button == SDL_BUTTON_LEFT ? platform::MouseButton::kLeft
                                                              : platform::MouseButton::kRight,
@@ -237,6 +257,10 @@ void SdlHost::KeyDown(const SDL_KeyboardEvent& key) {
     if (key.repeat == 0) ToggleFullscreen();
     return;
   }
+  if (code == SDL_SCANCODE_F10 && (mod & KMOD_CTRL)) {
+    if (key.repeat == 0) ToggleCapture();
+    return;
+  }
 
   const PcKey pc = PcKeyOf(code);
   KeyPress press;
@@ -271,6 +295,13 @@ void SdlHost::UpdateViewport() {
   input_.SetViewport(viewport_);
 }
 
+void SdlHost::KeepMinimumSize(int width, int height) {
+  // The minimum size is only a hint: a window manager or a program may resize past it.
+  if (width >= kScreenWidth && height >= kScreenHeight) return;
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) return;
+  SDL_SetWindowSize(window_, std::max(width, kScreenWidth), std::max(height, kScreenHeight));
+}
+
 void SdlHost::ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                     SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -284,6 +315,17 @@ void SdlHost::ToggleFullscreen() {
   }
   UpdateViewport();
   repaint_ = true;
+}
+
+void SdlHost::ToggleCapture() {
+  const bool capture = !input_.Captured();
+  if (SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE) != 0) {
+    std::cerr << "tesseral-demo: the pointer cannot be captured: " << SDL_GetError() << '\n';
+    return;
+  }
+  input_.SetCaptured(capture);
+  SDL_SetWindowTitle(window_, capture ? "TESSERAL (pointer captured: Ctrl-F10 releases it)"
+                                      : "TESSERAL");
 }
 
 void SdlHost::Screenshot() {

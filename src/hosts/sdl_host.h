@@ -6,7 +6,12 @@
 // sleeps until the next 1/60 s and delivers the input that arrived. The window's close
 // button, SIGINT and SIGTERM end the session (HostClosed).
 //
-// Host keys, which the program never sees: Alt-Enter toggles full screen, PrintScreen writes
+// The cursor is aimed at the desktop pointer (WindowInput), and the hidden desktop pointer is
+// warped to the cursor when the program moves it. A --scale too large for the usable desktop
+// is reduced to the largest that fits, with a message on standard error.
+//
+// Host keys, which the program never sees: Alt-Enter toggles full screen, Ctrl-F10 captures
+// the pointer (relative motion, the title says so) and releases it, PrintScreen writes
 // tesseral-NNN.png into the current folder.
 #pragma once
 
@@ -50,8 +55,6 @@ class SdlHost : public platform::PcMachine {
   void SetDisplayMode(platform::DisplayMode mode) override;
   // Also on standard output.
   void PrintLine(std::string_view line) override;
-  // The program's way to the driver: the desktop's motion goes in first.
-  platform::MouseDriver& Mouse() override;
   void WaitRetrace() override;
 
   // Input that reaches the machine is written there too; null for none.
@@ -68,7 +71,10 @@ class SdlHost : public platform::PcMachine {
   void DeliverKeys();
   void UpdateShiftState(std::uint16_t sdlMod);
   void UpdateViewport();
+  // Grows the window back to 640x480 when something made it smaller.
+  void KeepMinimumSize(int width, int height);
   void ToggleFullscreen();
+  void ToggleCapture();
   void Screenshot();
   void Present();
 
@@ -79,7 +85,8 @@ class SdlHost : public platform::PcMachine {
   FrameConverter converter_;
   FrameChanges changes_;
   bool repaint_ = true;  // the window needs painting even if the frame did not change
-  WindowInput input_;
+  HotSpotProbe hotSpot_;
+  WindowInput input_{Input()};
   SessionRecorder* recorder_ = nullptr;
   FramePacer pacer_;
   std::uint64_t frames_ = 0;

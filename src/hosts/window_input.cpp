@@ -2,103 +2,131 @@
 
 #include <algorithm>
 
-#include "tesseral/platform/mouse_driver.h"
-
 namespace tesseral::hosts {
 
 namespace {
 
-// The driver clamps its pointer to 0..639 and 0..479, so larger steps have the same effect;
-// cutting them keeps recorded moves within the screen's size.
-int DriverStep(int delta) {
-  return std::clamp(delta, -platform::MouseDriver::kMaxX, platform::MouseDriver::kMaxX);
+using platform::kPointerParkX;
+using platform::kPointerParkY;
+using platform::MouseDriver;
+
+// What one read carries on top of `unread` before the driver's clamp cuts it.
+int Carry(int wanted, int unread, int park, int max) {
+  return std::clamp(wanted, -park - unread, max - park - unread);
 }
 
 }  // namespace
 
-void WindowInput::SetViewport(const Viewport& view) {
-  view_ = view;
-  if (located_) {
-    frameX_ = FrameCoordinate(windowX_, view_.x, view_.scale);
-    frameY_ = FrameCoordinate(windowY_, view_.y, view_.scale);
-  }
+ScreenPoint UnreadMotion(const MouseDriver& driver) {
+  return {driver.ArrivedX() + driver.X() - kPointerParkX,
+          driver.ArrivedY() + driver.Y() - kPointerParkY};
 }
 
+WindowInput::WindowInput(platform::InputQueue& queue) : queue_(queue) {
+  queue_.SetButtonHold(kButtonHoldFrames);
+}
+
+void WindowInput::SetViewport(const Viewport& view) { view_ = view; }
+
 void WindowInput::PointerAt(int windowX, int windowY) {
-  const int x = FrameCoordinate(windowX, view_.x, view_.scale);
-  const int y = FrameCoordinate(windowY, view_.y, view_.scale);
-  if (located_ && (x != frameX_ || y != frameY_)) {
-    if (!queue_.empty() && queue_.back().kind == Kind::kMove) {
-      queue_.back().dx += x - frameX_;
-      queue_.back().dy += y - frameY_;
-    } else {
-      queue_.push_back({Kind::kMove, x - frameX_, y - frameY_});
-    }
+  inside_ = true;
+  pointer_ = {windowX, windowY};
+}
+
+void WindowInput::PointerLeft() { inside_ = false; }
+
+void WindowInput::SetCaptured(bool captured) {
+  rejoin_ = captured_ && !captured;
+  captured_ = captured;
+  owed_ = {};
+}
+
+void WindowInput::PointerMoved(int windowDx, int windowDy) {
+  if (!captured_) return;
+  owed_[0] += windowDx;
+  owed_[1] += windowDy;
+}
+
+std::optional<ScreenPoint> WindowInput::PointerOnFrame() const {
+  if (!inside_ || captured_) return std::nullopt;
+  const ScreenPoint frame{FrameCoordinate(pointer_.x, view_.x, view_.scale),
+                          FrameCoordinate(pointer_.y, view_.y, view_.scale)};
+  if (frame.x < 0 || frame.x > MouseDriver::kMaxX || frame.y < 0 || frame.y > MouseDriver::kMaxY) {
+    return std::nullopt;  // in the letterbox, or beyond the window in a drag
   }
-  located_ = true;
-  windowX_ = windowX;
-  windowY_ = windowY;
-  frameX_ = x;
-  frameY_ = y;
+  return frame;
+}
+
+WindowPoint WindowInput::WindowPixel(ScreenPoint frame) const {
+  // The middle of the frame pixel's square, so that it maps back to the same pixel.
+  return {view_.x + frame.x * view_.scale + view_.scale / 2,
+          view_.y + frame.y * view_.scale + view_.scale / 2};
 }
 
 void WindowInput::Button(platform::MouseButton button, bool down) {
-  Event event{Kind::kButton};
-  event.button = button;
-  event.down = down;
-  queue_.push_back(event);
+  queue_.Button(button, down, PointerOnFrame());
 }
 
-void WindowInput::Key(platform::KeyStroke key) {
-  Event event{Kind::kKey};
-  event.key = key;
-  queue_.push_back(event);
+void WindowInput::Key(platform::KeyStroke key) { queue_.Key(key); }
+
+void WindowInput::ShiftState(std::uint8_t state) { queue_.ShiftState(state); }
+
+ScreenPoint WindowInput::QueueWithin(int dx, int dy, ScreenPoint unread) {
+  const ScreenPoint carried{Carry(dx, unread.x, kPointerParkX, MouseDriver::kMaxX),
+                            Carry(dy, unread.y, kPointerParkY, MouseDriver::kMaxY)};
+  queue_.Motion(carried.x, carried.y);
+  return carried;
 }
 
-void WindowInput::ShiftState(std::uint8_t state) {
-  Event event{Kind::kShift};
-  event.shift = state;
-  queue_.push_back(event);
-}
-
-void WindowInput::Deliver(platform::PcMachine& machine, std::uint64_t frame,
-                          SessionRecorder* recorder) {
-  while (!queue_.empty() && Apply(queue_.front(), machine, frame, recorder)) queue_.pop_front();
-}
-
-bool WindowInput::Apply(const Event& event, platform::PcMachine& machine, std::uint64_t frame,
-                        SessionRecorder* recorder) {
-  switch (event.kind) {
-    case Kind::kMove: {
-      const int dx = DriverStep(event.dx);
-      const int dy = DriverStep(event.dy);
-      feed_.Add(dx, dy);
-      if (recorder) recorder->Move(frame, dx, dy);
-      return true;
-    }
-    case Kind::kButton: {
-      const auto b = static_cast<std::size_t>(event.button);
-      if (down_[b] == event.down) return true;  // no change: nothing to deliver
-      if (changed_[b] && frame < changedAt_[b] + kButtonHoldFrames) return false;
-      down_[b] = event.down;
-      changed_[b] = true;
-      changedAt_[b] = frame;
-      machine.Mouse().SetButton(event.button, event.down);
-      if (recorder) recorder->Button(frame, event.button, event.down);
-      return true;
-    }
-    case Kind::kKey:
-      machine.Keyboard().Push(event.key);  // a full buffer drops it, as the BIOS does
-      if (recorder) recorder->Key(frame, event.key);
-      return true;
-    case Kind::kShift: {
-      const std::uint8_t before = machine.ShiftState();
-      machine.SetShiftState(event.shift);
-      if (recorder) recorder->ShiftState(frame, before, event.shift);
-      return true;
-    }
+std::optional<WindowPoint> WindowInput::Aim(const MouseDriver& driver, ScreenPoint hotSpot) {
+  const ScreenPoint unread = UnreadMotion(driver);
+  // The hot spot moves only by the motion the program read since the last retrace; any
+  // other change is the program's own doing, and the desktop pointer goes along.
+  const bool moved = !hot_ || hotSpot != ScreenPoint{hot_->x + unread_.x - unread.x,
+                                                     hot_->y + unread_.y - unread.y};
+  hot_ = hotSpot;
+  std::optional<WindowPoint> warp;
+  if (rejoin_) {
+    rejoin_ = false;
+    inside_ = true;
+    warp = WindowPixel(hotSpot);
+    pointer_ = *warp;
+  } else if (moved && PointerOnFrame()) {
+    warp = WindowPixel(hotSpot);
+    pointer_ = *warp;
   }
-  return true;
+
+  if (captured_) {
+    const int scale = std::max(view_.scale, 1);
+    const ScreenPoint carried = QueueWithin(owed_[0] / scale, owed_[1] / scale, unread);
+    owed_[0] -= carried.x * scale;  // the rest, and what one read cannot carry, comes later
+    owed_[1] -= carried.y * scale;
+    return warp;
+  }
+
+  // A button change waiting for the cursor is aimed at first, then the pointer.
+  std::optional<ScreenPoint> target = queue_.CursorWanted();
+  if (!target) target = PointerOnFrame();
+  if (target) {
+    QueueWithin(target->x - hotSpot.x - unread.x, target->y - hotSpot.y - unread.y, unread);
+  }
+  return warp;
+}
+
+void WindowInput::Delivered(const MouseDriver& driver) { unread_ = UnreadMotion(driver); }
+
+std::optional<WindowPoint> DeliverWindowInput(WindowInput& input, platform::PcMachine& machine,
+                                              std::uint64_t frame, const HotSpotProbe& hotSpot,
+                                              platform::InputListener* listener) {
+  std::optional<ScreenPoint> hot;
+  std::optional<WindowPoint> warp;
+  if (hotSpot) {
+    hot = hotSpot();
+    warp = input.Aim(machine.Mouse(), *hot);
+  }
+  machine.DeliverInput(frame, hot, listener);
+  input.Delivered(machine.Mouse());
+  return warp;
 }
 
 }  // namespace tesseral::hosts

@@ -108,7 +108,7 @@ void SessionRecorder::Line(std::uint64_t frame, const std::string& text) {
   out_.flush();
 }
 
-void SessionRecorder::Move(std::uint64_t frame, int dx, int dy) {
+void SessionRecorder::Motion(std::uint64_t frame, int dx, int dy) {
   if (dx == 0 && dy == 0) return;
   Line(frame, "move " + std::to_string(dx) + " " + std::to_string(dy));
 }
@@ -117,7 +117,7 @@ void SessionRecorder::Button(std::uint64_t frame, platform::MouseButton button, 
   Line(frame, (down ? "down " : "up ") + ButtonName(button));
 }
 
-void SessionRecorder::Key(std::uint64_t frame, platform::KeyStroke key) {
+void SessionRecorder::Key(std::uint64_t frame, platform::KeyStroke key, bool /*stored*/) {
   if (auto command = ScriptKeyCommand(key)) {
     Line(frame, *command);
   } else {

@@ -15,6 +15,7 @@
 #include <ostream>
 #include <string>
 
+#include "tesseral/platform/input_queue.h"
 #include "tesseral/platform/keyboard.h"
 #include "tesseral/platform/mouse_driver.h"
 
@@ -26,16 +27,18 @@ namespace tesseral::hosts {
 // Empty when the script cannot say it.
 std::optional<std::string> ScriptKeyCommand(platform::KeyStroke key);
 
-class SessionRecorder {
+// Listens to the machine's input queue: what it delivers is what the script says.
+class SessionRecorder : public platform::InputListener {
  public:
   // Writes to `out`, which must outlive the recorder; each line is flushed as it is written.
   explicit SessionRecorder(std::ostream& out);
 
-  void Move(std::uint64_t frame, int dx, int dy);
-  void Button(std::uint64_t frame, platform::MouseButton button, bool down);
-  void Key(std::uint64_t frame, platform::KeyStroke key);
+  void Motion(std::uint64_t frame, int dx, int dy) override;
+  void Button(std::uint64_t frame, platform::MouseButton button, bool down) override;
+  // A key the full buffer dropped is written all the same: the replay drops it too.
+  void Key(std::uint64_t frame, platform::KeyStroke key, bool stored) override;
   // The shift-state byte changed from `before` to `after`.
-  void ShiftState(std::uint64_t frame, std::uint8_t before, std::uint8_t after);
+  void ShiftState(std::uint64_t frame, std::uint8_t before, std::uint8_t after) override;
   // The session ends at retrace `frame`: the replay closes there as the window did.
   void End(std::uint64_t frame);
 

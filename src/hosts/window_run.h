@@ -4,12 +4,15 @@
 #include <iosfwd>
 #include <string>
 
+#include "hosts/hot_spot_probe.h"
+
 namespace tesseral::hosts {
 
 struct WindowOptions {
   int scale = 0;            // whole-number scale; 0 picks the largest that fits the desktop
   bool fullscreen = false;  // start in full screen
   std::string recordPath;   // write the session's input there as a script; empty for none
+  HotSpotProbe hotSpot;     // where the cursor's hot spot is, so the pointer can aim at it
 };
 
 // Runs the demo program in a window until it ends, as the program ends or as the window is

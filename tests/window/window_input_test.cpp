@@ -2,37 +2,66 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <optional>
 #include <sstream>
+#include <string>
 
+#include "hosts/memory_host.h"
+#include "hosts/screen_image.h"
+#include "hosts/window_recording.h"
 #include "window/fed_host.h"
+#include "window/sketch_program.h"
 
 namespace tesseral::hosts {
 namespace {
 
-using platform::KeyStroke;
 using platform::MouseButton;
 
-class WindowInputTest : public ::testing::Test {
- protected:
-  WindowInputTest() {
-    Park();
-    input.SetViewport({1, 0, 0});
-  }
+// The sketch in a window, its desktop input given at chosen retraces.
+class WindowSession {
+ public:
+  using Event = std::function<void(WindowInput&)>;
 
-  // The toolkit parks the driver's pointer after every read and when it shows the cursor.
-  void Park() {
-    platform::MouseRegisters park{4, 0, 64, 64};
-    host.Mouse().Interrupt(park);
+  explicit WindowSession(Viewport view = {1, 0, 0}) : host(view) { host.recorder = &recorder; }
+
+  // `event` happens just before retrace `frame` delivers the input.
+  WindowSession& At(std::uint64_t frame, Event event) {
+    events.emplace(frame, std::move(event));
+    return *this;
   }
-  // What the program's next read finds: the motion since the driver was parked.
-  std::pair<int, int> Read() {
-    platform::MouseRegisters read{3};
-    host.Mouse().Interrupt(read);
-    Park();
-    return {read.cx - 64, read.dx - 64};
+  // Runs `frames` retraces; leaves the final screen and the hot spot at every retrace.
+  void Run(std::uint64_t frames) {
+    host.SetFrameLimit(frames);
+    host.hook = [this](testing::FedHost& h) {
+      hot[h.Frames()] = testing::FedHost::HotSpot();
+      auto [first, last] = events.equal_range(h.Frames());
+      for (auto it = first; it != last; ++it) it->second(h.input);
+    };
+    testing::RunSketch(host);
+    screen = CaptureScreen(host.Vga());
   }
-  void Deliver(std::uint64_t frame) { input.Deliver(host, frame, &recorder); }
-  // The recorded lines after the recorder's heading.
+  ScreenPoint HotAtEnd() const { return hot.rbegin()->second; }
+  // The first retrace from which the hot spot stood at `p` to the end, or 0.
+  std::uint64_t ArrivedAt(ScreenPoint p) const {
+    std::uint64_t since = 0;
+    for (const auto& [frame, spot] : hot) {
+      if (spot != p) since = 0;
+      else if (since == 0) since = frame;
+    }
+    return since;
+  }
+  // Where the left button painted (the sketch paints colour 13 under the hot spot).
+  std::vector<ScreenPoint> Painted() const {
+    std::vector<ScreenPoint> found;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        if (screen.At(x, y) == 13) found.push_back({x, y});
+      }
+    }
+    return found;
+  }
   std::string Recorded() const {
     std::string text = log.str();
     while (!text.empty() && text[0] == '#') text.erase(0, text.find('\n') + 1);
@@ -40,105 +69,173 @@ class WindowInputTest : public ::testing::Test {
   }
 
   testing::FedHost host;
-  WindowInput& input = host.input;
+  std::multimap<std::uint64_t, Event> events;
+  std::map<std::uint64_t, ScreenPoint> hot;
+  IndexedImage screen;
   std::ostringstream log;
   SessionRecorder recorder{log};
 };
 
-TEST_F(WindowInputTest, TheFirstPositionOnlyLocatesThePointer) {
-  input.PointerAt(300, 200);
-  Deliver(2);
-  EXPECT_EQ(Read(), (std::pair{0, 0}));
-  input.PointerAt(310, 195);
-  Deliver(4);
-  EXPECT_EQ(Read(), (std::pair{10, -5}));
-  EXPECT_EQ(Recorded(), "wait 3\nmove 10 -5\n");
+// The window pixel in the middle of a frame pixel.
+WindowPoint On(const Viewport& v, int x, int y) {
+  return {v.x + x * v.scale + v.scale / 2, v.y + y * v.scale + v.scale / 2};
 }
 
-TEST_F(WindowInputTest, PointerMovesInFramePixelsThroughScaleAndLetterbox) {
-  input.SetViewport({2, 40, 20});
-  input.PointerAt(40, 20);  // frame (0, 0)
-  input.PointerAt(41, 21);  // still frame (0, 0)
-  Deliver(1);
-  EXPECT_EQ(Read(), (std::pair{0, 0}));
-  input.PointerAt(43, 22);  // frame (1, 1)
-  Deliver(2);
-  EXPECT_EQ(Read(), (std::pair{1, 1}));
-  input.PointerAt(0, 0);  // in the letterbox, left of and above the frame: (-20, -10)
-  Deliver(3);
-  EXPECT_EQ(Read(), (std::pair{-21, -11}));
+struct Jump {
+  const char* what;
+  Viewport view;
+  std::optional<ScreenPoint> before;  // where the pointer is in the frame at the start
+  ScreenPoint to;                     // where it jumps
+  ScreenPoint arrives;                // where the hot spot ends
+};
+
+class PointerJump : public ::testing::TestWithParam<Jump> {};
+
+TEST_P(PointerJump, TheCursorGoesStraightToThePointerWithinAFewPolls) {
+  const Jump& j = GetParam();
+  WindowSession s(j.view);
+  if (j.before) {
+    s.At(4, [&](WindowInput& in) { in.PointerAt(On(j.view, j.before->x, j.before->y).x,
+                                                On(j.view, j.before->x, j.before->y).y); });
+  }
+  s.At(10, [&](WindowInput& in) { in.PointerAt(On(j.view, j.to.x, j.to.y).x,
+                                              On(j.view, j.to.x, j.to.y).y); });
+  s.Run(40);
+  EXPECT_EQ(s.HotAtEnd(), j.arrives);
+  const std::uint64_t at = s.ArrivedAt(j.arrives);
+  EXPECT_GT(at, 10u);
+  // Leftwards and upwards a read carries 64 pixels (from the park): ten polls cross the screen.
+  EXPECT_LE(at, 10u + 22);
 }
 
-TEST_F(WindowInputTest, ANewViewportKeepsThePointerWhereItIsWithoutMotion) {
-  input.PointerAt(300, 200);
-  input.SetViewport({2, 0, 0});  // full screen at scale 2: the same spot is frame (150, 100)
-  input.PointerAt(302, 200);
-  Deliver(1);
-  EXPECT_EQ(Read(), (std::pair{1, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Jumps, PointerJump,
+    ::testing::Values(
+        Jump{"ontoAboutFromOutside", {1, 0, 0}, std::nullopt, {560, 8}, {560, 8}},
+        Jump{"leftAndUpByMuchMoreThan64", {2, 40, 20}, {{600, 450}}, {3, 2}, {3, 2}},
+        Jump{"acrossTheWholeScreenAtScale3", {3, 0, 0}, {{0, 0}}, {630, 470}, {630, 470}},
+        Jump{"toTheLastPixelTheCursorStopsAtItsClamp", {1, 0, 0}, {{320, 240}}, {639, 479},
+             {638, 478}}),
+    [](const ::testing::TestParamInfo<Jump>& param) { return std::string(param.param.what); });
+
+TEST(WindowInput, AClickRightAfterAJumpLandsWhereThePointerWas) {
+  for (const ScreenPoint target : {ScreenPoint{500, 400}, ScreenPoint{20, 30}}) {
+    const Viewport view{2, 0, 0};
+    WindowSession s(view);
+    s.At(4, [&](WindowInput& in) { in.PointerAt(On(view, 320, 240).x, On(view, 320, 240).y); });
+    s.At(9, [&](WindowInput& in) {
+      in.PointerAt(On(view, target.x, target.y).x, On(view, target.x, target.y).y);
+      in.Button(MouseButton::kLeft, true);
+      in.Button(MouseButton::kLeft, false);
+    });
+    s.At(40, [&](WindowInput& in) { in.PointerAt(On(view, 600, 60).x, On(view, 600, 60).y); });
+    s.Run(60);
+    EXPECT_EQ(s.Painted(), (std::vector<ScreenPoint>{target})) << target.x << ", " << target.y;
+  }
 }
 
-TEST_F(WindowInputTest, MotionThatAParkSwallowedIsReadAfterAll) {
-  input.PointerAt(300, 200);
-  input.PointerAt(307, 203);
-  Deliver(1);
-  Park();  // a cursor redraw parks the pointer before the program's next read
-  EXPECT_EQ(Read(), (std::pair{7, 3}));
-  EXPECT_EQ(Read(), (std::pair{0, 0})) << "read once";
+TEST(WindowInput, NothingIsAimedOffTheFrameAndComingBackTheCursorGoesToThePointer) {
+  const Viewport view{2, 40, 20};  // a letterbox 40 wide and 20 high
+  WindowSession s(view);
+  s.At(4, [&](WindowInput& in) { in.PointerAt(On(view, 300, 200).x, On(view, 300, 200).y); });
+  s.At(12, [](WindowInput& in) { in.PointerAt(10, 10); });  // into the letterbox
+  s.At(24, [](WindowInput& in) { in.PointerLeft(); });
+  s.At(36, [&](WindowInput& in) { in.PointerAt(On(view, 100, 50).x, On(view, 100, 50).y); });
+  s.Run(50);
+  EXPECT_EQ(s.hot.at(12), (ScreenPoint{300, 200}));
+  EXPECT_EQ(s.hot.at(36), (ScreenPoint{300, 200})) << "the cursor waited where it was";
+  EXPECT_EQ(s.HotAtEnd(), (ScreenPoint{100, 50}));
 }
 
-TEST_F(WindowInputTest, TheDriverClampsAndRecordedStepsStayWithinTheScreen) {
-  input.PointerAt(0, 0);
-  input.PointerAt(3000, -3000);
-  Deliver(2);
-  EXPECT_EQ(Read(), (std::pair{639 - 64, -64}));
-  EXPECT_EQ(Recorded(), "wait 1\nmove 639 -639\n");
+TEST(WindowInput, ADragOutOfTheWindowLeavesNoGap) {
+  WindowSession s;
+  s.At(4, [](WindowInput& in) { in.PointerAt(200, 200); });
+  s.At(10, [](WindowInput& in) { in.Button(MouseButton::kLeft, true); });
+  s.At(14, [](WindowInput& in) { in.PointerAt(-80, 300); });  // dragged out, still held
+  s.At(18, [](WindowInput& in) {
+    in.Button(MouseButton::kLeft, false);
+    in.PointerLeft();
+  });
+  s.At(30, [](WindowInput& in) {
+    in.PointerAt(400, 100);
+    in.Button(MouseButton::kRight, true);
+    in.Button(MouseButton::kRight, false);
+  });
+  s.At(50, [](WindowInput& in) { in.PointerAt(600, 60); });  // the cursor out of the way
+  s.Run(70);
+  EXPECT_EQ(s.Painted(), (std::vector<ScreenPoint>{{200, 200}})) << "drawn only where pressed";
+  EXPECT_EQ(s.screen.At(400, 100), 12) << "the right click landed where the pointer came back";
 }
 
-TEST_F(WindowInputTest, AClickShorterThanAPollLastsAPollAndLaterInputWaitsBehindIt) {
+TEST(WindowInput, TheDesktopPointerFollowsTheProgramsOwnMoves) {
+  const Viewport view{3, 0, 0};
+  {
+    WindowSession s(view);  // the pointer in the window from the start
+    s.At(1, [&](WindowInput& in) { in.PointerAt(On(view, 400, 300).x, On(view, 400, 300).y); });
+    s.Run(10);
+    EXPECT_EQ(s.host.warps, (std::vector<WindowPoint>{On(view, 120, 160)}))
+        << "to where the program put the cursor";
+    EXPECT_EQ(s.HotAtEnd(), (ScreenPoint{120, 160}));
+  }
+  {
+    WindowSession s(view);  // outside: nothing to warp
+    s.Run(10);
+    EXPECT_TRUE(s.host.warps.empty());
+  }
+  // The program moves the cursor by itself between two retraces: no motion was read.
+  platform::InputQueue queue;
+  platform::MouseDriver driver;
+  driver.Move(platform::kPointerParkX - driver.X(), platform::kPointerParkY - driver.Y());
+  WindowInput input(queue);
+  input.SetViewport(view);
+  input.PointerAt(On(view, 50, 50).x, On(view, 50, 50).y);
+  input.Aim(driver, {50, 50});
+  input.Delivered(driver);
+  EXPECT_EQ(input.Aim(driver, {50, 50}), std::nullopt);
+  input.Delivered(driver);
+  EXPECT_EQ(input.Aim(driver, {200, 90}), On(view, 200, 90));
+}
+
+TEST(WindowInput, CapturedThePointerMovesTheCursorByRelativeMotion) {
+  const Viewport view{2, 0, 0};
+  WindowSession s(view);
+  s.At(1, [](WindowInput& in) { in.SetCaptured(true); });
+  s.At(6, [](WindowInput& in) { in.PointerMoved(31, -21); });  // half a pixel each left over
+  s.At(7, [](WindowInput& in) { in.PointerMoved(1, -1); });
+  s.At(16, [](WindowInput& in) { in.PointerMoved(4000, 0); });  // more than reads carry
+  s.Run(40);
+  EXPECT_TRUE(s.host.warps.empty()) << "a captured pointer is not warped";
+  EXPECT_EQ(s.hot.at(16), (ScreenPoint{120 + 16, 160 - 11}));
+  EXPECT_EQ(s.HotAtEnd(), (ScreenPoint{638, 160 - 11})) << "carried over the following polls";
+}
+
+TEST(WindowInput, AClickShorterThanAPollLastsAPollAndLaterInputWaitsBehindIt) {
+  MemoryHost machine;
+  WindowInput input(machine.Input());
   input.Button(MouseButton::kLeft, true);
   input.Button(MouseButton::kLeft, false);
   input.Key({'a', 0x1E});
-  Deliver(7);
-  EXPECT_EQ(host.Mouse().Buttons(), 1);
-  EXPECT_EQ(host.Keyboard().Size(), 0) << "the key came after the release";
-  Deliver(8);
-  EXPECT_EQ(host.Mouse().Buttons(), 1);
-  Deliver(9);
-  EXPECT_EQ(host.Mouse().Buttons(), 0);
-  EXPECT_EQ(host.Keyboard().Read(), "a");
-  EXPECT_FALSE(input.Pending());
-  EXPECT_EQ(Recorded(), "wait 6\ndown left\nwait 2\nup left\nkey a\n");
+  machine.DeliverInput(7);
+  EXPECT_EQ(machine.Mouse().Buttons(), 1);
+  EXPECT_EQ(machine.Keyboard().Size(), 0) << "the key came after the release";
+  machine.DeliverInput(8);
+  EXPECT_EQ(machine.Mouse().Buttons(), 1);
+  machine.DeliverInput(9);
+  EXPECT_EQ(machine.Mouse().Buttons(), 0);
+  EXPECT_EQ(machine.Keyboard().Read(), "a");
+  EXPECT_FALSE(machine.Input().Pending());
 }
 
-TEST_F(WindowInputTest, MotionAfterAClickWaitsSoTheClickDoesNotDrag) {
-  input.PointerAt(100, 100);
-  input.Button(MouseButton::kRight, true);
-  input.Button(MouseButton::kRight, false);
-  input.PointerAt(150, 100);
-  Deliver(2);
-  EXPECT_EQ(host.Mouse().Buttons(), 2);
-  EXPECT_EQ(Read(), (std::pair{0, 0}));
-  Deliver(4);
-  EXPECT_EQ(host.Mouse().Buttons(), 0);
-  EXPECT_EQ(Read(), (std::pair{50, 0}));
-}
-
-TEST_F(WindowInputTest, ButtonsChangeIndependentlyAndRepeatsAreIgnored) {
-  input.Button(MouseButton::kLeft, true);
-  input.Button(MouseButton::kLeft, true);  // already down: nothing to wait for
-  input.Button(MouseButton::kRight, true);
-  Deliver(2);
-  EXPECT_EQ(host.Mouse().Buttons(), 3);
-}
-
-TEST_F(WindowInputTest, ShiftStateAndKeysReachTheMachine) {
-  input.ShiftState(platform::shift::kAlt | platform::shift::kCapsLock);
-  input.Key({0, 0x2D});
-  input.ShiftState(platform::shift::kCapsLock);
-  Deliver(1);
-  EXPECT_EQ(host.ShiftState(), platform::shift::kCapsLock);
-  EXPECT_EQ(host.Keyboard().Read(), std::string({'\0', '\x2D'}));
-  EXPECT_EQ(Recorded(), "hold Alt\nkey Alt-X\nrelease Alt\n") << "lock keys are not recorded";
+TEST(WindowInput, ShiftStateAndKeysAreRecordedAsTheyReachTheMachine) {
+  WindowSession s;
+  s.At(3, [](WindowInput& in) {
+    in.ShiftState(platform::shift::kAlt | platform::shift::kCapsLock);
+    in.Key({0, 0x2D});
+    in.ShiftState(platform::shift::kCapsLock);
+  });
+  s.Run(5);
+  EXPECT_EQ(s.Recorded(), "wait 2\nhold Alt\nkey Alt-X\nrelease Alt\n")
+      << "lock keys are not recorded";
 }
 
 }  // namespace

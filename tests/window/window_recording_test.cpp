@@ -88,15 +88,15 @@ TEST(ScriptKeyCommand, EveryNamedKeyReplaysAsTheSameCode) {
 TEST(SessionRecorder, FramesBetweenInputBecomeWaits) {
   std::ostringstream out;
   SessionRecorder recorder(out);
-  recorder.Key(1, {'a', 0x1E});  // at the first retrace: before any wait
-  recorder.Move(1, 0, 0);        // no motion: no line
-  recorder.Move(3, -5, 7);
+  recorder.Key(1, {'a', 0x1E}, true);  // at the first retrace: before any wait
+  recorder.Motion(1, 0, 0);            // no motion: no line
+  recorder.Motion(3, -5, 7);
   recorder.Button(3, MouseButton::kRight, true);
   recorder.ShiftState(
       10, 0, platform::shift::kLeftShift | platform::shift::kCtrl | platform::shift::kNumLock);
   recorder.ShiftState(11, platform::shift::kLeftShift | platform::shift::kCtrl,
                       platform::shift::kRightShift);
-  recorder.Key(11, {0, 0x4C});
+  recorder.Key(11, {0, 0x4C}, false);  // dropped by a full buffer: the replay drops it too
   recorder.End(40);
   std::string text = out.str();
   ASSERT_EQ(text.rfind("# ", 0), 0u) << "a comment says what the file is";
@@ -123,15 +123,13 @@ class RecordAndReplay : public ::testing::Test {
   std::string Record(const std::multimap<std::uint64_t, Event>& events, std::uint64_t frames) {
     std::ostringstream recording;
     SessionRecorder recorder(recording);
-    testing::FedHost host;
-    WindowInput& input = host.input;
-    input.SetViewport({2, 0, 0});
+    testing::FedHost host({2, 0, 0});
+    host.recorder = &recorder;
     host.SetFrameLimit(frames);
-    host.SetFrameHook([&](MemoryHost& h) {
+    host.hook = [&](testing::FedHost& h) {
       auto [first, last] = events.equal_range(h.Frames());
-      for (auto it = first; it != last; ++it) it->second(input);
-      input.Deliver(h, h.Frames(), &recorder);
-    });
+      for (auto it = first; it != last; ++it) it->second(h.input);
+    };
     testing::RunSketch(host);
     recorder.End(host.Frames() + 1);  // the retrace that found the session closed
     screen = CaptureScreen(host.Vga());

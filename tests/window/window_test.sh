@@ -33,6 +33,7 @@ xvfb_pid=""
 demo_pid=""
 cleanup() {
   [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
 }
@@ -41,12 +42,13 @@ trap cleanup EXIT
 # Starts a private X server on a display number it picks itself, so tests can run side by
 # side; waits until it is ready.
 start_x() {
+  local screen=${1:-1600x1200}
   for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null 2>&1 ||
       fail "$tool is not installed: the window tests need Xvfb and xdotool" \
         "(scripts/install-deps.sh installs them; make test runs it)"
   done
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>display.txt 2>xvfb.log &
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>display.txt 2>xvfb.log &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s display.txt ] && break
@@ -55,6 +57,22 @@ start_x() {
   done
   [ -s display.txt ] || fail "Xvfb gave no display number"
   export DISPLAY=":$(head -n 1 display.txt)"
+}
+
+# Starts a small window manager, so that full screen, minimum sizes and decorations are
+# handled as on a desktop.
+wm_pid=""
+start_wm() {
+  command -v openbox >/dev/null 2>&1 ||
+    fail "openbox is not installed (scripts/install-deps.sh installs it; make test runs it)"
+  openbox --sm-disable >openbox.log 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
+    kill -0 "$wm_pid" 2>/dev/null || fail "openbox did not start: $(cat openbox.log)"
+    sleep 0.05
+  done
+  fail "openbox did not come up"
 }
 
 # Starts the demo in a window with the given options and waits for the window.
@@ -72,42 +90,29 @@ expect_pixels() {
   "$probe" expect "$window" "$scale" "$@" || fail "the window does not show what it should"
 }
 
-# Moves the desktop pointer to frame pixel (X, Y) of the window at once.
+# Where the frame's top-left pixel stands in the window: centred, as the host letterboxes it.
+frame_origin() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  ox=$(((WIDTH - 640 * scale) / 2))
+  oy=$(((HEIGHT - 480 * scale) / 2))
+}
+
+# Moves the desktop pointer onto frame pixel (X, Y) of the window in one jump, as a person
+# puts it on what they see there.
 point_at() {
-  xdotool mousemove --window "$window" $(($1 * scale)) $(($2 * scale))
+  frame_origin
+  xdotool mousemove --window "$window" $((ox + $1 * scale + scale / 2)) $((oy + $2 * scale + scale / 2))
 }
 
-# Brings the toolkit's cursor under the desktop pointer at the frame's top-left corner: the
-# pointer goes to the bottom-right corner, then back to the top-left one in steps small
-# enough for the mouse driver to pass on whole (it clamps its pointer at 0, so it takes at
-# most 64 pixels a poll to the left and up); the cursor stops at the corner with it. A busy
-# machine can make a poll late and the driver drop some of the way: then it goes again.
-home_pointer() {
-  local attempt x y
-  for attempt in 1 2 3; do
-    point_at 639 479
-    sleep 0.05
-    x=639
-    y=479
-    while [ $x -gt 0 ] || [ $y -gt 0 ]; do
-      x=$((x > 30 ? x - 30 : 0))
-      y=$((y > 30 ? y - 30 : 0))
-      point_at $x $y
-      sleep 0.02
-    done
-    # the arrow's corner and its white inner line
-    "$probe" --timeout 2 expect "$window" "$scale" 0 0 8 1 1 15 2>/dev/null && return
-  done
-  fail "the cursor did not follow the pointer to the top-left corner"
-}
-
-# Clicks at frame pixel (X, Y): from the corner the pointer only moves right and down, which
-# the driver passes on whole in one poll.
+# Clicks at frame pixel (X, Y): one jump there and the click at once.
 click_at() {
-  home_pointer
   point_at "$1" "$2"
-  expect_pixels "$1" "$2" 8  # the cursor has arrived before the button goes down
   xdotool click 1
+}
+
+# The pointer off the window, at the desktop's top-left corner.
+point_off_window() {
+  xdotool mousemove 0 0
 }
 
 keys() {
@@ -133,6 +138,12 @@ expect_clean_exit() {
   [ "$(wc -l <out.txt)" -eq 2 ] || fail "more than the two report lines on standard output"
 }
 
+# The exit report names where the cursor's hot spot was: frame pixel (X, Y).
+expect_report_at() {
+  sed -n 2p out.txt | grep -Eq "^   vpos +$2 +hpos +$1 " ||
+    fail "the report does not say the pointer was at ($1, $2): $(sed -n 2p out.txt)"
+}
+
 launch_screen_pixels=(
   120 160 8 121 161 15 122 161 14  # the arrow cursor where the program put it
   505 16 8 550 15 4 600 12 9       # the faces of Spin, About and eXit
@@ -154,11 +165,52 @@ case "$case_name" in
     "$probe" close "$window"
     expect_clean_exit
     ;;
+  point1 | point2 | point3)
+    # A person's way with the mouse: the pointer put straight onto what is drawn, one jump
+    # each time, and the click at once, from every direction and after every kind of trip.
+    scale=${case_name#point}
+    start_x 2400x1800
+    point_off_window
+    start_demo --scale "$scale"
+    expect_pixels "${launch_screen_pixels[@]}"
+    click_at 569 9 # About, from outside the window
+    expect_pixels 303 53 8 545 1 7
+    keys Escape
+    expect_pixels 303 53 0 545 1 15
+    click_at 12 14 # the blue cell: 557 pixels leftwards
+    expect_pixels 320 240 1
+    point_at 300 400
+    click_at 19 19 # 381 upwards and leftwards
+    expect_pixels 320 240 6
+    point_off_window
+    sleep 0.2
+    click_at 26 29 # back into the window
+    expect_pixels 320 240 15
+    # A drag out of the window and the button let go there.
+    point_at 320 300
+    xdotool mousedown 1
+    xdotool mousemove 1 1
+    xdotool mouseup 1
+    sleep 0.2
+    click_at 12 14
+    expect_pixels 320 240 1
+    # A larger window has a letterbox around the frame; a trip into it.
+    xdotool windowsize "$window" $((640 * scale + 200)) $((480 * scale + 140))
+    expect_pixels 320 240 1
+    xdotool mousemove --window "$window" 4 4
+    sleep 0.2
+    click_at 19 24
+    expect_pixels 320 240 10
+    click_at 607 4 # eXit
+    expect_clean_exit
+    expect_report_at 607 4
+    ;;
   about)
     scale=2
     start_x
     start_demo --scale 2
     expect_pixels "${launch_screen_pixels[@]}"
+    point_off_window
     click_at 569 9
     # The help panel, the text box's title bar and the About button pressed.
     expect_pixels 303 53 8 300 52 8 8 103 11 545 1 7
@@ -205,6 +257,85 @@ case "$case_name" in
     "$probe" close "$window"
     expect_clean_exit
     grep -q '^key ' keys.txt && fail "the program saw a host key: $(grep '^key ' keys.txt)"
+    ;;
+  fullscreen)
+    # Under a window manager: full screen by --fullscreen, then by Alt-Enter back and forth,
+    # the frame scaled and centred each time, and clicks landing where the pointer is.
+    start_x 1600x1200
+    start_wm
+    point_off_window
+    start_demo --fullscreen --scale 1
+    scale=2 # 1600x1200 fits the frame twice
+    size=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
+    [ "$size" = "1600x1200" ] || fail "full screen is $size, wanted 1600x1200"
+    expect_pixels "${launch_screen_pixels[@]}"
+    click_at 12 14
+    expect_pixels 320 240 1
+    keys alt+Return
+    scale=1
+    for _ in $(seq 100); do
+      size=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
+      [ "$size" = "640x480" ] && break
+      sleep 0.05
+    done
+    [ "$size" = "640x480" ] || fail "back from full screen the window is $size"
+    expect_pixels 320 240 1
+    click_at 19 19
+    expect_pixels 320 240 6
+    keys alt+Return
+    scale=2
+    for _ in $(seq 100); do
+      size=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
+      [ "$size" = "1600x1200" ] && break
+      sleep 0.05
+    done
+    [ "$size" = "1600x1200" ] || fail "Alt-Enter made the window $size, not full screen"
+    click_at 26 29
+    expect_pixels 320 240 15
+    # Out of full screen the window cannot be made smaller than the frame.
+    keys alt+Return
+    sleep 0.3
+    xdotool windowsize "$window" 300 200
+    sleep 0.3
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$WIDTH" -ge 640 ] && [ "$HEIGHT" -ge 480 ] || fail "the window shrank to ${WIDTH}x$HEIGHT"
+    scale=1
+    click_at 607 4
+    expect_clean_exit
+    expect_report_at 607 4
+    ;;
+  fit)
+    # A scale too large for the desktop is reduced to the largest that fits, and said.
+    start_x 1600x1200
+    start_demo --scale 3
+    scale=2
+    size=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
+    [ "$size" = "1280x960" ] || fail "window is $size, wanted scale 2 (1280x960)"
+    grep -q -- "--scale 3 does not fit" err.txt || fail "no message says the scale was reduced"
+    expect_pixels "${launch_screen_pixels[@]}"
+    "$probe" close "$window"
+    expect_clean_exit
+    ;;
+  capture)
+    # Ctrl-F10 captures the pointer and releases it; the program sees neither key press, and
+    # released, the cursor is under the pointer again.
+    scale=2
+    start_x
+    start_demo --scale 2 --record keys.txt
+    expect_pixels "${launch_screen_pixels[@]}"
+    keys ctrl+F10
+    timeout 10 xdotool search --sync --name 'captured' >/dev/null ||
+      fail "the title does not say the pointer is captured"
+    keys ctrl+F10
+    timeout 10 xdotool search --sync --name '^TESSERAL$' >/dev/null ||
+      fail "the title does not say the pointer is released"
+    click_at 569 9
+    expect_pixels 303 53 8
+    keys Escape
+    expect_pixels 303 53 0
+    "$probe" close "$window"
+    expect_clean_exit
+    grep -Eq '^key (Ctrl-)?F10$' keys.txt && fail "the program saw Ctrl-F10"
     ;;
   altx)
     start_x

@@ -10,8 +10,8 @@ namespace tesseral {
 
 namespace {
 
-// Where the driver's pointer waits between polls; its offset from here is the motion.
-constexpr std::int16_t kPark = 64;
+constexpr std::int16_t kParkX = platform::kPointerParkX;
+constexpr std::int16_t kParkY = platform::kPointerParkY;
 // The picture's top-left corner stays within 0..638 and 0..478.
 constexpr int kMaxCornerX = 638;
 constexpr int kMaxCornerY = 478;
@@ -22,7 +22,7 @@ std::int16_t Offset(std::int16_t base, int delta) {
 }
 
 void Park() {
-  MouseSetPos(kPark, kPark);
+  MouseSetPos(kParkX, kParkY);
 }
 
 // SetCursorShape keeps every shape within the buffers; a shape written into the state by
@@ -101,8 +101,8 @@ std::int16_t PollMouse(std::int16_t& x, std::int16_t& y, std::int16_t& left, std
   c.leftDown = (word & 1) ? 1 : 0;
   c.rightDown = (word & 2) ? 1 : 0;
   // Summed wide so that a corner placed far off the screen is clamped, not wrapped around.
-  int nx = c.x + (mx - kPark);
-  int ny = c.y + (my - kPark);
+  int nx = c.x + (mx - kParkX);
+  int ny = c.y + (my - kParkY);
   if (nx > kMaxCornerX) nx = kMaxCornerX;
   if (nx < 0) nx = 0;
   if (ny > kMaxCornerY) ny = kMaxCornerY;

@@ -3,6 +3,12 @@
 // The driver keeps its own pointer in pixels and clamps it to 0..639 and 0..479, as a real
 // driver does in that mode. Hosts feed it relative motion and button changes; the toolkit
 // reads and parks the pointer through functions 0, 3 and 4.
+//
+// Motion that arrives from the mouse is held as arrived and taken into the pointer at the
+// start of the next read (function 3), where the clamp applies. A real driver moves its
+// pointer at the mouse's interrupt, which may come at any moment; holding the motion until
+// the read stands for the mouse interrupts that come just before it, so that a park of the
+// pointer between two reads never swallows motion a host delivered at a retrace.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +29,13 @@ struct InterruptVector {
   std::uint16_t offset = 0;
 };
 
+// Where the toolkit parks the driver's pointer after every read and whenever it shows the
+// cursor: the next read's offset from here is the motion since. One read can carry motion
+// of -kPointerParkX..kMaxX-kPointerParkX across and -kPointerParkY..kMaxY-kPointerParkY down
+// before the clamp cuts it.
+inline constexpr int kPointerParkX = 64;
+inline constexpr int kPointerParkY = 64;
+
 enum class MouseButton : std::uint8_t { kLeft = 0, kRight = 1 };
 
 class MouseDriver {
@@ -41,7 +54,12 @@ class MouseDriver {
   void SetInstalled(bool installed) { installed_ = installed; }
   bool Installed() const { return installed_; }
   void SetButtonCount(int count) { buttonCount_ = count; }
+  // Moves the pointer now, clamped.
   void Move(int dx, int dy);
+  // Motion that has arrived, taken into the pointer at the next read.
+  void Arrive(int dx, int dy);
+  int ArrivedX() const { return arrivedX_; }
+  int ArrivedY() const { return arrivedY_; }
   void SetButton(MouseButton button, bool down);
   int X() const { return x_; }
   int Y() const { return y_; }
@@ -53,6 +71,8 @@ class MouseDriver {
   int x_ = 320;
   int y_ = 240;
   std::uint16_t buttons_ = 0;
+  int arrivedX_ = 0;
+  int arrivedY_ = 0;
 };
 
 }  // namespace tesseral::platform

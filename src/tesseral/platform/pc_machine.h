@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tesseral/platform/host.h"
+#include "tesseral/platform/input_queue.h"
 
 namespace tesseral::platform {
 
@@ -25,12 +26,22 @@ class PcMachine : public Host {
   void SetShiftState(std::uint8_t state) { shiftState_ = state; }
   const std::vector<std::string>& ConsoleLines() const { return console_; }
 
+  // Where a host puts the input that arrives; DeliverInput hands it to the machine at a
+  // retrace.
+  InputQueue& Input() { return input_; }
+  const InputQueue& Input() const { return input_; }
+  void DeliverInput(std::uint64_t frame, std::optional<ScreenPoint> hotSpot = std::nullopt,
+                    InputListener* listener = nullptr) {
+    input_.Deliver(frame, {mouse_, keyboard_, shiftState_}, hotSpot, listener);
+  }
+
  private:
   VgaAdapter vga_;
   MouseDriver mouse_;
   KeyboardBuffer keyboard_;
   std::uint8_t shiftState_ = 0;
   std::vector<std::string> console_;
+  InputQueue input_;
 };
 
 }  // namespace tesseral::platform

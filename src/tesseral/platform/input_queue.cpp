@@ -1,0 +1,121 @@
+#include "tesseral/platform/input_queue.h"
+
+namespace tesseral::platform {
+
+void InputQueue::Motion(int dx, int dy) {
+  if (dx == 0 && dy == 0) return;
+  if (!events_.empty() && events_.back().kind == Kind::kMotion) {
+    events_.back().dx += dx;
+    events_.back().dy += dy;
+    return;
+  }
+  Event event;
+  event.kind = Kind::kMotion;
+  event.dx = dx;
+  event.dy = dy;
+  events_.push_back(event);
+}
+
+void InputQueue::Button(MouseButton button, bool down, std::optional<ScreenPoint> at) {
+  Event event;
+  event.kind = Kind::kButton;
+  event.button = button;
+  event.down = down;
+  event.at = at;
+  events_.push_back(event);
+}
+
+void InputQueue::Key(KeyStroke key) {
+  Event event;
+  event.kind = Kind::kKey;
+  event.key = key;
+  events_.push_back(event);
+}
+
+void InputQueue::ShiftState(std::uint8_t state) {
+  Event event;
+  event.kind = Kind::kShift;
+  event.shift = state;
+  events_.push_back(event);
+}
+
+std::optional<ScreenPoint> InputQueue::CursorWanted() const {
+  for (const Event& event : events_) {
+    if (event.kind == Kind::kButton && event.at) return event.at;
+  }
+  return std::nullopt;
+}
+
+InputQueue::Verdict InputQueue::Judge(Event& event, std::uint64_t frame,
+                                      std::optional<ScreenPoint> hotSpot) const {
+  if (event.kind != Kind::kButton) return Verdict::kGo;
+  const auto b = static_cast<std::size_t>(event.button);
+  if (buttonHold_ != 0 && changed_[b] && frame < changedAt_[b] + buttonHold_) {
+    return Verdict::kHold;
+  }
+  if (event.at && hotSpot != event.at && event.waited < kCursorPatience) {
+    ++event.waited;
+    return Verdict::kWaitForCursor;
+  }
+  return Verdict::kGo;
+}
+
+void InputQueue::Deliver(std::uint64_t frame, InputTargets targets,
+                         std::optional<ScreenPoint> hotSpot, InputListener* listener) {
+  // Motion passes a change that waits for the cursor; it stays behind one that is held.
+  std::size_t waiting = events_.size();
+  for (std::size_t i = 0; i < events_.size();) {
+    Event& event = events_[i];
+    if (i >= waiting) {
+      if (event.kind == Kind::kMotion) {
+        Apply(event, frame, targets, listener);
+        events_.erase(events_.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        ++i;
+      }
+      continue;
+    }
+    const Verdict verdict = Judge(event, frame, hotSpot);
+    if (verdict == Verdict::kHold) return;
+    if (verdict == Verdict::kWaitForCursor) {
+      waiting = i;
+      ++i;
+      continue;
+    }
+    Apply(event, frame, targets, listener);
+    events_.pop_front();
+  }
+}
+
+void InputQueue::Apply(const Event& event, std::uint64_t frame, InputTargets targets,
+                       InputListener* listener) {
+  switch (event.kind) {
+    case Kind::kMotion:
+      targets.mouse.Arrive(event.dx, event.dy);
+      if (listener) listener->Motion(frame, event.dx, event.dy);
+      return;
+    case Kind::kButton: {
+      const auto b = static_cast<std::size_t>(event.button);
+      const bool down = (targets.mouse.Buttons() >> b & 1u) != 0;
+      if (down == event.down) return;  // no change: nothing to deliver
+      changed_[b] = true;
+      changedAt_[b] = frame;
+      targets.mouse.SetButton(event.button, event.down);
+      if (listener) listener->Button(frame, event.button, event.down);
+      return;
+    }
+    case Kind::kKey: {
+      const bool stored = targets.keyboard.Push(event.key);  // a full buffer drops it
+      if (listener) listener->Key(frame, event.key, stored);
+      return;
+    }
+    case Kind::kShift: {
+      const std::uint8_t before = targets.shiftState;
+      targets.shiftState = event.shift;
+      if (listener) listener->ShiftState(frame, before, event.shift);
+      return;
+    }
+  }
+}
+
+}  // namespace tesseral::platform

@@ -1,0 +1,144 @@
+#include "tesseral/platform/input_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tesseral/platform/keyboard.h"
+#include "tesseral/platform/mouse_driver.h"
+
+namespace tesseral::platform {
+namespace {
+
+// What a read of the driver reports: the motion since the park, then parks again.
+ScreenPoint Read(MouseDriver& driver) {
+  MouseRegisters read{3};
+  driver.Interrupt(read);
+  MouseRegisters park{4, 0, kPointerParkX, kPointerParkY};
+  driver.Interrupt(park);
+  return {read.cx - kPointerParkX, read.dx - kPointerParkY};
+}
+
+void Park(MouseDriver& driver) {
+  MouseRegisters park{4, 0, kPointerParkX, kPointerParkY};
+  driver.Interrupt(park);
+}
+
+struct Log : InputListener {
+  void Motion(std::uint64_t f, int dx, int dy) override {
+    lines.push_back(std::to_string(f) + " move " + std::to_string(dx) + " " + std::to_string(dy));
+  }
+  void Button(std::uint64_t f, MouseButton b, bool down) override {
+    lines.push_back(std::to_string(f) + (down ? " down " : " up ") +
+                    (b == MouseButton::kLeft ? "left" : "right"));
+  }
+  void Key(std::uint64_t f, KeyStroke k, bool stored) override {
+    lines.push_back(std::to_string(f) + " key " + std::to_string(k.character) +
+                    (stored ? "" : " dropped"));
+  }
+  void ShiftState(std::uint64_t f, std::uint8_t before, std::uint8_t after) override {
+    lines.push_back(std::to_string(f) + " shift " + std::to_string(before) + ">" +
+                    std::to_string(after));
+  }
+  std::vector<std::string> lines;
+};
+
+class InputQueueTest : public ::testing::Test {
+ protected:
+  InputQueueTest() { Park(mouse); }
+  void Deliver(std::uint64_t frame, std::optional<ScreenPoint> hot = std::nullopt) {
+    queue.Deliver(frame, {mouse, keyboard, shift}, hot, &log);
+  }
+
+  MouseDriver mouse;
+  KeyboardBuffer keyboard;
+  std::uint8_t shift = 0;
+  InputQueue queue;
+  Log log;
+};
+
+TEST_F(InputQueueTest, ArrivedMotionSurvivesParksAndIsReadOnceAndClampedThere) {
+  queue.Motion(30, -10);
+  queue.Motion(5, 4);  // merged with the motion before
+  Deliver(1);
+  EXPECT_EQ(log.lines, std::vector<std::string>{"1 move 35 -6"});
+  Park(mouse);  // a cursor redraw before the program's next read
+  Park(mouse);
+  EXPECT_EQ(Read(mouse), (ScreenPoint{35, -6}));
+  EXPECT_EQ(Read(mouse), (ScreenPoint{0, 0})) << "read once";
+  queue.Motion(-1000, 1000);
+  Deliver(2);
+  EXPECT_EQ(Read(mouse), (ScreenPoint{-kPointerParkX, MouseDriver::kMaxY - kPointerParkY}))
+      << "the driver's clamp cuts what one read cannot carry, and the rest is gone";
+  EXPECT_EQ(Read(mouse), (ScreenPoint{0, 0}));
+}
+
+TEST_F(InputQueueTest, AResetOfTheDriverForgetsMotionThatArrivedBeforeIt) {
+  queue.Motion(20, 20);
+  Deliver(1);
+  MouseRegisters reset{0};
+  mouse.Interrupt(reset);
+  Park(mouse);
+  EXPECT_EQ(Read(mouse), (ScreenPoint{0, 0}));
+}
+
+TEST_F(InputQueueTest, EverythingGoesInOrderAtOnceWithoutHold) {
+  queue.Button(MouseButton::kLeft, true);
+  queue.Key({'a', 0x1E});
+  queue.Button(MouseButton::kLeft, false);
+  queue.ShiftState(shift::kAlt);
+  queue.Button(MouseButton::kRight, false);  // no change: not delivered
+  Deliver(5);
+  EXPECT_FALSE(queue.Pending());
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"5 down left", "5 key 97", "5 up left",
+                                                 "5 shift 0>8"}));
+  EXPECT_EQ(shift, shift::kAlt);
+  EXPECT_EQ(keyboard.Read(), "a");
+}
+
+TEST_F(InputQueueTest, AHeldButtonHoldsBackEverythingBehindIt) {
+  queue.SetButtonHold(2);
+  queue.Button(MouseButton::kLeft, true);
+  queue.Button(MouseButton::kLeft, false);
+  queue.Motion(10, 0);
+  queue.Button(MouseButton::kRight, true);
+  Deliver(1);
+  EXPECT_EQ(mouse.Buttons(), 1);
+  EXPECT_EQ(mouse.ArrivedX(), 0) << "motion after the click waits: the click does not drag";
+  Deliver(2);
+  EXPECT_EQ(mouse.Buttons(), 1);
+  Deliver(3);
+  EXPECT_EQ(mouse.Buttons(), 2);
+  EXPECT_EQ(mouse.ArrivedX(), 10);
+}
+
+TEST_F(InputQueueTest, AChangeWaitingForTheCursorLetsMotionPassAndGivesUpInTime) {
+  queue.Button(MouseButton::kLeft, true, ScreenPoint{100, 50});
+  queue.Key({'k', 0x25});
+  queue.Motion(7, 7);
+  EXPECT_EQ(queue.CursorWanted(), (ScreenPoint{100, 50}));
+  Deliver(1, ScreenPoint{90, 50});
+  EXPECT_EQ(mouse.Buttons(), 0);
+  EXPECT_EQ(keyboard.Size(), 0) << "what came after the press waits with it";
+  EXPECT_EQ(mouse.ArrivedX(), 7) << "motion passes: it brings the cursor there";
+  Deliver(2, ScreenPoint{100, 50});
+  EXPECT_EQ(mouse.Buttons(), 1);
+  EXPECT_EQ(keyboard.Size(), 1);
+  EXPECT_EQ(queue.CursorWanted(), std::nullopt);
+
+  queue.Button(MouseButton::kLeft, false, ScreenPoint{300, 300});  // a cursor that never comes
+  std::uint64_t frame = 3;
+  while (mouse.Buttons() != 0 && frame < 100) Deliver(frame++, ScreenPoint{0, 0});
+  EXPECT_EQ(frame, 3u + InputQueue::kCursorPatience + 1);
+}
+
+TEST_F(InputQueueTest, TheListenerHearsOfKeysAFullBufferDropped) {
+  for (int i = 0; i < KeyboardBuffer::kCapacity + 1; ++i) queue.Key({'z', 0x2C});
+  Deliver(1);
+  EXPECT_EQ(log.lines.back(), "1 key 122 dropped");
+  EXPECT_EQ(keyboard.Size(), KeyboardBuffer::kCapacity);
+}
+
+}  // namespace
+}  // namespace tesseral::platform
