@@ -4,7 +4,18 @@
 
 #include "demo/program.h"
 #include "hosts/browser/browser_run.h"
+#include "tesseral/core/toolkit.h"
+
+namespace {
+
+// Where the current toolkit's cursor has its hot spot; asked only while the program runs.
+tesseral::hosts::ScreenPoint CursorHotSpot() {
+  const tesseral::CursorState& cursor = tesseral::Current().cursor;
+  return {cursor.x + cursor.hotX, cursor.y + cursor.hotY};
+}
+
+}  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tesseral_run() {
-  tesseral::hosts::RunInBrowser(tesseral::demo::RunProgram);
+  tesseral::hosts::RunInBrowser(tesseral::demo::RunProgram, CursorHotSpot);
 }

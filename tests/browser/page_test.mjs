@@ -34,7 +34,7 @@ function referenceShots(steps) {
   const lines = [];
   for (const step of steps) {
     lines.push(`# ${step.name}`, ...step.script);
-    if (!step.last) lines.push('wait 8', `shot ${step.name}.png`);
+    if (!step.last) lines.push('wait 30', `shot ${step.name}.png`);
   }
   const scriptPath = join(work, 'reference.script');
   writeFileSync(scriptPath, lines.join('\n') + '\n');
@@ -159,8 +159,14 @@ const keyStep = (name, script, keys) => ({
 
 // The two report lines the page shows at the end.
 async function reportLines(page) {
-  await page.waitForFunction(() => document.body.dataset.state === 'ended', null,
-                             {timeout: kPatienceMs});
+  try {
+    await page.waitForFunction(() => document.body.dataset.state === 'ended', null,
+                               {timeout: kPatienceMs});
+  } catch {
+    const shownFile = join(work, 'not-ended.png');
+    await page.screenshot({path: shownFile});
+    fail(`the program did not end; the page showed ${shownFile}`);
+  }
   return (await page.locator('#report').textContent()).split('\n').filter((l) => l !== '');
 }
 
@@ -220,7 +226,9 @@ const cases = {
       keyStep('22-red-scheme', ['Enter'], ['Enter']),
       {name: '23-about-from-bar', script: gotoClick(261, 6), act: (p) => clickAt(p, 261, 6)},
       keyStep('24-about-closed', ['Escape'], ['Escape']),
-      {name: '25-launch-again', script: gotoClick(33, 6), act: (p) => clickAt(p, 33, 6)},
+      // The first click on " eXit" selects it, the second leaves the bar.
+      {name: '25-exit-selected', script: gotoClick(33, 6), act: (p) => clickAt(p, 33, 6)},
+      {name: '26-launch-again', script: gotoClick(33, 6), act: (p) => clickAt(p, 33, 6)},
     ];
     const printed = referenceShots([...steps, {name: 'end', script: ['key Alt-X'], last: true}]);
     await runSteps(page, steps);

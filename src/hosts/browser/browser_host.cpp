@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "hosts/browser/browser_page.h"
 #include "hosts/vga_palette.h"
@@ -47,11 +48,11 @@ std::uint8_t OwnCharacter(std::string_view code) {
 
 }  // namespace
 
-BrowserHost::BrowserHost()
+BrowserHost::BrowserHost(HotSpotProbe hotSpot)
     : converter_(RgbaPalette()),
       rgba_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight),
+      hotSpot_(std::move(hotSpot)),
       pacer_(FramePacer::Clock::now()) {
-  input_.SetViewport({1, 0, 0});  // the host hands frame positions
   page::ClearConsole();
   page::WatchLockKeys();
   emscripten_set_mousemove_callback(kDocument, this, true, OnMouse);
@@ -60,6 +61,7 @@ BrowserHost::BrowserHost()
   emscripten_set_keydown_callback(kWindow, this, true, OnKey);
   emscripten_set_keyup_callback(kWindow, this, true, OnKey);
   emscripten_set_blur_callback(kWindow, this, true, OnBlur);
+  emscripten_set_pointerlockchange_callback(kDocument, this, true, OnPointerLock);
   awakeAt_ = emscripten_get_now();
 }
 
@@ -70,6 +72,7 @@ BrowserHost::~BrowserHost() {
   emscripten_set_keydown_callback(kWindow, nullptr, true, nullptr);
   emscripten_set_keyup_callback(kWindow, nullptr, true, nullptr);
   emscripten_set_blur_callback(kWindow, nullptr, true, nullptr);
+  emscripten_set_pointerlockchange_callback(kDocument, nullptr, true, nullptr);
 }
 
 void BrowserHost::SetDisplayMode(platform::DisplayMode mode) {
@@ -82,11 +85,6 @@ void BrowserHost::SetDisplayMode(platform::DisplayMode mode) {
 void BrowserHost::PrintLine(std::string_view line) {
   PcMachine::PrintLine(line);
   page::ConsoleLine(Utf8FromCodePage(line));
-}
-
-platform::MouseDriver& BrowserHost::Mouse() {
-  input_.BeforeDriverCall(PcMachine::Mouse());
-  return PcMachine::Mouse();
 }
 
 void BrowserHost::WaitRetrace() {
@@ -103,7 +101,12 @@ void BrowserHost::WaitRetrace() {
   awakeAt_ = emscripten_get_now();
   keys_.EndOfEvents(strokes_);
   DeliverKeys();
-  input_.Deliver(*this, frames_, nullptr);
+  UpdateViewport();
+  // The page cannot move the person's pointer where the program put the cursor: the cursor
+  // goes back under the pointer instead.
+  if (DeliverWindowInput(input_, *this, frames_, hotSpot_, nullptr) && located_) {
+    input_.PointerAt(pointer_.x, pointer_.y);
+  }
   page::Publish(static_cast<double>(frames_), busyMs_);
 }
 
@@ -132,31 +135,27 @@ int BrowserHost::OnMouse(int type, const EmscriptenMouseEvent* event, void* host
   }
 }
 
-void BrowserHost::MouseMoved(const EmscriptenMouseEvent& event) {
+void BrowserHost::UpdateViewport() {
+  // Whole factors of device pixels, as the page lays the canvas out.
   const page::CanvasBox box = page::Canvas();
-  if (box.width <= 0 || box.height <= 0) return;
-  const double perX = kScreenWidth / box.width;  // frame pixels per CSS pixel
-  const double perY = kScreenHeight / box.height;
-  if (page::PointerCaptured()) {
-    // Relative motion, kept within the frame as the driver keeps its pointer.
-    capturedX_ = std::clamp(capturedX_ + event.movementX * perX, 0.0, kScreenWidth - 1.0);
-    capturedY_ = std::clamp(capturedY_ + event.movementY * perY, 0.0, kScreenHeight - 1.0);
-    pointerX_ = static_cast<int>(capturedX_);
-    pointerY_ = static_cast<int>(capturedY_);
-    input_.PointerAt(pointerX_, pointerY_);
-    over_ = true;
+  ratio_ = box.pixelRatio;
+  input_.SetViewport({std::max(1, static_cast<int>(std::lround(box.width / kScreenWidth))),
+                      static_cast<int>(std::lround(box.left)),
+                      static_cast<int>(std::lround(box.top))});
+}
+
+void BrowserHost::MouseMoved(const EmscriptenMouseEvent& event) {
+  UpdateViewport();
+  if (input_.Captured()) {
+    input_.PointerMoved(static_cast<int>(std::lround(event.movementX * ratio_)),
+                        static_cast<int>(std::lround(event.movementY * ratio_)));
     return;
   }
-  const int x = static_cast<int>(std::floor((event.clientX - box.left) * perX));
-  const int y = static_cast<int>(std::floor((event.clientY - box.top) * perY));
-  over_ = x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight;
-  // Outside the canvas the pointer is not followed, unless a button dragged it there.
-  if (!over_ && !held_[0] && !held_[1]) return;
-  pointerX_ = x;
-  pointerY_ = y;
-  capturedX_ = std::clamp(x, 0, kScreenWidth - 1);
-  capturedY_ = std::clamp(y, 0, kScreenHeight - 1);
-  input_.PointerAt(x, y);
+  // Everywhere on the page: around the canvas is the letterbox, where nothing is aimed.
+  pointer_ = {static_cast<int>(std::lround(event.clientX * ratio_)),
+              static_cast<int>(std::lround(event.clientY * ratio_))};
+  located_ = true;
+  input_.PointerAt(pointer_.x, pointer_.y);
 }
 
 void BrowserHost::MouseButton(const EmscriptenMouseEvent& event, bool down) {
@@ -164,10 +163,15 @@ void BrowserHost::MouseButton(const EmscriptenMouseEvent& event, bool down) {
   const auto button =
       event.button == 0 ? platform::MouseButton::kLeft : platform::MouseButton::kRight;
   const auto b = static_cast<std::size_t>(button);
-  if (down) MouseMoved(event);  // the press lands where it was made
-  if (held_[b] == down) return;
+  if (held_[b] == down) return;  // a release of a press made elsewhere on the page
   held_[b] = down;
+  MouseMoved(event);  // the change happened where it was made
   input_.Button(button, down);
+}
+
+int BrowserHost::OnPointerLock(int, const EmscriptenPointerlockChangeEvent* event, void* host) {
+  static_cast<BrowserHost*>(host)->input_.SetCaptured(event->isActive != 0);
+  return EM_FALSE;
 }
 
 int BrowserHost::OnKey(int type, const EmscriptenKeyboardEvent* event, void* host) {

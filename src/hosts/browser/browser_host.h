@@ -7,11 +7,14 @@
 // arrived meanwhile. The page's own pacing does not matter: 60 retraces a second whatever
 // the display's rate, and a tab in the background slows down as the browser's timers do.
 //
-// Input comes from the page's events: mouse motion over the canvas (or, when the person
-// has captured the pointer, its relative motion), the buttons, the keys as the BIOS reports
-// them and the shift-state byte. Keys the browser keeps for itself (browser_keys.h) pass to
-// it; every other key the program gets and the page does not (no scrolling by the arrows,
-// no menu by Alt).
+// Input comes from the page's events into the machine's input queue, through the window
+// host's WindowInput: the cursor is aimed at the page pointer (the canvas is the window,
+// the page around it the letterbox), or moved by relative motion while the person has
+// captured the pointer (pointer lock). A page cannot move the person's pointer, so when the
+// program moves the cursor itself the cursor goes back under the pointer at the next
+// retrace. The keys arrive as the BIOS reports them, with the shift-state byte. Keys the
+// browser keeps for itself (browser_keys.h) pass to it; every other key the program gets
+// and the page does not (no scrolling by the arrows, no menu by Alt).
 #pragma once
 
 #include <array>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "hosts/browser/browser_keys.h"
+#include "hosts/hot_spot_probe.h"
 #include "hosts/window_frame.h"
 #include "hosts/window_input.h"
 #include "hosts/window_keys.h"
@@ -29,13 +33,15 @@
 struct EmscriptenMouseEvent;
 struct EmscriptenKeyboardEvent;
 struct EmscriptenFocusEvent;
+struct EmscriptenPointerlockChangeEvent;
 
 namespace tesseral::hosts {
 
 class BrowserHost : public platform::PcMachine {
  public:
-  // Starts listening to the page's events; the console is emptied.
-  BrowserHost();
+  // Starts listening to the page's events; the console is emptied. `hotSpot` tells where
+  // the cursor's hot spot is, so that it can be aimed at the pointer.
+  explicit BrowserHost(HotSpotProbe hotSpot);
   // Stops listening.
   ~BrowserHost() override;
   BrowserHost(const BrowserHost&) = delete;
@@ -45,15 +51,15 @@ class BrowserHost : public platform::PcMachine {
   void SetDisplayMode(platform::DisplayMode mode) override;
   // On the page's console too.
   void PrintLine(std::string_view line) override;
-  // The program's way to the driver: the page's motion goes in first.
-  platform::MouseDriver& Mouse() override;
   void WaitRetrace() override;
 
  private:
   static int OnMouse(int type, const EmscriptenMouseEvent* event, void* host);
   static int OnKey(int type, const EmscriptenKeyboardEvent* event, void* host);
   static int OnBlur(int type, const EmscriptenFocusEvent* event, void* host);
+  static int OnPointerLock(int type, const EmscriptenPointerlockChangeEvent* event, void* host);
 
+  void UpdateViewport();
   void MouseMoved(const EmscriptenMouseEvent& event);
   void MouseButton(const EmscriptenMouseEvent& event, bool down);
   // False when the key belongs to the browser.
@@ -68,16 +74,15 @@ class BrowserHost : public platform::PcMachine {
   FrameConverter converter_;
   FrameChanges changes_;
   std::vector<std::uint32_t> rgba_;  // the frame as the canvas takes it
-  WindowInput input_;
+  HotSpotProbe hotSpot_;
+  WindowInput input_{Input()};
   FramePacer pacer_;
   std::uint64_t frames_ = 0;
 
-  bool over_ = false;  // the pointer was over the canvas at its last motion
+  bool located_ = false;  // the page pointer's position is known
+  WindowPoint pointer_;   // where it is, in device pixels
+  double ratio_ = 1;      // device pixels per CSS pixel
   std::array<bool, 2> held_{};  // buttons down on the page
-  double capturedX_ = 0;  // frame position moved by captured motion
-  double capturedY_ = 0;
-  int pointerX_ = 0;  // the frame position last handed to the input
-  int pointerY_ = 0;
 
   PageModifiers mods_;
   bool rightAltHeld_ = false;

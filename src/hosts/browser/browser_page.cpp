@@ -28,11 +28,9 @@ EM_JS(void, tesseral_clear_console, (), {
 
 EM_JS(void, tesseral_canvas_box, (double* box), {
   const rect = document.getElementById("screen").getBoundingClientRect();
-  HEAPF64.set([rect.left, rect.top, rect.width, rect.height], box >> 3);
-});
-
-EM_JS(int, tesseral_pointer_captured, (), {
-  return document.pointerLockElement === document.getElementById("screen") ? 1 : 0;
+  const ratio = window.devicePixelRatio || 1;
+  HEAPF64.set([rect.left * ratio, rect.top * ratio, rect.width * ratio, rect.height * ratio,
+               ratio], box >> 3);
 });
 
 EM_JS(void, tesseral_watch_lock_keys, (), {
@@ -72,12 +70,10 @@ void ConsoleLine(std::string_view utf8) {
 void ClearConsole() { tesseral_clear_console(); }
 
 CanvasBox Canvas() {
-  double box[4] = {0, 0, 640, 480};
+  double box[5] = {0, 0, 640, 480, 1};
   tesseral_canvas_box(box);
-  return {box[0], box[1], box[2], box[3]};
+  return {box[0], box[1], box[2], box[3], box[4]};
 }
-
-bool PointerCaptured() { return tesseral_pointer_captured() != 0; }
 
 Locks LockKeys() {
   const int bits = tesseral_lock_keys();

@@ -9,12 +9,14 @@
 
 namespace tesseral::hosts::page {
 
-// The canvas as the page lays it out, in CSS pixels from the viewport's corner.
+// The canvas as the page lays it out, in device pixels from the viewport's corner, and the
+// device pixels of one CSS pixel (the unit of mouse events).
 struct CanvasBox {
   double left = 0;
   double top = 0;
   double width = 640;
   double height = 480;
+  double pixelRatio = 1;
 };
 
 // Puts rows [first, first + count) of a 640-pixel-wide RGBA frame at `pixels` on the canvas.
@@ -25,8 +27,6 @@ void ShowScreen(bool graphics);
 void ConsoleLine(std::string_view utf8);
 void ClearConsole();
 CanvasBox Canvas();
-// Whether the canvas holds the pointer lock (the person's "capture").
-bool PointerCaptured();
 // The lock keys' states from the page's last key or mouse event.
 struct Locks {
   bool capsLock = false;
@@ -37,7 +37,8 @@ Locks LockKeys();
 // Starts noting the lock keys' states from the page's events.
 void WatchLockKeys();
 // The run's figures, for the page and its tests: retraces so far and the milliseconds the
-// program and the host worked between them.
+// program and the host worked between them (Module.retraces, Module.busyMs; the first
+// frame's time after navigation is Module.firstFrameAt).
 void Publish(double retraces, double busyMs);
 
 }  // namespace tesseral::hosts::page
