@@ -1,14 +1,20 @@
 # Quick start: `make run` runs the demo, `make test` runs every test in a normal build
-# and again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# and again under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target
+# for FUZZ_TEST_SECONDS where Clang is installed. `make fuzz SECONDS=N` fuzzes for longer.
+# `make web` builds the demo's web page, `make serve` serves it on 127.0.0.1:PORT.
 
 BUILD      := build
 ASAN_BUILD := build-asan
+FUZZ_BUILD := build-fuzz
 WEB_BUILD  := build-web
+FUZZ_TEST_SECONDS := 60
+SECONDS    ?= 300
 PORT       ?= 8000
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: run test deps build build-asan test-normal test-asan web serve format clean
+.PHONY: run test deps build build-asan build-fuzz test-normal test-asan test-fuzz fuzz web serve \
+  format clean
 
 # Emscripten's optimiser needs the Node modules that Debian keeps outside Node's own path.
 WEB_ENV := NODE_PATH=$$(dpkg -L node-acorn 2>/dev/null | grep -m 1 '/nodejs$$' || echo /usr/share/nodejs)
@@ -24,7 +30,7 @@ run: build
 	  echo "The tour's pictures are in $(BUILD)/tour/"; \
 	fi
 
-test: test-normal test-asan
+test: test-normal test-asan test-fuzz
 
 deps:
 	@scripts/install-deps.sh
@@ -46,6 +52,23 @@ web: deps
 serve: web
 	@node scripts/serve-web.mjs $(WEB_BUILD)/site $(PORT)
 
+# Every library instrumented for libFuzzer and the sanitizers; only the fuzz targets built.
+build-fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DTESSERAL_FUZZ=ON -DBUILD_TESTING=OFF -DTESSERAL_FUZZ_SECONDS=$(SECONDS) $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target tesseral_fuzzers
+
+# Each fuzz target for SECONDS on its seed corpus; a finding fails with the input saved.
+fuzz: build-fuzz
+	ctest --test-dir $(FUZZ_BUILD) -L fuzz --output-on-failure -j $(JOBS)
+
+test-fuzz:
+	@if command -v clang++ >/dev/null 2>&1; then \
+	  $(MAKE) --no-print-directory fuzz SECONDS=$(FUZZ_TEST_SECONDS); \
+	else \
+	  echo "clang++ was not found: the fuzz targets are not run"; \
+	fi
+
 # The browser tests (label browser) drive the page in $(WEB_BUILD); they run in this pass only.
 test-normal: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -57,4 +80,4 @@ format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -4,6 +4,8 @@
 // the host that stands in for the machine beneath. Each host adds its own group of options
 // and main picks the host from what was given.
 #include <CLI/CLI.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <exception>
 #include <iostream>
@@ -38,7 +40,8 @@ Closing the window, or SIGINT or SIGTERM, ends the program as its own eXit does.
 constexpr const char* kScriptHelp = R"(Script commands, one a line ('#' starts a comment line):
   wait N               N display frames pass (a poll takes two)
   move DX DY           the mouse moves by DX, DY pixels
-  goto X Y             the mouse moves until the cursor's hot spot is at (X, Y)
+  goto X Y             the mouse moves until the cursor's hot spot is at (X, Y),
+                       X 0..638 and Y 0..478, as far as the cursor goes
   down B, up B         mouse button B (left or right) goes down or up
   click [B]            down B, wait 2, up B, wait 2 (B is left unless given)
   key K                one key: a character (a, A, =) or a name (Enter Escape Space Tab
@@ -52,7 +55,8 @@ constexpr const char* kScriptHelp = R"(Script commands, one a line ('#' starts a
   quit                 the program ends now, as when its window is closed
 Exit status: 0 when the script ran to its end, 1 when the run failed (an expect, a goto
 that cannot arrive, the program ending before the script), 2 when the script or an
-option was refused; then nothing runs and nothing is written.)";
+option was refused; then nothing runs and nothing is written. A script is at most
+64 MiB and a line at most 4096 bytes.)";
 
 struct CommandLine {
   CLI::Option* script = nullptr;
@@ -99,7 +103,22 @@ hosts::ScreenPoint CursorHotSpot() {
   return {cursor.x + cursor.hotX, cursor.y + cursor.hotY};
 }
 
+// Why standard input cannot give a script, or "". A closed standard input reads as an
+// empty stream, which would run as an empty script, so it is looked at first.
+std::string StandardInputProblem() {
+  struct stat info {};
+  if (fstat(STDIN_FILENO, &info) != 0) return "standard input is closed";
+  if (S_ISDIR(info.st_mode)) return "it is a folder";
+  return {};
+}
+
 int RunHeadless(const CommandLine& line) {
+  if (line.scriptPath == "-") {
+    if (const std::string problem = StandardInputProblem(); !problem.empty()) {
+      std::cerr << hosts::ScriptDisplayName("-") << ": cannot be read: " << problem << '\n';
+      return kRefused;
+    }
+  }
   hosts::HeadlessOptions options;
   options.scriptPath = line.scriptPath;
   options.outDir = line.outDir;

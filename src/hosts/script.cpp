@@ -7,9 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 #include "hosts/bios_keys.h"
@@ -48,8 +46,28 @@ bool StartsWithName(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && SameName(s.substr(0, prefix.size()), prefix);
 }
 
+// A word of the script as a message shows it: cut after kMaxShownBytes, and every byte that
+// a terminal could take for a control (and the backslash that marks them) written as \xNN,
+// so that a message is short and says what the line holds.
+std::string Shown(std::string_view s) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  for (const char c : s.substr(0, kMaxShownBytes)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F || byte == '\\') {
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 0xF];
+    } else {
+      shown += c;
+    }
+  }
+  if (s.size() > kMaxShownBytes) shown += "...";
+  return shown;
+}
+
 std::string Quoted(std::string_view s) {
-  return "'" + std::string(s) + "'";
+  return "'" + Shown(s) + "'";
 }
 
 // The words of one command line and the first thing wrong with them.
@@ -89,7 +107,7 @@ class LineReader {
     }
     if (ec == std::errc::result_out_of_range || value < lo || value > hi) {
       Fail(std::string(what) + " must be " + std::to_string(lo) + ".." + std::to_string(hi) +
-           ", not " + std::string(word));
+           ", not " + Shown(word));
       return 0;
     }
     return static_cast<int>(value);
@@ -168,6 +186,9 @@ class LineReader {
 
 // Screen shots stay inside the output folder.
 std::string CheckShotName(std::string_view name) {
+  if (name.find('\0') != std::string_view::npos) {
+    return "shot name " + Quoted(name) + " holds character code 0, which no file name can";
+  }
   const std::filesystem::path path{std::string(name)};
   if (path.is_absolute() || path.has_root_name() || path.has_root_directory()) {
     return "shot name " + Quoted(name) + " must be relative to the output folder";
@@ -181,6 +202,9 @@ std::string CheckShotName(std::string_view name) {
   return {};
 }
 
+// The cursor's picture stops with its corner at 638, 478; so does a goto.
+constexpr int kMaxGotoX = 638;
+constexpr int kMaxGotoY = 478;
 constexpr int kMaxX = 639;
 constexpr int kMaxY = 479;
 
@@ -199,8 +223,8 @@ std::string ParseCommand(std::string_view line, std::vector<Step>& steps) {
     }
   } else if (command == "goto") {
     if (in.Arguments("goto X Y")) {
-      const int x = in.Number(1, "X", 0, kMaxX);
-      const int y = in.Number(2, "Y", 0, kMaxY);
+      const int x = in.Number(1, "X", 0, kMaxGotoX);
+      const int y = in.Number(2, "Y", 0, kMaxGotoY);
       steps.push_back(step::Goto{x, y});
     }
   } else if (command == "down" || command == "up") {
@@ -273,12 +297,73 @@ std::string ParseCommand(std::string_view line, std::vector<Step>& steps) {
   return in.Error();
 }
 
+// Counts the bytes and lines of a script as they come and tells the first limit passed.
+class LimitCheck {
+ public:
+  // Takes the next bytes; false once a limit is passed, with Problem() saying which.
+  bool Take(std::string_view bytes) {
+    for (const char c : bytes) {
+      if (++bytes_ > kMaxScriptBytes) {
+        problem_ = "the script is longer than " + std::to_string(kMaxScriptBytes) +
+                   " bytes (64 MiB), the most a script may be";
+        return false;
+      }
+      if (c == '\n') {
+        ++line_;
+        lineBytes_ = 0;
+      } else if (++lineBytes_ > kMaxLineBytes) {
+        problem_ = "the line is longer than " + std::to_string(kMaxLineBytes) +
+                   " bytes, the most a script line may be";
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // "FILE:LINE: what", for the line where the limit was passed.
+  std::string Message(std::string_view fileName) const {
+    return std::string(fileName) + ":" + std::to_string(line_) + ": " + problem_;
+  }
+
+ private:
+  std::size_t bytes_ = 0;
+  std::size_t lineBytes_ = 0;
+  int line_ = 1;
+  std::string problem_;
+};
+
+// Reads `in` to its end or to the first limit passed, a block at a time, so that memory
+// never holds more than the limit.
+bool ReadBounded(std::istream& in, const std::string& name, std::string& text,
+                 std::string& error) {
+  LimitCheck limits;
+  std::string read;
+  std::vector<char> block(64 * 1024);
+  for (;;) {
+    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    const std::string_view got(block.data(), static_cast<std::size_t>(in.gcount()));
+    if (!limits.Take(got)) {
+      error = limits.Message(name);
+      return false;
+    }
+    read.append(got);
+    if (!in) break;
+  }
+  if (in.bad()) {
+    error = name + ": cannot be read";
+    return false;
+  }
+  text = std::move(read);
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> ParseScript(std::string_view text, std::string_view fileName,
                                      Script& script) {
   Script parsed;
   parsed.fileName = std::string(fileName);
+  if (LimitCheck limits; !limits.Take(text)) return {limits.Message(fileName)};
   std::vector<std::string> errors;
   int lineNumber = 0;
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";  // left by some editors
@@ -310,14 +395,7 @@ std::vector<std::string> ParseScript(std::string_view text, std::string_view fil
 bool ReadScriptText(const std::string& path, std::istream& in, std::string& text,
                     std::string& error) {
   const std::string name = ScriptDisplayName(path);
-  if (path == "-") {
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-      error = name + ": cannot be read";
-      return false;
-    }
-    return true;
-  }
+  if (path == "-") return ReadBounded(in, name, text, error);
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
     error = name + ": cannot be read: it is a folder";
@@ -329,14 +407,7 @@ bool ReadScriptText(const std::string& path, std::istream& in, std::string& text
             (std::filesystem::exists(path, ec) ? "permission denied" : "no such file");
     return false;
   }
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  if (file.bad()) {
-    error = name + ": cannot be read";
-    return false;
-  }
-  text = contents.str();
-  return true;
+  return ReadBounded(file, name, text, error);
 }
 
 std::string ScriptDisplayName(const std::string& path) {

@@ -8,7 +8,8 @@
 //
 //   wait N                  N display frames pass (N >= 1)
 //   move DX DY              the mouse moves by DX, DY pixels (-32768..32767)
-//   goto X Y                the mouse moves until the hot spot stands at X 0..639, Y 0..479
+//   goto X Y                the mouse moves until the hot spot stands at X 0..638, Y 0..478,
+//                           the range of the cursor
 //   down B, up B            mouse button `left` or `right` goes down or up
 //   click [B]               down B, wait 2, up B, wait 2; B defaults to `left`
 //   key K                   one key: a printable character or a name (bios_keys.h),
@@ -22,8 +23,14 @@
 //
 // Command words are lower case; button, modifier and key names (other than single
 // characters) are matched ignoring case.
+//
+// A script is at most kMaxScriptBytes long and each line at most kMaxLineBytes; past either
+// the script is refused as a whole, naming the line where the limit was passed. Messages
+// quote at most kMaxShownBytes of a word, with control bytes, bytes 127..255 and the
+// backslash written as \xNN.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -35,6 +42,10 @@
 #include "tesseral/platform/mouse_driver.h"
 
 namespace tesseral::hosts {
+
+inline constexpr std::size_t kMaxScriptBytes = 64 * 1024 * 1024;  // 64 MiB
+inline constexpr std::size_t kMaxLineBytes = 4096;                // without the line feed
+inline constexpr std::size_t kMaxShownBytes = 40;
 
 // One step of the script. `click` is parsed into four steps of the same line.
 namespace step {
@@ -93,7 +104,9 @@ std::vector<std::string> ParseScript(std::string_view text, std::string_view fil
                                      Script& script);
 
 // Reads a script file, or standard input (`in`) for "-". Returns false with a message
-// naming the file when it cannot be read.
+// naming the file when it cannot be read, and naming the file and line as soon as the text
+// passes a limit, so that an endless stream (/dev/zero, a pipe) is refused without reading
+// more than the limit.
 bool ReadScriptText(const std::string& path, std::istream& in, std::string& text,
                     std::string& error);
 // The name messages use for a script path ("<stdin>" for "-").

@@ -80,9 +80,8 @@ TEST_F(HeadlessRunTest, AGotoThatCannotArriveFailsNamingItsLine) {
     const char* message;
   };
   const Case cases[] = {
-      {std::nullopt, "wait 2\ngoto 639 479\nwait 2\n",
-       "test.script:2: goto 639 479: the hot spot cannot reach (639, 479); it stays at "
-       "(638, 478)\n"},
+      {ScreenPoint{4, 4}, "wait 2\ngoto 638 2\nwait 2\n",
+       "test.script:2: goto 638 2: the hot spot cannot reach (638, 2); it stays at (638, 4)\n"},
       {ScreenPoint{4, 4}, "goto 2 300\n",
        "test.script:1: goto 2 300: the hot spot cannot reach (2, 300); it stays at (4, 300)\n"},
   };

@@ -14,6 +14,7 @@ namespace {
 using platform::KeyStroke;
 using platform::MouseButton;
 using testing::HeadlessRunTest;
+using namespace std::string_literals;
 
 Script Parsed(std::string_view text) {
   Script script;
@@ -35,7 +36,7 @@ TEST(Script, EveryCommandParsesIntoItsSteps) {
       "\n"
       "  wait 3\r\n"
       "move -5 7\n"
-      "goto 639 479\n"
+      "goto 638 478\n"
       "down right\n"
       "up LEFT\n"
       "key Alt-X\n"
@@ -53,8 +54,8 @@ TEST(Script, EveryCommandParsesIntoItsSteps) {
   EXPECT_EQ(StepAs<step::Wait>(script, 0).frames, 3);
   EXPECT_EQ(StepAs<step::Move>(script, 1).dx, -5);
   EXPECT_EQ(StepAs<step::Move>(script, 1).dy, 7);
-  EXPECT_EQ(StepAs<step::Goto>(script, 2).x, 639);
-  EXPECT_EQ(StepAs<step::Goto>(script, 2).y, 479);
+  EXPECT_EQ(StepAs<step::Goto>(script, 2).x, 638);
+  EXPECT_EQ(StepAs<step::Goto>(script, 2).y, 478);
   EXPECT_EQ(StepAs<step::Button>(script, 3).button, MouseButton::kRight);
   EXPECT_TRUE(StepAs<step::Button>(script, 3).down);
   EXPECT_EQ(StepAs<step::Button>(script, 4).button, MouseButton::kLeft);
@@ -95,9 +96,10 @@ TEST(Script, ClickIsFourStepsOfOneLine) {
 // nothing is written: no screenshot folder, no recording.
 TEST_F(HeadlessRunTest, BadLinesAreRefusedBeforeAnythingRuns) {
   struct Case {
-    const char* line;
-    const char* message;
+    std::string line;
+    std::string message;
   };
+  const std::string longWord(1000, '9');
   const Case cases[] = {
       {"jump 3", "unknown command 'jump'"},
       {"Wait 3", "unknown command 'Wait'"},
@@ -110,8 +112,9 @@ TEST_F(HeadlessRunTest, BadLinesAreRefusedBeforeAnythingRuns) {
       {"wait -", "N must be a whole number"},
       {"move 1.5 2", "DX must be a whole number"},
       {"move 1 40000", "DY must be -32768..32767, not 40000"},
-      {"goto 640 0", "X must be 0..639, not 640"},
-      {"goto 0 -1", "Y must be 0..479, not -1"},
+      {"goto 639 0", "X must be 0..638, not 639"},
+      {"goto 0 479", "Y must be 0..478, not 479"},
+      {"goto 0 -1", "Y must be 0..478, not -1"},
       {"goto 5", "missing argument: usage is goto X Y"},
       {"down middle", "unknown mouse button 'middle'"},
       {"click left right", "too many arguments: usage is click B"},
@@ -137,14 +140,24 @@ TEST_F(HeadlessRunTest, BadLinesAreRefusedBeforeAnythingRuns) {
       {"expect 1 2 16", "C must be 0..15, not 16"},
       {"expect 0 0 640 10 1", "X2 must be 0..639, not 640"},
       {"quit now", "too many arguments: usage is quit"},
+      // Control bytes are shown escaped and long words cut, so a message says what the line
+      // holds and stays short.
+      {"\0wait 3"s, "unknown command '\\x00wait'"},
+      {"\x1B[2Jwait 3", "unknown command '\\x1B[2Jwait'"},
+      {"down \\", "unknown mouse button '\\x5C'"},
+      {"wait " + longWord, "N must be 1..2147483647, not " + longWord.substr(0, 40) + "...\n"},
+      {"jump" + longWord, "unknown command 'jump" + longWord.substr(0, 36) + "...'"},
+      {"shot a\0b.png"s, "shot name 'a\\x00b.png' holds character code 0"},
+      {"# " + std::string(kMaxLineBytes, 'x'), "the line is longer than 4096 bytes"},
   };
   recordGif = true;
   for (const Case& c : cases) {
     trace = {};
     // The bad line is the third; the lines around it are good.
-    const std::string script = "shot early.png\n# comment\n" + std::string(c.line) + "\nwait 2\n";
+    const std::string script = "shot early.png\n# comment\n" + c.line + "\nwait 2\n";
     EXPECT_EQ(Run(script), 2) << c.line;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.line << ": " << errors;
+    EXPECT_LT(errors.size(), 200u) << c.line;
     EXPECT_EQ(errors.rfind("test.script:3: ", 0), 0u) << c.line << ": " << errors;
     EXPECT_NE(errors.find(c.message), std::string::npos) << c.line << ": " << errors;
     EXPECT_FALSE(trace.started) << c.line;
@@ -190,6 +203,65 @@ TEST_F(HeadlessRunTest, ScriptsAreReadFromFilesAndStandardInput) {
     EXPECT_EQ(out.str(), "bye\n");
     EXPECT_EQ(trace.polls.size(), 1u) << name;
   }
+}
+
+// An endless stream of one line repeated, counting what was taken from it.
+class EndlessStream : public std::streambuf {
+ public:
+  explicit EndlessStream(std::string line) : line_(std::move(line)) {
+    for (std::size_t i = 0; i < 64; ++i) block_ += line_;
+  }
+  std::size_t Taken() const { return taken_; }
+
+ protected:
+  int_type underflow() override {
+    taken_ += block_.size();
+    setg(block_.data(), block_.data(), block_.data() + block_.size());
+    return traits_type::to_int_type(block_.front());
+  }
+
+ private:
+  std::string line_;
+  std::string block_;
+  std::size_t taken_ = 0;
+};
+
+// An endless input (a device, a pipe that never ends) is refused as soon as it passes a limit,
+// naming the line there, having read little more than the limit.
+TEST(ScriptLimits, AnEndlessStreamIsRefusedAtTheLimit) {
+  struct Case {
+    std::string line;
+    std::string message;
+    std::size_t limit;
+  };
+  const Case cases[] = {
+      {std::string(1, '\0'), "<stdin>:1: the line is longer than 4096 bytes", kMaxLineBytes},
+      {"wait 1\n", "<stdin>:" + std::to_string(kMaxScriptBytes / 7 + 1) +
+                       ": the script is longer than 67108864 bytes (64 MiB)",
+       kMaxScriptBytes},
+  };
+  for (const Case& c : cases) {
+    EndlessStream endless(c.line);
+    std::istream in(&endless);
+    std::string text = "unchanged";
+    std::string error;
+    EXPECT_FALSE(ReadScriptText("-", in, text, error));
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    EXPECT_EQ(text, "unchanged");
+    EXPECT_LE(endless.Taken(), c.limit + 128 * 1024);
+  }
+}
+
+TEST(ScriptLimits, TextAtTheLimitsIsTaken) {
+  const std::string longest = "type " + std::string(kMaxLineBytes - 5, 'a');
+  const Script script = Parsed(longest + "\n" + longest);
+  ASSERT_EQ(script.steps.size(), 2u);
+  EXPECT_EQ(StepAs<step::Keys>(script, 1).keys.size(), kMaxLineBytes - 5);
+
+  Script refused;
+  const auto errors = ParseScript("wait 1\n" + longest + "b\n", "s", refused);
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "s:2: the line is longer than 4096 bytes, the most a script line may be"}));
 }
 
 TEST_F(HeadlessRunTest, AnOutputFolderThatIsAFileIsRefused) {

@@ -8,6 +8,7 @@
 namespace tesseral {
 namespace {
 
+using testing::Point;
 using testing::ToolkitTest;
 
 class TextTest : public ToolkitTest {
@@ -66,6 +67,38 @@ TEST_F(TextTest, TextPastTheRightEdgeIsCutThere) {
   DrawTextOpaque("XYZ", 636, 100, 15, 1);
   ExpectCell('X', 636, 100, 15, 1, 4);
   EXPECT_TRUE(RectIs(0, 100, 635, 111, 0)) << "a cut character wrapped to the left edge";
+}
+
+// From 8,192 cells on, x + 8 * i wraps at 16 bits back onto the screen; those characters
+// start beyond the right edge, so they draw nothing, however long the text.
+TEST_F(TextTest, CharactersBeyondTheRightEdgeDrawNothingHoweverLongTheText) {
+  const std::pair<std::int16_t, int> cases[] = {
+      {0, 8193}, {0, 40000}, {600, 70000}, {-32768, 65536}, {639, 9000}};
+  for (const auto& [x, length] : cases) {
+    std::string text(length, ' ');
+    for (int i = 0; i < length; ++i) {
+      const int cell = x + 8 * i;
+      const std::int16_t wrapped = static_cast<std::int16_t>(cell);
+      if (cell > 639 && wrapped >= -7 && wrapped <= 639) text[i] = 'X';
+    }
+    // The character whose cell truly starts at column 0, if any, is drawn.
+    const bool first = x <= 0 && -x % 8 == 0 && -x / 8 < length;
+    if (first) text[-x / 8] = 'A';
+    for (const bool opaque : {false, true}) {
+      FillRect(0, 0, 639, 479, 0);
+      if (opaque) {
+        DrawTextOpaque(text, x, 100, 15, 0);
+      } else {
+        DrawText(text, x, 100, 15);
+      }
+      if (first) ExpectCell('A', 0, 100, 15, 0);
+      for (const Point& p : LitPixels()) {
+        ASSERT_TRUE(first && p.first < 8 && p.second >= 100 && p.second < 112)
+            << (opaque ? "opaque, " : "") << "x " << x << ", length " << length << ": pixel ("
+            << p.first << ", " << p.second << ")";
+      }
+    }
+  }
 }
 
 TEST_F(TextTest, EmptyTextDrawsNothingAndSelectsNoPlane) {

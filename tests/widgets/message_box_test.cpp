@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "tesseral/buttons/button_table.h"
-#include "tesseral/gfx/pixels.h"
 #include "support/dialog_steps.h"
 #include "support/keystrokes.h"
+#include "tesseral/buttons/button_table.h"
+#include "tesseral/gfx/pixels.h"
 #include "tesseral/widgets/btns.h"
 
 namespace tesseral {
@@ -127,6 +127,56 @@ TEST_F(MessageBoxTest, ClosingPutsBackEveryPixelUnderTheBoxAndEmptiesItsSlots) {
   EXPECT_EQ(Slot(140).kind, 0);
   EXPECT_EQ(Slot(141).kind, 0);
   EXPECT_EQ(TextOf(Widgets().Btns[141]), "Cancel");
+}
+
+// A message or buttons too wide for the box widen it on both sides alike, so nothing is
+// drawn over its frame or outside it, and closing puts back every pixel the box covered.
+TEST_F(MessageBoxTest, WideMessagesAndLabelsWidenTheBoxAndAreAllPutBack) {
+  const std::string wide(40, 'W');  // 320 pixels: 160..479
+  const std::string huge(10000, 'H');
+  struct Case {
+    std::string message, label1, label2;  // no second label: MsgBox
+    int x1, x2;                           // the box's columns
+    int textX;                            // the message's first column
+  };
+  const Case cases[] = {
+      {"Twenty-four characters!!", "OK", "", 221, 420, 224},  // the widest that fits
+      {"Twenty-five characters!!!", "OK", "", 217, 424, 220},
+      {wide, "OK", "", 157, 484, 160},
+      {"?", wide, "", 149, 492, 316},        // the button 152..488
+      {"?", wide, "Cancel", 115, 526, 316},  // the buttons 118..522
+      {huge, huge, "", 0, 639, -1},
+      {huge, huge, huge, 0, 639, -1},
+  };
+  PaintBusy(0, 0, 639, 479);
+  const auto before = Screen();
+  const auto Busy = [](int x, int y) { return (x * 5 + y * 3 + x / 7) % 16; };
+  for (const Case& c : cases) {
+    Check([&] {
+      // A text wider than the screen runs over the frame's sides, as it must.
+      const bool fits = c.textX >= 0;
+      EXPECT_TRUE(fits ? SeenOutlineIs(c.x1, 201, c.x2, 280, 7)
+                       : SeenRectIs(c.x1, 201, c.x2, 201, 7) && SeenRectIs(c.x1, 280, c.x2, 280, 7))
+          << c.message.substr(0, 30);
+      for (int y = 201; y <= 280; ++y) {
+        for (const int x : {c.x1 - 1, c.x2 + 1}) {
+          if (x >= 0 && x < 640) {
+            ASSERT_EQ(Seen(x, y), Busy(x, y)) << "beside the box";
+          }
+        }
+      }
+      if (fits) {
+        EXPECT_TRUE(ShowsText(c.message, c.textX, 220, 10, 0)) << c.message;
+      }
+    });
+    Key(kEnter);
+    if (c.label2.empty()) {
+      Run([&] { MsgBox(10, 0, c.message, c.label1); });
+    } else {
+      Run([&] { AskBox(10, 0, c.message, c.label1, c.label2); });
+    }
+    EXPECT_TRUE(Screen() == before) << c.message.substr(0, 30) << " / " << c.label1.substr(0, 30);
+  }
 }
 
 TEST_F(MessageBoxTest, OtherKeysTheRightButtonAndClicksBesideTheButtonsAreIgnored) {

@@ -1,7 +1,5 @@
 #include "tesseral/core/toolkit.h"
 
-#include <cassert>
-
 namespace tesseral {
 
 namespace {
@@ -17,8 +15,12 @@ Toolkit::~Toolkit() {
   current = previous_;
 }
 
+NoToolkit::NoToolkit()
+    : std::logic_error("no toolkit: create a tesseral::Toolkit on a host before drawing") {}
+
 Toolkit& Current() {
-  assert(current != nullptr && "no toolkit: create a tesseral::Toolkit first");
+  if (current == nullptr) [[unlikely]]
+    throw NoToolkit();
   return *current;
 }
 

@@ -6,6 +6,8 @@
 // program-start state. The toolkit is single-threaded, as the machine it models.
 #pragma once
 
+#include <stdexcept>
+
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/gfx/drawing_state.h"
 #include "tesseral/mouse/cursor_state.h"
@@ -33,7 +35,15 @@ class Toolkit {
   Toolkit* previous_;
 };
 
-// The current toolkit. Calling a toolkit operation while none exists is a programming error.
+// What every toolkit operation that needs the machine throws while no toolkit exists. It is
+// a programming error, so it is not ignored as bad values are, but it is the same in every
+// build: the call has touched nothing when it throws.
+class NoToolkit : public std::logic_error {
+ public:
+  NoToolkit();
+};
+
+// The current toolkit; throws NoToolkit when there is none.
 Toolkit& Current();
 
 }  // namespace tesseral

@@ -1,7 +1,10 @@
 #include "tesseral/text/text.h"
 
+#include <algorithm>
+
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/gfx/plane_pass.h"
+#include "tesseral/platform/planar_display.h"
 #include "tesseral/text/glyph_table.h"
 
 namespace tesseral {
@@ -10,6 +13,15 @@ namespace {
 
 std::int16_t Offset(std::int16_t base, int delta) {
   return static_cast<std::int16_t>(base + delta);
+}
+
+// How many of `count` characters from x have cells that start on the screen. Those after
+// draw nothing, and stopping there keeps x + 8 * i from wrapping at 16 bits onto the left
+// of the screen, however long the text.
+int VisibleCount(std::int16_t x, int count) {
+  constexpr int kLastColumn = platform::kScreenWidth - 1;
+  if (x > kLastColumn) return 0;
+  return std::min(count, (kLastColumn - x) / 8 + 1);
 }
 
 const std::uint8_t* Bytes(std::string_view text) {
@@ -50,12 +62,14 @@ void DrawGlyphOpaque(int code, std::int16_t x, std::int16_t y, std::int16_t fore
 
 void DrawChars(const std::uint8_t* chars, int count, std::int16_t x, std::int16_t y,
                std::int16_t colour) {
-  for (int i = 0; i < count; ++i) DrawGlyph(chars[i], Offset(x, 8 * i), y, colour);
+  const int visible = VisibleCount(x, count);
+  for (int i = 0; i < visible; ++i) DrawGlyph(chars[i], Offset(x, 8 * i), y, colour);
 }
 
 void DrawCharsOpaque(const std::uint8_t* chars, int count, std::int16_t x, std::int16_t y,
                      std::int16_t foreground, std::int16_t background) {
-  for (int i = 0; i < count; ++i) {
+  const int visible = VisibleCount(x, count);
+  for (int i = 0; i < visible; ++i) {
     DrawGlyphOpaque(chars[i], Offset(x, 8 * i), y, foreground, background);
   }
 }

@@ -8,6 +8,7 @@
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/screen_rect.h"
 #include "tesseral/mouse/cursor.h"
+#include "tesseral/platform/planar_display.h"
 #include "tesseral/text/text.h"
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/key_codes.h"
@@ -36,14 +37,48 @@ bool ChoosesFocus(std::int16_t key) {
   return key == kEnter || key == kSpace;
 }
 
-// Saves the box area and draws the box and the message, centred for 8-pixel glyphs. The
-// cursor is hidden first and left hidden.
-SavedRect OpenBox(std::int16_t fore, std::int16_t back, std::string_view message) {
+// The box's columns: the box area when the message and the buttons, spanning left..right,
+// keep clear of its two-pixel frame by a pixel (every box the demo shows), otherwise the
+// area widened by the same amount on both sides until they do, at most to the screen's
+// edges. Everything a box draws then lies inside it, so closing puts all of it back.
+struct BoxColumns {
+  std::int16_t x1;
+  std::int16_t x2;
+};
+
+BoxColumns ColumnsFor(int left, int right) {
+  constexpr int kClear = 3;
+  const int grow = std::max({0, kMessageBoxX1 + kClear - left, right - (kMessageBoxX2 - kClear)});
+  return {Wrap16(std::max(0, kMessageBoxX1 - grow)),
+          Wrap16(std::min(platform::kScreenWidth - 1, kMessageBoxX2 + grow))};
+}
+
+// The message's first and last columns, centred on x = 320 for 8-pixel glyphs.
+int MessageLeft(std::string_view message) {
+  return 320 - 4 * Length(message);
+}
+int MessageRight(std::string_view message) {
+  return 320 + 4 * Length(message) - 1;
+}
+
+// Draws the message from its first character that reaches the screen, so that the start
+// stays a 16-bit position however long the message is.
+void DrawMessage(std::int16_t fore, std::int16_t back, std::string_view message) {
+  const int x = MessageLeft(message);
+  const std::size_t offScreen = x < 0 ? static_cast<std::size_t>(-x / 8) : 0;
+  if (offScreen >= message.size()) return;
+  DrawTextOpaque(message.substr(offScreen), Wrap16(x + 8 * static_cast<int>(offScreen)), kMessageY,
+                 fore, back);
+}
+
+// Saves the box's area and draws the box and the message. The cursor is hidden first and
+// left hidden.
+SavedRect OpenBox(BoxColumns box, std::int16_t fore, std::int16_t back, std::string_view message) {
   HideCursor();
-  SavedRect saved = SaveRect(kMessageBoxX1, kMessageBoxY1, kMessageBoxX2, kMessageBoxY2);
-  FillRect(kMessageBoxX1, kMessageBoxY1, kMessageBoxX2, kMessageBoxY2, back);
-  SunkenBox(kMessageBoxX1, kMessageBoxY1, kMessageBoxX2, kMessageBoxY2);
-  DrawTextOpaque(message, Wrap16(320 - 4 * Length(message)), kMessageY, fore, back);
+  SavedRect saved = SaveRect(box.x1, kMessageBoxY1, box.x2, kMessageBoxY2);
+  FillRect(box.x1, kMessageBoxY1, box.x2, kMessageBoxY2, back);
+  SunkenBox(box.x1, kMessageBoxY1, box.x2, kMessageBoxY2);
+  DrawMessage(fore, back, message);
   return saved;
 }
 
@@ -71,9 +106,13 @@ void DrawFocus(std::int16_t i, std::int16_t colour) {
 
 void MsgBox(std::int16_t fore, std::int16_t back, std::string_view message,
             std::string_view label) {
-  const SavedRect saved = OpenBox(fore, back, message);
   const int n = Length(label);
-  AddButton(kFirst, Wrap16(312 - 4 * n), 246, Wrap16(328 + 4 * n), 265, fore, back, label);
+  const int x1 = 312 - 4 * n;
+  const int x2 = 328 + 4 * n;
+  const BoxColumns box =
+      ColumnsFor(std::min(x1, MessageLeft(message)), std::max(x2, MessageRight(message)));
+  const SavedRect saved = OpenBox(box, fore, back, message);
+  AddButton(kFirst, Wrap16(x1), 246, Wrap16(x2), 265, fore, back, label);
   ShowCursor();
   DrawButton(kFirst);
 
@@ -94,14 +133,16 @@ void MsgBox(std::int16_t fore, std::int16_t back, std::string_view message,
 
 std::string AskBox(std::int16_t fore, std::int16_t back, std::string_view message,
                    std::string_view label1, std::string_view label2) {
-  const SavedRect saved = OpenBox(fore, back, message);
   // The two buttons, 4 pixels apart, centred together on x = 320.
-  const std::int16_t w1 = Wrap16(8 * Length(label1) + 16);
-  const std::int16_t w2 = Wrap16(8 * Length(label2) + 16);
-  const std::int16_t left = Wrap16(318 - Wrap16(w1 + w2) / 2);
-  const std::int16_t second = Wrap16(left + w1 + 4);
-  AddButton(kFirst, left, 245, Wrap16(left + w1), 270, fore, back, label1);
-  AddButton(kSecond, second, 245, Wrap16(second + w2), 270, fore, back, label2);
+  const int w1 = 8 * Length(label1) + 16;
+  const int w2 = 8 * Length(label2) + 16;
+  const int left = 318 - (w1 + w2) / 2;
+  const int second = left + w1 + 4;
+  const BoxColumns box = ColumnsFor(std::min(left, MessageLeft(message)),
+                                    std::max(second + w2, MessageRight(message)));
+  const SavedRect saved = OpenBox(box, fore, back, message);
+  AddButton(kFirst, Wrap16(left), 245, Wrap16(left + w1), 270, fore, back, label1);
+  AddButton(kSecond, Wrap16(second), 245, Wrap16(second + w2), 270, fore, back, label2);
   ShowCursor();
   DrawButtons(kFirst, kSecond);
 

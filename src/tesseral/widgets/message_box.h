@@ -1,11 +1,12 @@
 // Message boxes: modal boxes in the middle of the screen, (221, 201)-(420, 280), that save
-// the pixels they cover when they open and put them back when they close.
+// the pixels they cover when they open and put them back when they close. A message or
+// buttons too wide for that box widen it by the same amount on both sides (at most to the
+// screen's edges), so that everything a box draws lies inside it and is put back.
 //
 // The fore colour draws the message and the button labels, the back colour the box and
 // the button faces. The buttons take slots 140 and 141 while a box is open, so they win over
 // the buttons of the screen beneath, which stay registered; the right button and clicks
-// anywhere else are ignored. Both boxes expect the cursor shown and leave it shown. Text is
-// not fitted to the box: what runs over its edges stays on the screen after it closes.
+// anywhere else are ignored. Both boxes expect the cursor shown and leave it shown.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 
 namespace tesseral {
 
-// The box area, inclusive.
+// The box area, inclusive, for messages and buttons that fit it.
 inline constexpr std::int16_t kMessageBoxX1 = 221;
 inline constexpr std::int16_t kMessageBoxY1 = 201;
 inline constexpr std::int16_t kMessageBoxX2 = 420;
