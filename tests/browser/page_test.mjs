@@ -310,7 +310,7 @@ const cases = {
     if (f11[0] !== 'F11' || f11[1]) fail('F11 was kept from the browser');
   },
 
-  // The page's own buttons, the report at the end and "Run again".
+  // The page's own buttons (full screen, capture), the report at the end and "Run again".
   async page(session) {
     const {page} = session;
     const steps = [{name: 'launch', script: [], act: async () => {}}];
@@ -335,9 +335,34 @@ const cases = {
     await page.evaluate(() => document.exitFullscreen());
     await page.waitForFunction(() => document.fullscreenElement === null);
 
+    // Captured, the pointer moves the cursor by its motion (half of it, at twice the size);
+    // freed, the cursor goes to the pointer again.
+    const capture = await page.locator('#capture').boundingBox();
+    const start = {x: capture.x + capture.width / 2, y: capture.y + capture.height / 2};
+    referenceShots([
+      {name: 'before-capture', script: ['goto 200 200']},
+      {name: 'captured-move', script: ['move 50 -30']},
+      {name: 'freed', script: ['goto 300 300']},
+      {name: 'back-at-start', script: ['goto 120 160']},
+    ]);
+    await runSteps(page, [
+      {name: 'before-capture', act: (p) => pointAt(p, 200, 200)},
+      {name: 'captured-move', act: async (p) => {
+        await p.click('#capture');
+        await p.waitForFunction(() => document.pointerLockElement !== null, null,
+                                {timeout: kPatienceMs});
+        await p.mouse.move(start.x + 100, start.y - 60);
+      }},
+      {name: 'freed', act: async (p) => {
+        await p.evaluate(() => document.exitPointerLock());
+        await p.waitForFunction(() => document.pointerLockElement === null);
+        await pointAt(p, 300, 300);
+      }},
+      {name: 'back-at-start', act: (p) => pointAt(p, 120, 160)},
+    ]);
+
     // Alt-X: the canvas gives way to the report and "Run again".
     const printed = referenceShots([{name: 'end', script: ['goto 120 160', 'wait 8', 'key Alt-X'], last: true}]);
-    await pointAt(page, 120, 160);
     await page.keyboard.press('Alt+x');
     expectReport(await reportLines(page), printed);
     const ended = await page.evaluate(() => ({
