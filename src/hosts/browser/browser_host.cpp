@@ -199,7 +199,8 @@ bool BrowserHost::KeyDown(const EmscriptenKeyboardEvent& event) {
   press.rightAltOnly = rightAltHeld_ && !leftAltHeld_;
   press.ownCharacter = OwnCharacter(code);
   keys_.KeyDown(press, strokes_);
-  if (pc.scan != 0 && pc.typing != KeyTyping::kNone) keys_.Text(TypedByKey(event.key), strokes_);
+  // The character comes with the key press itself; a key the table lacks types it alone.
+  keys_.Text(TypedByKey(event.key), strokes_);
   keys_.EndOfEvents(strokes_);
   DeliverKeys();
   return true;
