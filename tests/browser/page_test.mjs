@@ -157,6 +157,20 @@ const keyStep = (name, script, keys) => ({
   },
 });
 
+// Alt held a moment before and after the key, as a person's hand does: the launch screen
+// shows the shift state with Alt in it when the About box opens over it.
+const altStep = (name, scriptKey, key) => ({
+  name,
+  script: ['hold Alt', 'wait 6', `key Alt-${scriptKey}`, 'wait 6', 'release Alt'],
+  act: async (page) => {
+    await page.keyboard.down('Alt');
+    await page.waitForTimeout(100);
+    await page.keyboard.press(key);
+    await page.waitForTimeout(100);
+    await page.keyboard.up('Alt');
+  },
+});
+
 // The two report lines the page shows at the end.
 async function reportLines(page) {
   try {
@@ -204,7 +218,7 @@ const cases = {
       {name: '03-colour-list', script: gotoClick(10, 6), act: (p) => clickAt(p, 10, 6)},
       keyStep('04-colour-list-up', Array(8).fill('Up'), Array(8).fill('ArrowUp')),
       keyStep('05-dark-blue', ['Enter'], ['Enter']),
-      keyStep('06-about-box', ['Alt-A'], ['Alt+a']),
+      altStep('06-about-box', 'A', 'a'),
       keyStep('07-about-box-end', ['End'], ['End']),
       keyStep('08-about-box-home', ['Home', 'PgDn'], ['Home', 'PageDown']),
       keyStep('09-about-closed', ['Escape'], ['Escape']),
@@ -296,7 +310,7 @@ const cases = {
       {name: 'shift-held', script: ['hold LShift'], act: (p) => p.keyboard.down('Shift')},
       {name: 'shift-released', script: ['release LShift'], act: (p) => p.keyboard.up('Shift')},
       // The About box by Alt-A, closed by Escape.
-      keyStep('about', ['Alt-A'], ['Alt+a']),
+      altStep('about', 'A', 'a'),
       keyStep('about-closed', ['Escape'], ['Escape']),
     ];
     referenceShots(steps);
