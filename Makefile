@@ -36,16 +36,17 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSERAL_WERROR=ON $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSERAL_SANITIZE=ON $(CMAKE_ARGS) >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSERAL_SANITIZE=ON -DTESSERAL_WERROR=ON $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # The demo as a web page in $(WEB_BUILD)/site/: index.html, index.js, index.wasm.
 web: deps
-	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DTESSERAL_WERROR=ON \
+	  $(CMAKE_ARGS) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	@echo "The page is in $(WEB_BUILD)/site/; make serve shows it."
 
@@ -55,7 +56,8 @@ serve: web
 # Every library instrumented for libFuzzer and the sanitizers; only the fuzz targets built.
 build-fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DTESSERAL_FUZZ=ON -DBUILD_TESTING=OFF -DTESSERAL_FUZZ_SECONDS=$(SECONDS) $(CMAKE_ARGS) >/dev/null
+	  -DTESSERAL_FUZZ=ON -DTESSERAL_WERROR=ON -DBUILD_TESTING=OFF -DTESSERAL_FUZZ_SECONDS=$(SECONDS) \
+	  $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target tesseral_fuzzers
 
 # Each fuzz target for SECONDS on its seed corpus; a finding fails with the input saved.

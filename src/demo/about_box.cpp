@@ -4,7 +4,7 @@
 
 #include "tesseral/gfx/bevels.h"
 #include "tesseral/gfx/lines.h"
-#include "tesseral/mouse/cursor.h"
+#include "tesseral/mouse/cursor_hidden.h"
 #include "tesseral/text/text.h"
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/text_box.h"
@@ -99,7 +99,7 @@ std::int16_t RowTop(int first, int row) {
 }
 
 void PaintHelpPanel() {
-  HideCursor();
+  const CursorHidden hidden;
   FillRect(kPanelX1, kPanelY1, kPanelX2, kPanelY2, kPanelColour);
   SetBoxColors("green");
   RaisedBox(kPanelX1, kPanelY1, kPanelX2, kPanelY2);
@@ -113,7 +113,6 @@ void PaintHelpPanel() {
     DrawTextOpaque(kControls[r], kLineX, RowTop(kControlsTop, static_cast<int>(r)), kControlsColour,
                    kPanelColour);
   }
-  ShowCursor();
 }
 
 }  // namespace
@@ -135,9 +134,8 @@ void AboutBox() {
   const std::string text = AboutText();
   SetBtn(0, kBoxX1, kBoxY1, kBoxX2, kBoxY2, kBoxText, kBoxBack, kBoxTitle);
   TextBox(text);
-  HideCursor();
+  const CursorHidden hidden;
   FillRect(kPanelX1, kPanelY1, kPanelX2, kPanelY2, w.BackColor);
-  ShowCursor();
 }
 
 }  // namespace tesseral::demo

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "demo/drop_down.h"
 #include "tesseral/gfx/bevels.h"
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/mouse/cursor.h"
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/choose_list.h"
+#include "tesseral/widgets/drop_down.h"
 #include "tesseral/widgets/message_box.h"
 
 namespace tesseral::demo {

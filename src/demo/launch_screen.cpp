@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "tesseral/buttons/button_looks.h"
-#include "tesseral/buttons/button_table.h"
-#include "tesseral/core/toolkit.h"
 #include "demo/about_box.h"
 #include "demo/dialogs.h"
 #include "demo/spin.h"
 #include "demo/status_lines.h"
+#include "tesseral/buttons/button_looks.h"
+#include "tesseral/buttons/button_table.h"
+#include "tesseral/core/toolkit.h"
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/mouse/cursor.h"
 #include "tesseral/widgets/btns.h"

@@ -11,10 +11,10 @@
 #include <iostream>
 #include <string>
 
-#include "tesseral/core/toolkit.h"
 #include "demo/program.h"
 #include "hosts/headless_run.h"
 #include "hosts/window_run.h"
+#include "tesseral/core/toolkit.h"
 
 #ifndef TESSERAL_VERSION
 #define TESSERAL_VERSION "unknown"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "demo/drop_down.h"
 #include "tesseral/widgets/btns.h"
+#include "tesseral/widgets/drop_down.h"
 #include "tesseral/widgets/message_box.h"
 #include "tesseral/widgets/mouse_shapes.h"
 

@@ -4,7 +4,8 @@ namespace tesseral::demo {
 
 std::string NumberText(std::int16_t value) {
   const int v = value;  // widened, so that -32768 has a positive magnitude
-  return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v);
+  std::string text(1, v < 0 ? '-' : ' ');
+  return text += std::to_string(v < 0 ? -v : v);
 }
 
 }  // namespace tesseral::demo

@@ -1,9 +1,9 @@
 #include "demo/program.h"
 
-#include "tesseral/core/toolkit.h"
 #include "demo/launch_screen.h"
 #include "demo/main_menu.h"
 #include "demo/number_text.h"
+#include "tesseral/core/toolkit.h"
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/mouse/cursor.h"
 #include "tesseral/widgets/btns.h"

@@ -4,6 +4,7 @@
 
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/core/toolkit.h"
+#include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/mouse/cursor.h"
 #include "tesseral/mouse/mouse_driver_calls.h"
@@ -19,12 +20,8 @@ constexpr int kRight = 400;
 constexpr int kBottom = 320;
 constexpr int kSide = 160;
 
-std::int16_t S(int v) {
-  return static_cast<std::int16_t>(v);
-}
-
 void Line(int x1, int y1, int x2, int y2, std::int16_t colour) {
-  DrawLine(S(x1), S(y1), S(x2), S(y2), colour);
+  DrawLine(Wrap16(x1), Wrap16(y1), Wrap16(x2), Wrap16(y2), colour);
 }
 
 // The two squares for offsets i and j: the first turning one way in c1, its corners slid i
@@ -62,8 +59,8 @@ void Spin() {
   WidgetState& w = Widgets();
   const CursorState& cursor = Current().cursor;
   // Only the low four bits reach the planes: BackColor 12 draws in 1 and 15.
-  const auto c1 = S(w.BackColor + 5);
-  const auto c2 = S(w.BackColor + 3);
+  const auto c1 = Wrap16(w.BackColor + 5);
+  const auto c2 = Wrap16(w.BackColor + 3);
   int i = 0;
   int j = 0;
   while (w.LeftBtn == 1) {

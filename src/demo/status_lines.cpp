@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "tesseral/core/toolkit.h"
 #include "demo/number_text.h"
+#include "tesseral/core/toolkit.h"
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/text/text.h"
 

@@ -32,7 +32,8 @@ struct KeyCounter : platform::InputListener {
 };
 
 std::string PointText(int x, int y) {
-  return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  std::string text = "(";
+  return text.append(std::to_string(x)).append(", ").append(std::to_string(y)).append(")");
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ std::string Shown(std::string_view s) {
 }
 
 std::string Quoted(std::string_view s) {
-  return "'" + Shown(s) + "'";
+  std::string quoted = "'";
+  return quoted.append(Shown(s)).append("'");
 }
 
 // The words of one command line and the first thing wrong with them.

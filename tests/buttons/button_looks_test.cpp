@@ -4,21 +4,18 @@
 #include <string_view>
 #include <vector>
 
+#include "support/toolkit_fixture.h"
 #include "tesseral/buttons/button_table.h"
+#include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/mouse/cursor.h"
-#include "support/toolkit_fixture.h"
 #include "tesseral/text/text.h"
 
 namespace tesseral {
 namespace {
 
 using testing::ToolkitTest;
-
-std::int16_t S(int v) {
-  return static_cast<std::int16_t>(v);
-}
 
 class ButtonLooksTest : public ToolkitTest {
  protected:
@@ -174,11 +171,11 @@ TEST_F(ButtonLooksTest, UndrawnKindsAndBadNumbersDrawNothingButStillHideAndShow)
   };
   host.Mouse().Move(3, 3);
   for (int n : {5, 6, 7, 0, 151, -151, 32767, -32768}) {
-    DrawButton(S(n));
+    DrawButton(Wrap16(n));
     EXPECT_TRUE(parked()) << "DrawButton " << n;
-    PressButton(S(n));
+    PressButton(Wrap16(n));
     EXPECT_TRUE(parked()) << "PressButton " << n;
-    PressButton(S(-n));
+    PressButton(Wrap16(-n));
     EXPECT_TRUE(parked()) << "PressButton " << -n;
   }
   DrawButtons(150, 149);

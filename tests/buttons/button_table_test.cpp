@@ -2,19 +2,16 @@
 
 #include <string>
 
+#include "support/toolkit_fixture.h"
+#include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/mouse/cursor.h"
-#include "support/toolkit_fixture.h"
 
 namespace tesseral {
 namespace {
 
 using testing::ToolkitTest;
-
-std::int16_t S(int v) {
-  return static_cast<std::int16_t>(v);
-}
 
 std::string LabelOf(const ButtonSlot& b) {
   return std::string(b.text.begin(), b.text.begin() + b.textLength);
@@ -36,7 +33,8 @@ class ButtonTableTest : public ToolkitTest {
     return true;
   }
   void Define(int slot, int kind, int x1, int y1, int x2, int y2) {
-    DefineButton(S(slot), S(kind), S(x1), S(y1), S(x2), S(y2), 14, 1, "label");
+    DefineButton(Wrap16(slot), Wrap16(kind), Wrap16(x1), Wrap16(y1), Wrap16(x2), Wrap16(y2), 14, 1,
+                 "label");
   }
   std::int16_t Hit() { return ButtonHit(hx, hy, hl, hr); }
 
@@ -78,7 +76,7 @@ TEST_F(ButtonTableTest, SlotsOutsideOneTo150AreIgnored) {
   const ButtonTable before = toolkit.buttons;
   for (int slot : {0, 151, -1, -150, 32767, -32768}) {
     Define(slot, 'm', 50, 50, 60, 60);
-    DeleteButton(S(slot));
+    DeleteButton(Wrap16(slot));
   }
   EXPECT_TRUE(TableIs(before));
   EXPECT_TRUE(LitPixels().empty());
@@ -96,7 +94,9 @@ TEST_F(ButtonTableTest, InRectIsInclusiveOnAllFourEdges) {
       {-5, -5, -1, -1, -3, -3, -1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(InRect(S(c.top), S(c.left), S(c.bottom), S(c.right), S(c.px), S(c.py)), c.inside)
+    EXPECT_EQ(InRect(Wrap16(c.top), Wrap16(c.left), Wrap16(c.bottom), Wrap16(c.right), Wrap16(c.px),
+                     Wrap16(c.py)),
+              c.inside)
         << c.top << " " << c.left << " " << c.bottom << " " << c.right << " at " << c.px << ","
         << c.py;
   }

@@ -51,8 +51,8 @@ TEST(AboutText, IsJoinedFromTwentyPiecesAroundTheExactDividers) {
     joined += pieces[p];
   }
   EXPECT_EQ(joined, AboutText());
-  EXPECT_EQ(pieces[6], "      " + kDivider + "     ");
-  EXPECT_EQ(pieces[13].substr(pieces[13].size() - 15), " " + kDivider.substr(0, 14));
+  EXPECT_EQ(pieces[6], std::string(6, ' ').append(kDivider).append(5, ' '));
+  EXPECT_EQ(pieces[13].substr(pieces[13].size() - 15), std::string(" ").append(kDivider, 0, 14));
   EXPECT_EQ(pieces[14].substr(0, 22), kDivider.substr(14) + "     ");
   EXPECT_EQ(joined.substr(0, 5).find_first_not_of(' '), 4u);
 }

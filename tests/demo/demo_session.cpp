@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tesseral/mouse/cursor_state.h"
+#include "tesseral/state/cursor_state.h"
 #include "tesseral/text/text.h"
 #include "tesseral/widgets/btns.h"
 

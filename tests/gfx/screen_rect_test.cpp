@@ -3,18 +3,15 @@
 #include <array>
 #include <vector>
 
-#include "tesseral/gfx/pixels.h"
 #include "support/toolkit_fixture.h"
+#include "tesseral/core/wrap16.h"
+#include "tesseral/gfx/pixels.h"
 
 namespace tesseral {
 namespace {
 
 using platform::PortWrite;
 using testing::ToolkitTest;
-
-std::int16_t S(int v) {
-  return static_cast<std::int16_t>(v);
-}
 
 int Busy(int x, int y) {
   return (x * 5 + y * 3 + x / 7) % 16;
@@ -74,7 +71,7 @@ TEST_F(ScreenRectTest, PutsBackEveryColourOfEveryPixelAndNothingAroundIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
     PaintBusy();
-    const SavedRect saved = SaveRect(S(c.x1), S(c.y1), S(c.x2), S(c.y2));
+    const SavedRect saved = SaveRect(Wrap16(c.x1), Wrap16(c.y1), Wrap16(c.x2), Wrap16(c.y2));
     ClearScreen(9);
     RestoreRect(saved);
     ExpectRestoredOnly(c.x1, c.y1, c.x2, c.y2);
@@ -95,7 +92,7 @@ TEST_F(ScreenRectTest, CornersInAnyOrderAndRectanglesPartlyOffTheScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
     PaintBusy();
-    const SavedRect saved = SaveRect(S(c.x1), S(c.y1), S(c.x2), S(c.y2));
+    const SavedRect saved = SaveRect(Wrap16(c.x1), Wrap16(c.y1), Wrap16(c.x2), Wrap16(c.y2));
     ClearScreen(9);
     RestoreRect(saved);
     ExpectRestoredOnly(c.ox1, c.oy1, c.ox2, c.oy2);

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "support/toolkit_fixture.h"
+#include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/mouse/mouse_driver_calls.h"
-#include "support/toolkit_fixture.h"
 
 namespace tesseral {
 namespace {
@@ -13,10 +14,6 @@ namespace {
 using platform::MouseButton;
 using testing::PointSet;
 using testing::ToolkitTest;
-
-std::int16_t S(int v) {
-  return static_cast<std::int16_t>(v);
-}
 
 class CursorTest : public ToolkitTest {
  protected:
@@ -60,7 +57,7 @@ class CursorTest : public ToolkitTest {
   // The arrow shown with its corner at (x, y), as after start-up.
   void ShowArrowAt(int x, int y) {
     SetCursorShape(10, 10, 0, 0, ArrowPicture);
-    MoveCursor(S(x), S(y));
+    MoveCursor(Wrap16(x), Wrap16(y));
   }
 
   std::int16_t Poll() { return PollMouse(px, py, pl, pr); }
@@ -309,7 +306,7 @@ TEST_F(CursorTest, AShapeTooLargeOrWithANegativeSideChangesNothing) {
                  {32767, 32767},
                  {-1, 0}}) {
     Driver().Move(100, 100);
-    SetCursorShape(S(c.width), S(c.height), 7, 7, std::string(2000, 'x'));
+    SetCursorShape(Wrap16(c.width), Wrap16(c.height), 7, 7, std::string(2000, 'x'));
     EXPECT_EQ(Cursor().width, kept.width) << c.width << "x" << c.height;
     EXPECT_EQ(Cursor().height, kept.height);
     EXPECT_EQ(Cursor().hotX, kept.hotX);
@@ -324,7 +321,7 @@ TEST_F(CursorTest, AShapeTooLargeOrWithANegativeSideChangesNothing) {
 
 TEST_F(CursorTest, LargestShapesThatFitAreTaken) {
   for (auto [w, h] : {std::pair{32, 32}, {1024, 1}, {0, 5000}, {1, 1024}}) {
-    SetCursorShape(S(w), S(h), 0, 0, std::string(1024, 'c'));
+    SetCursorShape(Wrap16(w), Wrap16(h), 0, 0, std::string(1024, 'c'));
     EXPECT_EQ(Cursor().width, w);
     EXPECT_EQ(Cursor().height, h);
   }

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "tesseral/buttons/button_table.h"
-#include "tesseral/mouse/cursor.h"
 #include "support/toolkit_fixture.h"
+#include "tesseral/buttons/button_table.h"
+#include "tesseral/core/wrap16.h"
+#include "tesseral/mouse/cursor.h"
 
 namespace tesseral {
 namespace {
@@ -13,10 +14,6 @@ namespace {
 using platform::KeyStroke;
 using platform::MouseButton;
 using testing::ToolkitTest;
-
-std::int16_t S(int v) {
-  return static_cast<std::int16_t>(v);
-}
 
 std::string TextOf(const BtnRec& rec) {
   return std::string(rec.text.begin(), rec.text.end());
@@ -73,9 +70,9 @@ TEST_F(BtnsTest, IndexesOutsideTheRecordsAreIgnored) {
   const ButtonTable table = toolkit.buttons;
   W().MouseX = 3, W().MouseY = 3;
   for (int i : {-1, 152, 1000, -32768, 32767}) {
-    SetBtn(S(i), 9, 9, 9, 9, 9, 9, "stray");
-    RegisterBtn(S(i), "text");
-    EXPECT_EQ(MouseInBtn(S(i)), 0) << i;
+    SetBtn(Wrap16(i), 9, 9, 9, 9, 9, 9, "stray");
+    RegisterBtn(Wrap16(i), "text");
+    EXPECT_EQ(MouseInBtn(Wrap16(i)), 0) << i;
   }
   for (int i = 0; i < kBtnRecords; ++i) {
     EXPECT_TRUE(
@@ -144,7 +141,7 @@ TEST_F(BtnsTest, MouseInBtnTestsTheLastHotSpotWithItsEdgesInclusive) {
       {95, 60, 0},  {150, 47, 0},  {100, 50, -1}, {-4, -2, 0},
   };
   for (const Case& c : cases) {
-    W().MouseX = S(c.mouseX), W().MouseY = S(c.mouseY);
+    W().MouseX = Wrap16(c.mouseX), W().MouseY = Wrap16(c.mouseY);
     EXPECT_EQ(MouseInBtn(30), c.inside) << c.mouseX << "," << c.mouseY;
   }
   EXPECT_EQ(host.Frames(), 0u) << "MouseInBtn does not poll";

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "tesseral/buttons/button_table.h"
-#include "tesseral/gfx/pixels.h"
 #include "support/dialog_steps.h"
 #include "support/keystrokes.h"
+#include "tesseral/buttons/button_table.h"
+#include "tesseral/gfx/pixels.h"
 #include "tesseral/widgets/btns.h"
 
 namespace tesseral {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "support/dialog_steps.h"
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/widgets/btns.h"
-#include "support/dialog_steps.h"
 
 namespace tesseral {
 namespace {
@@ -19,8 +19,7 @@ struct Rect {
 };
 
 std::string TextOf(const BtnRec& rec) {
-  const std::string text(rec.text.begin(), rec.text.end());
-  return text.substr(0, text.find_last_not_of(' ') + 1);
+  return std::string(BtnLabel(rec));
 }
 
 class MenusTest : public DialogTest {
@@ -236,6 +235,108 @@ TEST_F(MenusTest, DropDownMenusBuiltBeforeTheBarHangFromRecordsOfZero) {
   EXPECT_EQ(MenuCatalogue("MainBoxes"), 30);
   EXPECT_EQ(RectOf(30), (Rect{0, 1, 79, 92}));
   EXPECT_EQ(RectOf(31), (Rect{0, 2, 79, 14}));
+}
+
+// A program's own bar along the top, with a drop-down below its second item and a column.
+MenuDefinition OwnBar() {
+  MenuDefinition bar;
+  bar.name = "Bar";
+  bar.header = 60;
+  bar.labels = {" eXit", " File", " Help"};
+  bar.labelColor = 15;
+  bar.backColor = 1;
+  bar.layout = MenuLayout::kBar;
+  bar.x1 = 1, bar.y1 = 1, bar.x2 = 638, bar.y2 = 12;
+  return bar;
+}
+MenuDefinition OwnDropDown() {
+  MenuDefinition file;
+  file.name = "File";
+  file.header = 70;
+  file.labels = {" Open", " Save", " Close"};
+  file.layout = MenuLayout::kDropDown;
+  file.below = 62;  // " File"
+  file.width = 100;
+  return file;
+}
+
+TEST_F(MenusTest, AProgramsOwnMenusAreLaidOutLikeTheCatalogues) {
+  ASSERT_TRUE(AddMenu(OwnBar()));
+  ASSERT_TRUE(AddMenu(OwnDropDown()));
+  MenuDefinition column;
+  column.name = "Column";
+  column.header = 100;
+  column.labels = {" One", " Two"};
+  column.layout = MenuLayout::kColumn;
+  column.x1 = 300, column.y1 = 200, column.x2 = 400, column.y2 = 260;
+  ASSERT_TRUE(AddMenu(column));
+
+  EXPECT_EQ(OpenMenu("Bar"), 60);
+  EXPECT_EQ(RectOf(60), (Rect{1, 1, 638, 12}));
+  EXPECT_EQ(RectOf(61), (Rect{9, 1, 57, 12}));
+  EXPECT_EQ(RectOf(62), (Rect{57, 1, 105, 12}));
+  EXPECT_EQ(RectOf(63), (Rect{105, 1, 153, 12}));
+  EXPECT_TRUE(SeenRectIs(154, 1, 638, 12, 1)) << "the bar painted in its own colour";
+  EXPECT_TRUE(ShowsText(" File", 58, 1, 15, 1));
+  for (int s = 61; s <= 63; ++s) EXPECT_EQ(Slot(s).kind, 'm') << s;
+
+  EXPECT_EQ(MenuButtons("File"), 70);
+  EXPECT_EQ(RectOf(70), (Rect{57, 13, 157, 52})) << "below the File item, down to its last item";
+  EXPECT_EQ(RectOf(71), (Rect{57, 14, 157, 26}));
+  EXPECT_EQ(RectOf(73), (Rect{57, 40, 157, 52}));
+  EXPECT_EQ(TextOf(Rec(73)), " Close");
+  EXPECT_EQ(Rec(71).paramA, 1) << "the default colours";
+  EXPECT_EQ(Rec(71).paramB, 7);
+
+  EXPECT_EQ(MenuCatalogue("Column"), 100);
+  EXPECT_EQ(RectOf(101), (Rect{300, 201, 400, 213}));
+  EXPECT_EQ(RectOf(102), (Rect{300, 214, 400, 226}));
+
+  column.labels = {" Only"};
+  ASSERT_TRUE(AddMenu(column)) << "the program's own menu is replaced";
+  EXPECT_EQ(MenuCatalogue("Column"), 100);
+  EXPECT_EQ(Rec(100).paramB, 101);
+}
+
+TEST_F(MenusTest, TheCatalogueKeepsItsOwnMenus) {
+  MenuDefinition main = OwnBar();
+  main.name = "Main";
+  EXPECT_FALSE(AddMenu(main));
+  ASSERT_TRUE(AddMenu(OwnBar()));
+  EXPECT_EQ(MenuCatalogue("Main"), 20);
+  EXPECT_EQ(RectOf(21), (Rect{9, 1, 57, 12}));
+  EXPECT_EQ(TextOf(Rec(21)), " eXit");
+  EXPECT_EQ(Rec(21).paramB, 7);
+  EXPECT_EQ(MenuCatalogue("bar"), 0) << "own names are compared exactly too";
+}
+
+TEST_F(MenusTest, MenusThatCouldNotBeBuiltAreRefused) {
+  struct Case {
+    const char* why;
+    MenuDefinition menu;
+  };
+  auto with = [](auto change) {
+    MenuDefinition m = OwnDropDown();
+    change(m);
+    return m;
+  };
+  const Case cases[] = {
+      {"no name", with([](MenuDefinition& m) { m.name.clear(); })},
+      {"no items", with([](MenuDefinition& m) { m.labels.clear(); })},
+      {"the text box's record as header", with([](MenuDefinition& m) { m.header = 0; })},
+      {"a negative header", with([](MenuDefinition& m) { m.header = -5; })},
+      {"items past the last slot", with([](MenuDefinition& m) { m.header = 148; })},
+      {"below no record", with([](MenuDefinition& m) { m.below = 0; })},
+      {"below past the records", with([](MenuDefinition& m) { m.below = 152; })},
+      {"a negative width", with([](MenuDefinition& m) { m.width = -1; })},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_FALSE(AddMenu(c.menu));
+    EXPECT_EQ(MenuCatalogue(c.menu.name), 0);
+  }
+  EXPECT_TRUE(toolkit.widgets.ownMenus.empty());
+  EXPECT_TRUE(AddMenu(with([](MenuDefinition& m) { m.header = 147; }))) << "items up to 150";
 }
 
 }  // namespace

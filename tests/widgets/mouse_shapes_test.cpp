@@ -2,10 +2,11 @@
 
 #include <string_view>
 
+#include "support/toolkit_fixture.h"
 #include "tesseral/buttons/button_table.h"
+#include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/mouse/cursor.h"
-#include "support/toolkit_fixture.h"
 #include "tesseral/widgets/btns.h"
 
 namespace tesseral {
@@ -13,10 +14,6 @@ namespace {
 
 using platform::MouseButton;
 using testing::ToolkitTest;
-
-std::int16_t S(int v) {
-  return static_cast<std::int16_t>(v);
-}
 
 struct Shape {
   int number;
@@ -34,14 +31,14 @@ class MouseShapesTest : public ToolkitTest {
  protected:
   // Stripes of colour 1..15 that every pixel of a cursor either covers or shows through.
   MouseShapesTest() {
-    for (int x = 0; x < 640; ++x) VLine(S(x), 0, 479, Background(x));
+    for (int x = 0; x < 640; ++x) VLine(Wrap16(x), 0, 479, Background(x));
   }
-  static std::int16_t Background(int x) { return S(1 + x % 15); }
+  static std::int16_t Background(int x) { return Wrap16(1 + x % 15); }
 
   // The arrow shown with its corner at (x, y), as the program has it before a change.
   void ArrowAt(int x, int y) {
     SetCursorShape(10, 10, 0, 0, ArrowPicture);
-    MoveCursor(S(x), S(y));
+    MoveCursor(Wrap16(x), Wrap16(y));
   }
 
   // True when the screen shows the picture at (x, y) over the stripes and nothing else.
@@ -75,7 +72,7 @@ TEST_F(MouseShapesTest, PicturesHaveTheirSizes) {
 TEST_F(MouseShapesTest, ShapesTwoToFourKeepThePlaceAndSetBothHotSpots) {
   for (const Shape& s : kShapes) {
     ArrowAt(200, 150);
-    SetMouseShape(S(s.number));
+    SetMouseShape(Wrap16(s.number));
     EXPECT_EQ(Cursor().width, s.width) << s.number;
     EXPECT_EQ(Cursor().height, s.height) << s.number;
     EXPECT_EQ(Cursor().hotX, s.hotX) << s.number;
@@ -116,7 +113,7 @@ TEST_F(MouseShapesTest, OtherNumbersLeaveTheCursorHiddenAndUnchanged) {
   for (int number : {0, 5, -1, -32768, 32767}) {
     ArrowAt(250, 250);
     SetMouseShape(2);
-    SetMouseShape(S(number));
+    SetMouseShape(Wrap16(number));
     EXPECT_TRUE(ScreenShows(0, 0, 0, 0, "")) << number << ": hidden, the stripes everywhere";
     EXPECT_EQ(Cursor().width, 11) << number;
     EXPECT_EQ(Widgets().HotX, 5) << number;
@@ -134,14 +131,14 @@ TEST_F(MouseShapesTest, ClicksCountAtTheNewHotSpot) {
   };
   for (Case c : {Case{2, 105, 105}, {3, 100, 103}, {4, 100, 103}, {1, 120, 160}}) {
     ArrowAt(100, 100);
-    SetMouseShape(S(c.number));
-    DefineButton(9, 'p', S(c.hitX), S(c.hitY), S(c.hitX), S(c.hitY), 0, 0, "");
+    SetMouseShape(Wrap16(c.number));
+    DefineButton(9, 'p', Wrap16(c.hitX), Wrap16(c.hitY), Wrap16(c.hitX), Wrap16(c.hitY), 0, 0, "");
     WidgetState& w = Widgets();
     const std::int16_t hit = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
     EXPECT_EQ(hit, 9) << c.number;
-    SetBtn(9, S(c.hitX), S(c.hitY), S(c.hitX), S(c.hitY), 0, 0, "");
+    SetBtn(9, Wrap16(c.hitX), Wrap16(c.hitY), Wrap16(c.hitX), Wrap16(c.hitY), 0, 0, "");
     EXPECT_EQ(MouseInBtn(9), -1) << c.number << ": both layers test the same point";
-    SetBtn(9, S(c.hitX + 1), S(c.hitY), S(c.hitX + 1), S(c.hitY), 0, 0, "");
+    SetBtn(9, Wrap16(c.hitX + 1), Wrap16(c.hitY), Wrap16(c.hitX + 1), Wrap16(c.hitY), 0, 0, "");
     EXPECT_EQ(MouseInBtn(9), 0) << c.number;
     DeleteButton(9);
     HideCursor();

@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "support/toolkit_fixture.h"
+#include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/mouse/cursor.h"
-#include "support/toolkit_fixture.h"
 #include "tesseral/widgets/btns.h"
 
 namespace tesseral {
@@ -12,15 +13,12 @@ namespace {
 
 using testing::ToolkitTest;
 
-std::int16_t S(int v) {
-  return static_cast<std::int16_t>(v);
-}
-
 class PicturesTest : public ToolkitTest {
  protected:
   // An entry named and placed at (x, y) with the given size.
   void Place(int i, int x, int y, int width, int height, std::string_view name) {
-    SetBtn(S(i), S(x), S(y), S(x + width - 1), S(y + height - 1), 0, 0, name);
+    SetBtn(Wrap16(i), Wrap16(x), Wrap16(y), Wrap16(x + width - 1), Wrap16(y + height - 1), 0, 0,
+           name);
   }
 
   // True when the rectangle at (x, y) shows the letters row after row, `width` a row.
@@ -155,8 +153,8 @@ TEST_F(PicturesTest, TheRectangleDecidesWhereRowsEnd) {
 
 TEST_F(PicturesTest, DrawPictureBtnIgnoresEntriesOutsideTheRecords) {
   for (int i : {-1, 152, 32767}) {
-    DrawPictureBtn(S(i), PictureData("~redex"));
-    DrawKeyedBtn(S(i), "o", PictureData("~redex"));
+    DrawPictureBtn(Wrap16(i), PictureData("~redex"));
+    DrawKeyedBtn(Wrap16(i), "o", PictureData("~redex"));
   }
   EXPECT_TRUE(LitPixels().empty());
 }
@@ -185,6 +183,56 @@ TEST_F(PicturesTest, DrawKeyedBtnLeavesTheCursorToTheCaller) {
   DrawKeyedBtn(13, "~", PictureData("~squaredemo"));
   EXPECT_EQ(toolkit.cursor.saveUnder, saved) << "no hide or show";
   EXPECT_TRUE(Shows(48, 48, 8, PictureData("~squaredemo"))) << "drawn over the cursor";
+}
+
+// A 3 x 2 picture of a program's own: a red top row over a blue one.
+constexpr std::string_view kFlag = "dddaaa";
+
+TEST_F(PicturesTest, AProgramsOwnPictureIsPlacedAndDrawnLikeTheCatalogues) {
+  ASSERT_TRUE(AddPicture("~flag", 3, 2, kFlag));
+  EXPECT_EQ(PictureData("~flag"), kFlag);
+  EXPECT_EQ(PlacePicture(5, 40, 50, "~flag"), -1);
+  const BtnRec& rec = toolkit.widgets.Btns[5];
+  EXPECT_EQ(rec.x1, 40);
+  EXPECT_EQ(rec.y1, 50);
+  EXPECT_EQ(rec.x2, 42) << "the rectangle has the picture's size";
+  EXPECT_EQ(rec.y2, 51);
+  EXPECT_EQ(PlacePicture(6, 60, 50, "~menu"), -1) << "a built-in one is placed the same way";
+  DrawPictures(5, 6);
+  EXPECT_TRUE(Shows(40, 50, 3, kFlag));
+  EXPECT_TRUE(Shows(60, 50, 16, PictureData("~menu")));
+
+  ASSERT_TRUE(AddPicture("~flag", 2, 1, "nn")) << "the program's own is replaced";
+  EXPECT_EQ(PictureData("~flag"), "nn");
+}
+
+TEST_F(PicturesTest, PicturesThatCouldNotBeDrawnAreRefused) {
+  struct Case {
+    const char* why;
+    std::string_view name;
+    int width, height;
+    std::string_view letters;
+  };
+  const Case cases[] = {
+      {"no ~ in the name", "flag", 3, 2, kFlag},
+      {"a built-in name", "~menu", 3, 2, kFlag},
+      {"a trailing blank, which a record's label never keeps", "~flag ", 3, 2, kFlag},
+      {"longer than a label", "~a-name-of-thirty-three-letters!!", 3, 2, kFlag},
+      {"too few letters", "~flag", 3, 3, kFlag},
+      {"too many letters", "~flag", 2, 2, kFlag},
+      {"no width", "~flag", 0, 2, ""},
+      {"a negative size", "~flag", -3, -2, kFlag},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_FALSE(AddPicture(c.name, Wrap16(c.width), Wrap16(c.height), c.letters));
+  }
+  EXPECT_TRUE(toolkit.widgets.ownPictures.empty());
+  EXPECT_EQ(PictureData("~menu").size(), 208u) << "the catalogue keeps its own";
+  SetBtn(7, 1, 1, 2, 2, 9, 9, "kept");
+  EXPECT_EQ(PlacePicture(7, 10, 10, "~flag"), 0) << "an unknown name places nothing";
+  EXPECT_EQ(toolkit.widgets.Btns[7].x1, 1);
+  EXPECT_EQ(PlacePicture(152, 10, 10, "~menu"), 0);
 }
 
 }  // namespace

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "support/dialog_steps.h"
+#include "support/keystrokes.h"
 #include "tesseral/buttons/button_table.h"
+#include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/bevels.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/mouse/cursor.h"
-#include "support/dialog_steps.h"
-#include "support/keystrokes.h"
 #include "tesseral/text/text.h"
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/mouse_shapes.h"
@@ -22,14 +23,10 @@ namespace {
 
 using platform::KeyStroke;
 
-std::int16_t S(int v) {
-  return static_cast<std::int16_t>(v);
-}
-
 // "L1", "L2", ... "Ln", one a line.
 std::string Numbered(int n) {
   std::string text;
-  for (int i = 1; i <= n; ++i) text += (i > 1 ? "\r" : "") + ("L" + std::to_string(i));
+  for (int i = 1; i <= n; ++i) text.append(i > 1 ? "\rL" : "L").append(std::to_string(i));
   return text;
 }
 
@@ -121,7 +118,7 @@ TEST(TextBoxLayout, EnlargesAndMeasuresTheBox) {
   };
   for (const Case& c : cases) {
     BtnRec box;
-    box.x1 = S(c.x1), box.y1 = S(c.y1), box.x2 = S(c.x2), box.y2 = S(c.y2);
+    box.x1 = Wrap16(c.x1), box.y1 = Wrap16(c.y1), box.x2 = Wrap16(c.x2), box.y2 = Wrap16(c.y2);
     EnlargeTextBox(box);
     EXPECT_EQ(box.x1, c.ex1) << c.x1;
     EXPECT_EQ(box.y1, c.ey1) << c.x1;
@@ -196,8 +193,8 @@ TEST_F(TextBoxTest, OpensWithItsFrameControlsAndFirstPage) {
       const ButtonSlot& s = Slot(c.slot);
       EXPECT_EQ(s.kind, 'p') << c.slot;
       EXPECT_EQ(std::string(s.text.begin(), s.text.begin() + s.textLength), c.name);
-      EXPECT_EQ(std::make_pair(s.x1, s.y1), std::make_pair(S(c.x1), S(c.y1))) << c.slot;
-      EXPECT_EQ(std::make_pair(s.x2, s.y2), std::make_pair(S(c.x2), S(c.y2))) << c.slot;
+      EXPECT_EQ(std::make_pair(s.x1, s.y1), std::make_pair(Wrap16(c.x1), Wrap16(c.y1))) << c.slot;
+      EXPECT_EQ(std::make_pair(s.x2, s.y2), std::make_pair(Wrap16(c.x2), Wrap16(c.y2))) << c.slot;
     }
     EXPECT_EQ(Slot(124).textColor, 7);
     EXPECT_EQ(Slot(124).fillColor, 9);
@@ -218,7 +215,7 @@ TEST_F(TextBoxTest, ASmallBoxIsEnlargedInItsEntry) {
   SetBtn(0, 0, 0, 100, 50, kTextColour, kBackColour, "");
   Check([this] {
     const BtnRec& b = Widgets().Btns[0];
-    EXPECT_EQ(std::make_pair(b.x2, b.y2), std::make_pair(S(240), S(80)));
+    EXPECT_EQ(std::make_pair(b.x2, b.y2), std::make_pair(Wrap16(240), Wrap16(80)));
     EXPECT_EQ(Row(0, 28), std::string(28, 'x')) << "28 characters a row";
     EXPECT_EQ(Row(4, 28), "row five");
     EXPECT_EQ(Thumb(), std::make_pair(25, 70)) << "a bar of 46 rows, all thumb";
@@ -397,7 +394,7 @@ TEST_F(TextBoxTest, BoxesOffTheScreenOrLargerThanItDrawOnlyWhatShows) {
   for (Case c : {Case{-32768, -32768, 32767, 32767, kBackColour},
                  {32700, 32700, 0, 0, 6},
                  {100, -32768, 100, -200, 6}}) {
-    SetBtn(0, S(c.x1), S(c.y1), S(c.x2), S(c.y2), kTextColour, kBackColour, "");
+    SetBtn(0, Wrap16(c.x1), Wrap16(c.y1), Wrap16(c.x2), Wrap16(c.y2), kTextColour, kBackColour, "");
     Check([this, c] { EXPECT_TRUE(SeenRectIs(0, 0, 639, 479, c.inside)) << c.x1; });
     Key(kEscape);
     Run(Numbered(40));

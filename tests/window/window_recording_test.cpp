@@ -66,7 +66,7 @@ TEST(ScriptKeyCommand, EveryNamedKeyReplaysAsTheSameCode) {
   std::vector<std::string> names = {"Enter", "Escape", "Space", "Tab",    "Backspace",
                                     "Up",    "Down",   "Left",  "Right",  "Home",
                                     "End",   "PgUp",   "PgDn",  "Insert", "Delete"};
-  for (int f = 1; f <= 12; ++f) names.push_back("F" + std::to_string(f));
+  for (int f = 1; f <= 12; ++f) names.push_back(std::string("F").append(std::to_string(f)));
   for (int c = 0x21; c < 0x7F; ++c) names.emplace_back(1, static_cast<char>(c));
   int checked = 0;
   for (const std::string& name : names) {

@@ -4,9 +4,10 @@
 
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/core/toolkit.h"
+#include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/bevels.h"
 #include "tesseral/gfx/lines.h"
-#include "tesseral/mouse/cursor.h"
+#include "tesseral/mouse/cursor_hidden.h"
 #include "tesseral/text/picture.h"
 #include "tesseral/text/text.h"
 
@@ -16,10 +17,6 @@ namespace {
 
 constexpr int kLastSlot = kButtonSlots - 1;
 constexpr std::int16_t kRadioKey = 'o';
-
-std::int16_t Wrap16(int v) {
-  return static_cast<std::int16_t>(v);
-}
 
 // The first textLength characters, transparently; a length outside 0..32 is kept in range.
 void Label(const ButtonSlot& b, int lx, int ly, std::int16_t colour) {
@@ -85,24 +82,21 @@ void PaintButtonPressed(int slot) {
 }
 
 void DrawButton(std::int16_t slot) {
-  HideCursor();
+  const CursorHidden hidden;
   if (slot >= 1 && slot <= kLastSlot) PaintButtonNormal(slot);
-  ShowCursor();
 }
 
 void DrawButtons(std::int16_t first, std::int16_t last) {
-  HideCursor();
+  const CursorHidden hidden;
   for (int i = std::max<int>(first, 1); i <= std::min<int>(last, kLastSlot); ++i) {
     PaintButtonNormal(i);
   }
-  ShowCursor();
 }
 
 void PressButton(std::int16_t n) {
-  HideCursor();
+  const CursorHidden hidden;
   if (n >= -kLastSlot && n <= -1) PaintButtonNormal(-n);
   if (n >= 1 && n <= kLastSlot) PaintButtonPressed(n);
-  ShowCursor();
 }
 
 }  // namespace tesseral

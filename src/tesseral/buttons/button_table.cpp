@@ -5,7 +5,7 @@
 #include "tesseral/core/toolkit.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
-#include "tesseral/mouse/cursor.h"
+#include "tesseral/mouse/cursor_hidden.h"
 
 namespace tesseral {
 
@@ -48,9 +48,8 @@ void DeleteButton(std::int16_t slot) {
   const ButtonSlot old = table[slot];
   table[slot] = table[0];  // slot 0 is never defined: the blank slot
   if (old.kind == 0) return;
-  HideCursor();
+  const CursorHidden hidden;
   FillRect(old.x1, old.y1, old.x2, old.y2, ScreenBackground());
-  ShowCursor();
 }
 
 std::int16_t InRect(std::int16_t top, std::int16_t left, std::int16_t bottom, std::int16_t right,

@@ -24,4 +24,8 @@ Toolkit& Current() {
   return *current;
 }
 
+bool HasToolkit() {
+  return current != nullptr;
+}
+
 }  // namespace tesseral

@@ -8,11 +8,11 @@
 
 #include <stdexcept>
 
-#include "tesseral/buttons/button_table.h"
-#include "tesseral/gfx/drawing_state.h"
-#include "tesseral/mouse/cursor_state.h"
 #include "tesseral/platform/host.h"
-#include "tesseral/widgets/widget_state.h"
+#include "tesseral/state/button_slots.h"
+#include "tesseral/state/cursor_state.h"
+#include "tesseral/state/drawing_state.h"
+#include "tesseral/state/widget_state.h"
 
 namespace tesseral {
 
@@ -45,5 +45,7 @@ class NoToolkit : public std::logic_error {
 
 // The current toolkit; throws NoToolkit when there is none.
 Toolkit& Current();
+// Whether a toolkit exists, for the look-ups that also answer without one.
+bool HasToolkit();
 
 }  // namespace tesseral

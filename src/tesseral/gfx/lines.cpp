@@ -3,18 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/gfx/plane_pass.h"
 
 namespace tesseral {
-
-namespace {
-
-std::int16_t Wrap16(int v) {
-  return static_cast<std::int16_t>(v);
-}
-
-}  // namespace
 
 void HLine(std::int16_t y, std::int16_t xa, std::int16_t xb, std::int16_t colour) {
   // Only the part on the screen can change a pixel; the rest would be skipped anyway.

@@ -19,6 +19,14 @@ WidgetState& Widgets() {
   return Current().widgets;
 }
 
+std::string_view TrimTrailingBlanks(std::string_view text) {
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+std::string_view BtnLabel(const BtnRec& rec) {
+  return TrimTrailingBlanks(std::string_view(rec.text.data(), rec.text.size()));
+}
+
 void SetBtn(std::int16_t i, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
             std::int16_t paramA, std::int16_t paramB, std::string_view label) {
   if (!IsRecord(i)) return;
@@ -37,11 +45,9 @@ void SetBtn(std::int16_t i, std::int16_t x1, std::int16_t y1, std::int16_t x2, s
 void RegisterBtn(std::int16_t i, std::string_view kindWord) {
   if (!IsRecord(i) || kindWord.empty()) return;
   const BtnRec& rec = Widgets().Btns[i];
-  std::string_view label(rec.text.data(), rec.text.size());
   // Only blanks are trimmed: a record never assigned keeps its 32 code-0 characters.
-  label = label.substr(0, label.find_last_not_of(' ') + 1);
   DefineButton(i, static_cast<std::uint8_t>(kindWord.front()), rec.x1, rec.y1, rec.x2, rec.y2,
-               rec.paramA, rec.paramB, label);
+               rec.paramA, rec.paramB, BtnLabel(rec));
 }
 
 std::int16_t MouseInBtn(std::int16_t i) {

@@ -7,12 +7,17 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tesseral/widgets/widget_state.h"
+#include "tesseral/state/widget_state.h"
 
 namespace tesseral {
 
 // The widget layer's state of the current toolkit (Btns, MouseX, ..., CursorShape).
 WidgetState& Widgets();
+
+// The text without its trailing blanks; leading blanks stay.
+std::string_view TrimTrailingBlanks(std::string_view text);
+// The label of Btns record rec as its 32-character field holds it, without trailing blanks.
+std::string_view BtnLabel(const BtnRec& rec);
 
 // Stores the rectangle, the parameters and the label (cut or blank-padded to 32).
 // An index outside 0..151 is ignored.

@@ -4,9 +4,10 @@
 
 #include "tesseral/buttons/button_looks.h"
 #include "tesseral/buttons/button_table.h"
+#include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/bevels.h"
 #include "tesseral/gfx/lines.h"
-#include "tesseral/mouse/cursor.h"
+#include "tesseral/mouse/cursor_hidden.h"
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/key_codes.h"
 #include "tesseral/widgets/menus.h"
@@ -19,10 +20,6 @@ constexpr std::int16_t kOk = 121;
 constexpr std::int16_t kQuit = 122;
 
 using namespace keys;
-
-std::int16_t Wrap16(int v) {
-  return static_cast<std::int16_t>(v);
-}
 
 // The button a key chooses as if it were clicked, or 0 for a key that does nothing.
 std::int16_t KeyTarget(std::int16_t key, std::int16_t cur, std::int16_t first, std::int16_t last) {
@@ -63,10 +60,11 @@ std::int16_t ChooseList(std::string_view name, std::int16_t initial) {
   for (int i = first; i <= last; ++i) RegisterBtn(Wrap16(i), "radio");
   const std::int16_t fx1 = Wrap16(header.x1 - 4), fy1 = Wrap16(header.y1 - 2);
   const std::int16_t fx2 = Wrap16(header.x2 + 2), fy2 = Wrap16(header.y2 + 2);
-  HideCursor();
-  FillRect(fx1, fy1, fx2, fy2, w.Btns[first].paramB);
-  SunkenBox(fx1, fy1, fx2, fy2);
-  ShowCursor();
+  {
+    const CursorHidden hidden;
+    FillRect(fx1, fy1, fx2, fy2, w.Btns[first].paramB);
+    SunkenBox(fx1, fy1, fx2, fy2);
+  }
   DrawButtons(first, last);
   PressButton(cur);
 
@@ -97,9 +95,10 @@ std::int16_t ChooseList(std::string_view name, std::int16_t initial) {
     }
   }
 
-  HideCursor();
-  FillRect(fx1, fy1, fx2, fy2, w.BackColor);
-  ShowCursor();
+  {
+    const CursorHidden hidden;
+    FillRect(fx1, fy1, fx2, fy2, w.BackColor);
+  }
   for (int i = first; i <= last; ++i) DeleteButton(Wrap16(i));
   DeleteButton(kOk);
   DeleteButton(kQuit);

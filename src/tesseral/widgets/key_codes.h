@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace tesseral::keys {
 
@@ -23,5 +24,20 @@ inline constexpr std::int16_t kAltC = -46;
 inline constexpr std::int16_t kAltM = -50;
 inline constexpr std::int16_t kAltX = -45;
 inline constexpr std::int16_t kAltF4 = -107;
+
+// The code of Alt with a letter key (either case), or 0 for a character that is no letter:
+// minus the scan code of the letter's key, whose three rows start at codes 16, 30 and 44.
+constexpr std::int16_t AltLetter(char letter) {
+  constexpr std::string_view kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+  constexpr int kRowStart[] = {16, 30, 44};
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  for (int row = 0; row < 3; ++row) {
+    const std::size_t at = kRows[row].find(letter);
+    if (at != std::string_view::npos) {
+      return static_cast<std::int16_t>(-(kRowStart[row] + static_cast<int>(at)));
+    }
+  }
+  return 0;
+}
 
 }  // namespace tesseral::keys

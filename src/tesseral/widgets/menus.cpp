@@ -1,29 +1,37 @@
 #include "tesseral/widgets/menus.h"
 
 #include <array>
+#include <iterator>
 #include <span>
 
 #include "tesseral/buttons/button_looks.h"
+#include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/lines.h"
-#include "tesseral/mouse/cursor.h"
+#include "tesseral/mouse/cursor_hidden.h"
+#include "tesseral/state/button_slots.h"
 #include "tesseral/widgets/btns.h"
 
 namespace tesseral {
 
 namespace {
 
-enum class Layout { kBar, kColumn };
-
-// Where a menu lies: a fixed area, or (for a drop-down menu) below an item of the bar.
+// A menu of the built-in catalogue. A fixed area for a bar or a column; a drop-down takes its
+// left edge from the bar item `below` and its top from the bottom of the bar item `rowFrom`.
 struct MenuEntry {
   std::string_view name;
   std::int16_t header;
   std::int16_t labelColour;
   std::int16_t backColour;
-  Layout layout;
-  std::int16_t dropsFrom;       // the bar item a drop-down menu starts under; 0 for a fixed area
-  std::int16_t x1, x2, y1, y2;  // the fixed area; of a drop-down menu only x2, as its width
+  MenuLayout layout;
+  std::int16_t below;
+  std::int16_t rowFrom;
+  std::int16_t width;
+  std::int16_t x1, x2, y1, y2;
   std::span<const std::string_view> labels;
+};
+
+struct Area {
+  std::int16_t x1, y1, x2, y2;
 };
 
 constexpr std::int16_t kBarHeader = 20;
@@ -32,6 +40,7 @@ constexpr std::int16_t kBarMouse = 22;
 constexpr std::int16_t kBarBoxes = 24;
 constexpr int kItemHeight = 13;  // one more row than a glyph draws
 constexpr int kCharWidth = 8;
+constexpr int kLastClickableRecord = kButtonSlots - 1;
 
 constexpr std::array<std::string_view, 5> kMainLabels = {" eXit", " Mouse", " Colors", " Boxes",
                                                          " About"};
@@ -46,29 +55,74 @@ constexpr std::array<std::string_view, 16> kColourLabels = {
     " Bright Black", " Bright Blue",    " Bright Green",  " Bright Cyan",
     " Bright Red",   " Bright Magenta", " Bright Yellow", " Bright White"};
 
+// Both drop-down menus take their top from " Boxes": the bar's items share one bottom row.
 constexpr std::array<MenuEntry, 4> kCatalogue = {{
-    {"Main", kBarHeader, 1, 7, Layout::kBar, 0, 1, 638, 1, 12, kMainLabels},
-    {"MainBoxes", kDropHeader, 1, 7, Layout::kColumn, kBarBoxes, 0, 79, 0, 0, kBoxesLabels},
-    {"MainMouse", kDropHeader, 1, 7, Layout::kColumn, kBarMouse, 0, 120, 0, 0, kMouseLabels},
-    {"Colorselect", kDropHeader, 1, 11, Layout::kColumn, 0, 10, 144, 100, 328, kColourLabels},
+    {"Main", kBarHeader, 1, 7, MenuLayout::kBar, 0, 0, 0, 1, 638, 1, 12, kMainLabels},
+    {"MainBoxes", kDropHeader, 1, 7, MenuLayout::kDropDown, kBarBoxes, kBarBoxes, 79, 0, 0, 0, 0,
+     kBoxesLabels},
+    {"MainMouse", kDropHeader, 1, 7, MenuLayout::kDropDown, kBarMouse, kBarBoxes, 120, 0, 0, 0, 0,
+     kMouseLabels},
+    {"Colorselect", kDropHeader, 1, 11, MenuLayout::kColumn, 0, 0, 0, 10, 144, 100, 328,
+     kColourLabels},
 }};
 
-std::int16_t Wrap16(int v) {
-  return static_cast<std::int16_t>(v);
-}
-
-const MenuEntry* Find(std::string_view name) {
+const MenuEntry* FindBuiltIn(std::string_view name) {
   for (const MenuEntry& entry : kCatalogue) {
     if (entry.name == name) return &entry;
   }
   return nullptr;
 }
 
+MenuDefinition* FindOwn(std::string_view name) {
+  for (MenuDefinition& menu : Widgets().ownMenus) {
+    if (menu.name == name) return &menu;
+  }
+  return nullptr;
+}
+
 // Characters of a label as a record stores it: cut to 32, trailing blanks not counted.
 int StoredLength(std::string_view label) {
-  label = label.substr(0, kBtnTextLength);
-  const std::size_t end = label.find_last_not_of(' ');
-  return end == std::string_view::npos ? 0 : static_cast<int>(end + 1);
+  return static_cast<int>(TrimTrailingBlanks(label.substr(0, kBtnTextLength)).size());
+}
+
+// Below the bar item. The bottom edge is the last item's, so that painting the header's area
+// stops where the items end instead of where the previous user of the header left it.
+Area DropDownArea(std::int16_t below, std::int16_t rowFrom, std::int16_t width, int count) {
+  const auto& btns = Widgets().Btns;
+  const std::int16_t x1 = btns[below].x1;
+  const std::int16_t y1 = Wrap16(btns[rowFrom].y2 + 1);
+  return {x1, y1, Wrap16(x1 + width), Wrap16(y1 + kItemHeight * count)};
+}
+
+// Fills the header and item records; labels is any range of strings.
+template <class Labels>
+std::int16_t Fill(std::string_view name, std::int16_t header, MenuLayout layout, Area area,
+                  std::int16_t labelColour, std::int16_t backColour, const Labels& labels) {
+  const int count = static_cast<int>(std::size(labels));
+  const std::int16_t first = Wrap16(header + 1);
+  const std::int16_t last = Wrap16(header + count);
+  SetBtn(header, area.x1, area.y1, area.x2, area.y2, first, last, name);
+
+  int x = area.x1 + kCharWidth;
+  int y = area.y1;
+  int k = 0;
+  for (const auto& item : labels) {
+    const std::string_view label = item;
+    std::int16_t ix1 = area.x1, ix2 = area.x2, iy1 = area.y1, iy2 = area.y2;
+    if (layout == MenuLayout::kBar) {
+      // Each item starts on the column where the one before ends.
+      ix1 = Wrap16(x);
+      x = ix1 + kCharWidth * StoredLength(label) + kCharWidth;
+      ix2 = Wrap16(x);
+    } else {
+      iy1 = Wrap16(y + 1);
+      y = Wrap16(y + kItemHeight);
+      iy2 = Wrap16(y);
+    }
+    SetBtn(Wrap16(first + k), ix1, iy1, ix2, iy2, labelColour, backColour, label);
+    ++k;
+  }
+  return header;
 }
 
 // Registers the items of the named menu as menu items; 0 for a name outside the catalogue.
@@ -80,55 +134,58 @@ std::int16_t BuildAndRegister(std::string_view name) {
   return h;
 }
 
+bool Fits(const MenuDefinition& menu) {
+  const int count = static_cast<int>(menu.labels.size());
+  if (menu.name.empty() || count == 0 || menu.header < 1) return false;
+  if (menu.header + count > kLastClickableRecord) return false;
+  if (menu.layout == MenuLayout::kDropDown) {
+    return menu.below >= 1 && menu.below < kBtnRecords && menu.width >= 0;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::int16_t MenuCatalogue(std::string_view name) {
-  const MenuEntry* menu = Find(name);
-  if (menu == nullptr) return 0;
-  auto& btns = Widgets().Btns;
-  const int count = static_cast<int>(menu->labels.size());
-  const std::int16_t first = Wrap16(menu->header + 1);
-  const std::int16_t last = Wrap16(menu->header + count);
-
-  std::int16_t x1 = menu->x1, x2 = menu->x2, y1 = menu->y1, y2 = menu->y2;
-  if (menu->dropsFrom != 0) {
-    // Below the bar, whose items all share the bottom row of " Boxes". The bottom edge is
-    // the last item's, so that painting the header's area stops where the items end instead
-    // of where the previous user of the header left it.
-    x1 = btns[menu->dropsFrom].x1;
-    x2 = Wrap16(x1 + menu->x2);
-    y1 = Wrap16(btns[kBarBoxes].y2 + 1);
-    y2 = Wrap16(y1 + kItemHeight * count);
-  }
-  SetBtn(menu->header, x1, y1, x2, y2, first, last, name);
-
-  int x = x1 + kCharWidth;
-  int y = y1;
-  for (int k = 0; k < count; ++k) {
-    const std::string_view label = menu->labels[static_cast<std::size_t>(k)];
-    std::int16_t ix1 = x1, ix2 = x2, iy1 = y1, iy2 = y2;
-    if (menu->layout == Layout::kBar) {
-      // Each item starts on the column where the one before ends.
-      ix1 = Wrap16(x);
-      x = ix1 + kCharWidth * StoredLength(label) + kCharWidth;
-      ix2 = Wrap16(x);
-    } else {
-      iy1 = Wrap16(y + 1);
-      y = Wrap16(y + kItemHeight);
-      iy2 = Wrap16(y);
+  if (const MenuEntry* menu = FindBuiltIn(name)) {
+    const int count = static_cast<int>(menu->labels.size());
+    Area area{menu->x1, menu->y1, menu->x2, menu->y2};
+    if (menu->layout == MenuLayout::kDropDown) {
+      area = DropDownArea(menu->below, menu->rowFrom, menu->width, count);
     }
-    SetBtn(Wrap16(first + k), ix1, iy1, ix2, iy2, menu->labelColour, menu->backColour, label);
+    return Fill(name, menu->header, menu->layout, area, menu->labelColour, menu->backColour,
+                menu->labels);
   }
-  return menu->header;
+  if (const MenuDefinition* menu = FindOwn(name)) {
+    const int count = static_cast<int>(menu->labels.size());
+    Area area{menu->x1, menu->y1, menu->x2, menu->y2};
+    if (menu->layout == MenuLayout::kDropDown) {
+      area = DropDownArea(menu->below, menu->below, menu->width, count);
+    }
+    return Fill(name, menu->header, menu->layout, area, menu->labelColor, menu->backColor,
+                menu->labels);
+  }
+  return 0;
+}
+
+bool AddMenu(const MenuDefinition& menu) {
+  if (FindBuiltIn(menu.name) != nullptr || !Fits(menu)) return false;
+  if (MenuDefinition* own = FindOwn(menu.name)) {
+    *own = menu;
+  } else {
+    Widgets().ownMenus.push_back(menu);
+  }
+  return true;
 }
 
 std::int16_t OpenMenu(std::string_view name) {
   const std::int16_t h = BuildAndRegister(name);
   if (h == 0) return 0;
   const BtnRec header = Widgets().Btns[h];
-  HideCursor();
-  FillRect(header.x1, header.y1, header.x2, header.y2, Widgets().Btns[header.paramA].paramB);
-  ShowCursor();
+  {
+    const CursorHidden hidden;
+    FillRect(header.x1, header.y1, header.x2, header.y2, Widgets().Btns[header.paramA].paramB);
+  }
   DrawButtons(header.paramA, header.paramB);
   return h;
 }

@@ -10,13 +10,25 @@
 //   "Colorselect"  header 30, items 31..46, the 16 colours, at a fixed place
 // The three vertical menus share header 30, so building one overwrites the one before, and
 // the drop-down menus take their place from the bar, so "Main" is laid out first. Names are
-// compared exactly. No operation waits for input: the caller runs the menu's loop.
+// compared exactly. No operation waits for input: the caller runs the menu's loop (or
+// RunMenuBar and RunDropDown run it).
+//
+// A program adds menus of its own with AddMenu; they are built, opened and run like the
+// catalogue's.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "tesseral/state/widget_state.h"
+
 namespace tesseral {
+
+// Adds the menu to the catalogue, or replaces the program's own menu of that name. Refused
+// (false, nothing changed) for an empty name, a name of the built-in catalogue, no items, a
+// header below 1 or items past record 150 (the last that can be clicked), and a drop-down
+// below a record outside 1..151 or of negative width.
+bool AddMenu(const MenuDefinition& menu);
 
 // Fills the header and item records of the named menu and returns the header's index;
 // registers and draws nothing. A name outside the catalogue changes nothing and returns 0.

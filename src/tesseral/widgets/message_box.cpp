@@ -4,10 +4,12 @@
 
 #include "tesseral/buttons/button_looks.h"
 #include "tesseral/buttons/button_table.h"
+#include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/bevels.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/screen_rect.h"
 #include "tesseral/mouse/cursor.h"
+#include "tesseral/mouse/cursor_hidden.h"
 #include "tesseral/platform/planar_display.h"
 #include "tesseral/text/text.h"
 #include "tesseral/widgets/btns.h"
@@ -23,10 +25,6 @@ constexpr std::int16_t kSecond = 141;
 using namespace keys;
 
 constexpr std::int16_t kMessageY = 220;
-
-std::int16_t Wrap16(int v) {
-  return static_cast<std::int16_t>(v);
-}
 
 // A string's length as a 16-bit count.
 int Length(std::string_view s) {
@@ -83,9 +81,8 @@ SavedRect OpenBox(BoxColumns box, std::int16_t fore, std::int16_t back, std::str
 }
 
 void CloseBox(const SavedRect& saved) {
-  HideCursor();
+  const CursorHidden hidden;
   RestoreRect(saved);
-  ShowCursor();
 }
 
 void AddButton(std::int16_t i, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
@@ -97,9 +94,8 @@ void AddButton(std::int16_t i, std::int16_t x1, std::int16_t y1, std::int16_t x2
 // The outline 4 pixels inside the button's rectangle; drawn in the face colour it erases.
 void DrawFocus(std::int16_t i, std::int16_t colour) {
   const BtnRec& b = Widgets().Btns[i];
-  HideCursor();
+  const CursorHidden hidden;
   DrawRect(Wrap16(b.x1 + 4), Wrap16(b.y1 + 4), Wrap16(b.x2 - 4), Wrap16(b.y2 - 4), colour);
-  ShowCursor();
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "tesseral/widgets/pictures.h"
 
 #include <array>
+#include <optional>
+#include <utility>
 
-#include "tesseral/mouse/cursor.h"
+#include "tesseral/core/toolkit.h"
+#include "tesseral/core/wrap16.h"
+#include "tesseral/mouse/cursor_hidden.h"
 #include "tesseral/text/picture.h"
 #include "tesseral/widgets/btns.h"
 
@@ -133,34 +137,66 @@ bool IsRecord(int i) {
   return i >= 0 && i < kBtnRecords;
 }
 
-// The text field without its trailing blanks; leading blanks stay part of the name.
-std::string_view TrimmedText(const BtnRec& rec) {
-  const std::string_view text(rec.text.data(), rec.text.size());
-  return text.substr(0, text.find_last_not_of(' ') + 1);
+// The named picture of the built-in catalogue or of the program's own; nothing when unknown.
+std::optional<CataloguePicture> Find(std::string_view name) {
+  for (const CataloguePicture& p : kCatalogue) {
+    if (p.name == name) return p;
+  }
+  if (!HasToolkit()) return std::nullopt;  // the built-in catalogue answers without a toolkit
+  for (const PictureDefinition& p : Widgets().ownPictures) {
+    if (p.name == name) return CataloguePicture{p.name, p.width, p.height, p.letters};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 std::string PictureData(std::string_view name) {
-  for (const CataloguePicture& p : kCatalogue) {
-    if (p.name == name) return std::string(p.letters);
+  const std::optional<CataloguePicture> p = Find(name);
+  return p ? std::string(p->letters) : std::string();
+}
+
+bool AddPicture(std::string_view name, std::int16_t width, std::int16_t height,
+                std::string_view letters) {
+  const bool named = name.find('~') != std::string_view::npos && name.size() <= kBtnTextLength &&
+                     name.back() != ' ';
+  if (!named || width < 1 || height < 1) return false;
+  if (letters.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    return false;
   }
-  return {};
+  for (const CataloguePicture& p : kCatalogue) {
+    if (p.name == name) return false;
+  }
+  PictureDefinition picture{std::string(name), width, height, std::string(letters)};
+  for (PictureDefinition& own : Widgets().ownPictures) {
+    if (own.name == name) {
+      own = std::move(picture);
+      return true;
+    }
+  }
+  Widgets().ownPictures.push_back(std::move(picture));
+  return true;
+}
+
+std::int16_t PlacePicture(std::int16_t i, std::int16_t x, std::int16_t y, std::string_view name) {
+  const std::optional<CataloguePicture> p = Find(name);
+  if (!p || !IsRecord(i)) return 0;
+  SetBtn(i, x, y, Wrap16(x + p->width - 1), Wrap16(y + p->height - 1), 0, 0, name);
+  return -1;
 }
 
 void DrawPictureBtn(std::int16_t i, std::string_view picture) {
   if (!IsRecord(i)) return;
   const BtnRec& rec = Widgets().Btns[i];
-  HideCursor();
+  const CursorHidden hidden;
   DrawPicture(rec.x1, rec.y1, rec.x2, rec.y2, picture);
-  ShowCursor();
 }
 
 void DrawPictures(std::int16_t first, std::int16_t last) {
   // Counted wide so that a last of 32767 cannot wrap the loop around.
   for (int i = first; i <= last; ++i) {
     if (!IsRecord(i)) continue;
-    const std::string_view name = TrimmedText(Widgets().Btns[i]);
+    const std::string_view name = BtnLabel(Widgets().Btns[i]);
     if (name.find('~') == std::string_view::npos) continue;
     DrawPictureBtn(static_cast<std::int16_t>(i), PictureData(name));
   }

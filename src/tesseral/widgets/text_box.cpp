@@ -4,10 +4,11 @@
 #include <string>
 
 #include "tesseral/buttons/button_table.h"
+#include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/bevels.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
-#include "tesseral/mouse/cursor.h"
+#include "tesseral/mouse/cursor_hidden.h"
 #include "tesseral/text/text.h"
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/key_codes.h"
@@ -35,10 +36,6 @@ using namespace keys;
 
 constexpr char kLineFeed = '\n';
 
-std::int16_t S(int v) {
-  return static_cast<std::int16_t>(v);
-}
-
 // FillRect over the part of the rectangle on the screen: the same pixels, without walking
 // the off-screen ones of a box larger than the screen.
 void FillOnScreen(int x1, int y1, int x2, int y2, std::int16_t colour) {
@@ -47,7 +44,7 @@ void FillOnScreen(int x1, int y1, int x2, int y2, std::int16_t colour) {
   x2 = std::min(x2, int{kScreenMaxX});
   y2 = std::min(y2, int{kScreenMaxY});
   if (x1 > x2 || y1 > y2) return;
-  FillRect(S(x1), S(y1), S(x2), S(y2), colour);
+  FillRect(Wrap16(x1), Wrap16(y1), Wrap16(x2), Wrap16(y2), colour);
 }
 
 // DrawTextOpaque of the cells of a row that reach the screen, for the same reason.
@@ -57,14 +54,14 @@ void DrawRowOnScreen(std::string_view row, int x, int y, std::int16_t foreground
   const auto first = static_cast<std::size_t>(x < 0 ? -x / kCellWidth : 0);
   const auto end = static_cast<std::size_t>((kScreenMaxX - x) / kCellWidth + 1);
   if (first >= row.size()) return;
-  DrawTextOpaque(row.substr(first, end - first), S(x + kCellWidth * static_cast<int>(first)), S(y),
-                 foreground, background);
+  DrawTextOpaque(row.substr(first, end - first), Wrap16(x + kCellWidth * static_cast<int>(first)),
+                 Wrap16(y), foreground, background);
 }
 
 // Names and places a control picture, keeping the entry's parameters, and makes it clickable.
 void PlaceControl(std::int16_t i, int x1, int y1, int x2, int y2, std::string_view name) {
   const BtnRec& rec = Widgets().Btns[i];
-  SetBtn(i, S(x1), S(y1), S(x2), S(y2), rec.paramA, rec.paramB, name);
+  SetBtn(i, Wrap16(x1), Wrap16(y1), Wrap16(x2), Wrap16(y2), rec.paramA, rec.paramB, name);
   RegisterBtn(i, "pic");
 }
 
@@ -101,21 +98,24 @@ void OpenBox::Open(const BtnRec& box) {
   PlaceControl(kUpArrow, x2 - 8, y1 + 17, x2 - 2, y1 + 24, "~scrollup");
   PlaceControl(kCloseBox, x2 - 11, y1 + 2, x2 - 2, y1 + 13, "~redex");
 
-  HideCursor();
-  FillOnScreen(x1, y1, x2, y2, backColour_);
-  SunkenBox(l_.x1, l_.y1, l_.x2, l_.y2);
-  FillOnScreen(x1 + 2, y1 + 2, x2 - 2, y1 + 13, textColour_);
-  SunkenBox(l_.x1, l_.y1, l_.x2, S(y1 + 15));
-  // The whole field: its trailing blanks draw nothing.
-  DrawText(std::string_view(box.text.data(), box.text.size()), S(x1 + 4), S(y1 + 2), backColour_);
-  SunkenBox(S(x2 - 10), S(y1 + 15), l_.x2, l_.y2);
-  ShowCursor();
+  {
+    const CursorHidden hidden;
+    FillOnScreen(x1, y1, x2, y2, backColour_);
+    SunkenBox(l_.x1, l_.y1, l_.x2, l_.y2);
+    FillOnScreen(x1 + 2, y1 + 2, x2 - 2, y1 + 13, textColour_);
+    SunkenBox(l_.x1, l_.y1, l_.x2, Wrap16(y1 + 15));
+    // The whole field: its trailing blanks draw nothing.
+    DrawText(std::string_view(box.text.data(), box.text.size()), Wrap16(x1 + 4), Wrap16(y1 + 2),
+             backColour_);
+    SunkenBox(Wrap16(x2 - 10), Wrap16(y1 + 15), l_.x2, l_.y2);
+  }
 
   // The bevel covers the close picture's blank margin and frames the X as a raised key.
   DrawPictures(kDownArrow, kCloseBox);
-  HideCursor();
-  RaisedBox(S(x2 - 11), S(y1 + 2), S(x2 - 2), S(y1 + 13));
-  ShowCursor();
+  {
+    const CursorHidden hidden;
+    RaisedBox(Wrap16(x2 - 11), Wrap16(y1 + 2), Wrap16(x2 - 2), Wrap16(y1 + 13));
+  }
 
   lines_ = WrapText(text_, l_.LineChars);
   MaxTop_ = std::max(lines_.LineCount() - l_.PageLines + 1, 1);
@@ -124,7 +124,7 @@ void OpenBox::Open(const BtnRec& box) {
 }
 
 void OpenBox::Redraw() {
-  HideCursor();
+  const CursorHidden hidden;
   std::string row;
   for (int r = 0; r < l_.PageLines; ++r) {
     std::string_view s = LineText(lines_, text_, TopLine_ + r);
@@ -138,8 +138,7 @@ void OpenBox::Redraw() {
   const int thumbBottom = thumb_.ThumbTop + thumb_.ThumbLen;
   FillOnScreen(l_.x2 - 8, l_.y1 + 25, l_.x2 - 2, l_.y2 - 10, backColour_);
   FillOnScreen(l_.x2 - 8, thumb_.ThumbTop, l_.x2 - 2, thumbBottom, textColour_);
-  SunkenBox(S(l_.x2 - 8), S(thumb_.ThumbTop), S(l_.x2 - 2), S(thumbBottom));
-  ShowCursor();
+  SunkenBox(Wrap16(l_.x2 - 8), Wrap16(thumb_.ThumbTop), Wrap16(l_.x2 - 2), Wrap16(thumbBottom));
 }
 
 void OpenBox::Run() {
@@ -163,8 +162,8 @@ void OpenBox::Run() {
         break;
       case kPageUp:
         hit = 0;
-        w.MouseX = S(l_.x2 - 7 - w.HotX);
-        w.MouseY = S(l_.y1 + 25 - w.HotY);
+        w.MouseX = Wrap16(l_.x2 - 7 - w.HotX);
+        w.MouseY = Wrap16(l_.y1 + 25 - w.HotY);
         w.LeftBtn = 1;
         break;
       case kEnd:
@@ -178,8 +177,8 @@ void OpenBox::Run() {
         break;
       case kPageDown:
         hit = 0;
-        w.MouseX = S(l_.x2 - 7 - w.HotX);
-        w.MouseY = S(l_.y2 - 10 - w.HotY);
+        w.MouseX = Wrap16(l_.x2 - 7 - w.HotX);
+        w.MouseY = Wrap16(l_.y2 - 10 - w.HotY);
         w.LeftBtn = 1;
         break;
       default:
@@ -220,21 +219,20 @@ void OpenBox::Close() {
   DeleteButton(kDownArrow);
   DeleteButton(kUpArrow);
   DeleteButton(kCloseBox);
-  HideCursor();
+  const CursorHidden hidden;
   FillOnScreen(l_.x1, l_.y1, l_.x2, l_.y2, Widgets().BackColor);
-  ShowCursor();
 }
 
 }  // namespace
 
 void EnlargeTextBox(BtnRec& box) {
   if (box.x2 < box.x1 + kMinSpanX) {
-    box.x1 = std::min(box.x1, S(kMaxCoordinate - kMinSpanX));
-    box.x2 = S(box.x1 + kMinSpanX);
+    box.x1 = std::min(box.x1, Wrap16(kMaxCoordinate - kMinSpanX));
+    box.x2 = Wrap16(box.x1 + kMinSpanX);
   }
   if (box.y2 < box.y1 + kMinSpanY) {
-    box.y1 = std::min(box.y1, S(kMaxCoordinate - kMinSpanY));
-    box.y2 = S(box.y1 + kMinSpanY);
+    box.y1 = std::min(box.y1, Wrap16(kMaxCoordinate - kMinSpanY));
+    box.y2 = Wrap16(box.y1 + kMinSpanY);
   }
 }
 

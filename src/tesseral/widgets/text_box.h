@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tesseral/widgets/widget_state.h"
+#include "tesseral/state/widget_state.h"
 
 namespace tesseral {
 

@@ -1,12 +1,13 @@
-#include "demo/drop_down.h"
+#include "tesseral/widgets/drop_down.h"
 
 #include "tesseral/buttons/button_looks.h"
 #include "tesseral/buttons/button_table.h"
+#include "tesseral/core/wrap16.h"
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/key_codes.h"
 #include "tesseral/widgets/menus.h"
 
-namespace tesseral::demo {
+namespace tesseral {
 
 DropDown RunDropDown(std::string_view name, OutsideClick outside) {
   WidgetState& w = Widgets();
@@ -23,10 +24,10 @@ DropDown RunDropDown(std::string_view name, OutsideClick outside) {
     const std::int16_t key = GetKey();
     if (key == keys::kUp) {
       w.LeftBtn = 1;
-      hit = cur > menu.first ? static_cast<std::int16_t>(cur - 1) : menu.last;
+      hit = cur > menu.first ? Wrap16(cur - 1) : menu.last;
     } else if (key == keys::kDown) {
       w.LeftBtn = 1;
-      hit = cur < menu.last ? static_cast<std::int16_t>(cur + 1) : menu.first;
+      hit = cur < menu.last ? Wrap16(cur + 1) : menu.first;
     } else if (key == keys::kEscape) {
       return menu;
     } else if (key == keys::kEnter) {
@@ -39,7 +40,7 @@ DropDown RunDropDown(std::string_view name, OutsideClick outside) {
         menu.chosen = hit;
         return menu;
       }
-      PressButton(static_cast<std::int16_t>(-cur));
+      PressButton(Wrap16(-cur));
       cur = hit;
       PressButton(hit);
       WaitRelease();
@@ -50,7 +51,7 @@ DropDown RunDropDown(std::string_view name, OutsideClick outside) {
 }
 
 void CloseDropDown(const DropDown& menu) {
-  for (int i = menu.first; i <= menu.last; ++i) DeleteButton(static_cast<std::int16_t>(i));
+  for (int i = menu.first; i <= menu.last; ++i) DeleteButton(Wrap16(i));
 }
 
-}  // namespace tesseral::demo
+}  // namespace tesseral
