@@ -1,7 +1,5 @@
 // The demo in a web page: the page calls tesseral_run (again for "Run again") and learns
-// from the returned promise when the program has ended.
-#include <emscripten/emscripten.h>
-
+// from the returned promise when the program has ended. The link exports it by name.
 #include "demo/program.h"
 #include "hosts/browser/browser_run.h"
 #include "tesseral/core/toolkit.h"
@@ -16,6 +14,6 @@ tesseral::hosts::ScreenPoint CursorHotSpot() {
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void tesseral_run() {
+extern "C" void tesseral_run() {
   tesseral::hosts::RunInBrowser(tesseral::demo::RunProgram, CursorHotSpot);
 }

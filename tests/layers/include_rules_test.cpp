@@ -30,8 +30,9 @@ struct Exception {
   std::string_view file;
   std::string_view includes;  // the folder it may include against the rule
 };
-constexpr std::array<Exception, 2> kExceptions = {{
+constexpr std::array<Exception, 3> kExceptions = {{
     {"demo/main.cpp", "hosts"},        // the executable's entry picks a host
+    {"demo/web_main.cpp", "hosts"},    // so does the web page's
     {"hosts/window_run.cpp", "demo"},  // the window runs the demo program
 }};
 
