@@ -4,7 +4,7 @@
 //
 //   node page_test.mjs CASE SITE DEMO WORK
 //
-// CASE is one of: load, tour, pointer, keys, page, figures. SITE is the page's folder (make
+// CASE is one of: load, tour, pointer, pointer-hidpi, keys, page, figures. SITE is the page's folder (make
 // web), DEMO the native tesseral-demo (for the reference screenshots), WORK a folder for the
 // run (emptied first). Exit status 0 when the case passed.
 import {execFileSync} from 'node:child_process';
@@ -46,13 +46,13 @@ function referenceShots(steps) {
   }
 }
 
-async function openPage() {
+async function openPage(deviceScaleFactor) {
   const {server, address} = await serveFolder(site);
   const browser = await chromium.launch({
     executablePath: kChromium,
     args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
   });
-  const page = await browser.newPage({viewport: kViewport});
+  const page = await browser.newPage({viewport: kViewport, deviceScaleFactor});
   const problems = [];
   page.on('console', (message) => {
     if (message.type() === 'error' || message.type() === 'warning') {
@@ -191,6 +191,41 @@ function expectReport(shown, printed) {
   }
 }
 
+// Pointer moves of every kind, each followed by the screen with the cursor under it.
+async function pointerTour(session) {
+  const {page} = session;
+  const outside = async () => {
+    const box = await page.locator('#screen').boundingBox();
+    await page.mouse.move(box.x + box.width + 40, box.y + box.height + 16);
+  };
+  const steps = [
+    // From outside the canvas straight onto About, clicked.
+    {name: 'jump-onto-about', script: gotoClick(569, 9),
+     act: async (p) => { await outside(); await clickAt(p, 569, 9); }},
+    keyStep('about-closed', ['Escape'], ['Escape']),
+    // One jump right and down across the screen, then far left and up in one move.
+    {name: 'jump-down-right', script: ['goto 600 420'], act: (p) => pointAt(p, 600, 420)},
+    {name: 'jump-up-left', script: gotoClick(18, 37), act: (p) => clickAt(p, 18, 37)},
+    // Slow steps, a pixel or two at a time.
+    {name: 'slow-steps', script: ['goto 160 140'], act: (p) => pointAt(p, 160, 140, 60)},
+    // Out of the canvas and back in at another place.
+    {name: 're-entered', script: ['goto 420 300'],
+     act: async (p) => { await outside(); await p.waitForTimeout(100); await pointAt(p, 420, 300); }},
+    // A drag out of the canvas, released outside, and back to where it started.
+    {name: 'dragged-out', script: ['goto 300 200'],
+     act: async (p) => {
+       await pointAt(p, 300, 200);
+       await p.mouse.down();
+       await outside();
+       await p.mouse.up();
+       await pointAt(p, 300, 200);
+     }},
+    {name: 'click-after-drag', script: gotoClick(25, 37), act: (p) => clickAt(p, 25, 37)},
+  ];
+  referenceShots(steps);
+  await runSteps(page, steps);
+}
+
 const cases = {
   // The page loads without complaint and shows the launch screen.
   async load(session) {
@@ -251,39 +286,10 @@ const cases = {
   },
 
   // The drawn cursor stays under the page pointer whatever way it moves.
-  async pointer(session) {
-    const {page} = session;
-    const outside = async () => {
-      const box = await page.locator('#screen').boundingBox();
-      await page.mouse.move(box.x + box.width + 40, box.y + box.height + 16);
-    };
-    const steps = [
-      // From outside the canvas straight onto About, clicked.
-      {name: 'jump-onto-about', script: gotoClick(569, 9),
-       act: async (p) => { await outside(); await clickAt(p, 569, 9); }},
-      keyStep('about-closed', ['Escape'], ['Escape']),
-      // One jump right and down across the screen, then far left and up in one move.
-      {name: 'jump-down-right', script: ['goto 600 420'], act: (p) => pointAt(p, 600, 420)},
-      {name: 'jump-up-left', script: gotoClick(18, 37), act: (p) => clickAt(p, 18, 37)},
-      // Slow steps, a pixel or two at a time.
-      {name: 'slow-steps', script: ['goto 160 140'], act: (p) => pointAt(p, 160, 140, 60)},
-      // Out of the canvas and back in at another place.
-      {name: 're-entered', script: ['goto 420 300'],
-       act: async (p) => { await outside(); await p.waitForTimeout(100); await pointAt(p, 420, 300); }},
-      // A drag out of the canvas, released outside, then back onto Spin's neighbour.
-      {name: 'dragged-out', script: ['goto 300 200'],
-       act: async (p) => {
-         await pointAt(p, 300, 200);
-         await p.mouse.down();
-         await outside();
-         await p.mouse.up();
-         await pointAt(p, 300, 200);
-       }},
-      {name: 'click-after-drag', script: gotoClick(25, 37), act: (p) => clickAt(p, 25, 37)},
-    ];
-    referenceShots(steps);
-    await runSteps(page, steps);
-  },
+  pointer: pointerTour,
+  // The same on a screen of 1.5 device pixels a CSS pixel, where the frame is three device
+  // pixels a pixel.
+  'pointer-hidpi': pointerTour,
 
   // Keys reach the program with the BIOS's codes and shift state, and not the browser.
   async keys(session) {
@@ -430,7 +436,7 @@ async function main() {
   }
   rmSync(work, {recursive: true, force: true});
   mkdirSync(work, {recursive: true});
-  const session = await openPage();
+  const session = await openPage(caseName === 'pointer-hidpi' ? 1.5 : 1);
   try {
     await cases[caseName](session);
   } finally {
