@@ -9,7 +9,8 @@
 // run (emptied first). Exit status 0 when the case passed.
 import {execFileSync} from 'node:child_process';
 import {existsSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
-import {join} from 'node:path';
+import {join, resolve} from 'node:path';
+import {pathToFileURL} from 'node:url';
 import {gzipSync} from 'node:zlib';
 
 import {chromium} from 'playwright-core';
@@ -242,6 +243,14 @@ const cases = {
     if (visible.width !== 640 * kScale) fail(`the canvas is ${visible.width} wide`);
     if (visible.cursor !== 'none') fail(`the system pointer shows over the canvas`);
     if (visible.rendering !== 'pixelated') fail(`the canvas is scaled ${visible.rendering}`);
+
+    // Opened as a file the program cannot load its code: the page says so and how to open it.
+    const asFile = await session.browser.newPage();
+    await asFile.goto(pathToFileURL(resolve(site, 'index.html')).href);
+    await asFile.waitForFunction(() => document.body.dataset.state === 'stopped', null,
+                                 {timeout: kPatienceMs});
+    const said = await asFile.locator('#report').textContent();
+    if (!said.includes('make serve')) fail(`opened as a file the page says ${JSON.stringify(said)}`);
   },
 
   // Every screen and dialog, by mouse and keys, and the report at the end.

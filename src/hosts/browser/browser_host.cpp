@@ -99,8 +99,6 @@ void BrowserHost::WaitRetrace() {
   // Yields to the browser even when late, so that its events come in.
   emscripten_sleep(static_cast<unsigned>(std::max<long long>(ms, 0)));
   awakeAt_ = emscripten_get_now();
-  keys_.EndOfEvents(strokes_);
-  DeliverKeys();
   UpdateViewport();
   // The page cannot move the person's pointer where the program put the cursor: the cursor
   // goes back under the pointer instead.
