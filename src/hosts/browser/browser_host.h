@@ -79,9 +79,9 @@ class BrowserHost : public platform::PcMachine {
   FramePacer pacer_;
   std::uint64_t frames_ = 0;
 
-  bool located_ = false;  // the page pointer's position is known
-  WindowPoint pointer_;   // where it is, in device pixels
-  double ratio_ = 1;      // device pixels per CSS pixel
+  bool located_ = false;        // the page pointer's position is known
+  WindowPoint pointer_;         // where it is, in device pixels
+  double ratio_ = 1;            // device pixels per CSS pixel
   std::array<bool, 2> held_{};  // buttons down on the page
 
   PageModifiers mods_;

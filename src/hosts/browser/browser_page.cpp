@@ -61,13 +61,17 @@ void DrawRows(const std::uint32_t* pixels, int first, int count) {
   tesseral_draw_rows(pixels, first, count);
 }
 
-void ShowScreen(bool graphics) { tesseral_show_screen(graphics ? 1 : 0); }
+void ShowScreen(bool graphics) {
+  tesseral_show_screen(graphics ? 1 : 0);
+}
 
 void ConsoleLine(std::string_view utf8) {
   tesseral_console_line(utf8.data(), static_cast<int>(utf8.size()));
 }
 
-void ClearConsole() { tesseral_clear_console(); }
+void ClearConsole() {
+  tesseral_clear_console();
+}
 
 CanvasBox Canvas() {
   double box[5] = {0, 0, 640, 480, 1};
@@ -80,8 +84,12 @@ Locks LockKeys() {
   return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
 }
 
-void WatchLockKeys() { tesseral_watch_lock_keys(); }
+void WatchLockKeys() {
+  tesseral_watch_lock_keys();
+}
 
-void Publish(double retraces, double busyMs) { tesseral_publish(retraces, busyMs); }
+void Publish(double retraces, double busyMs) {
+  tesseral_publish(retraces, busyMs);
+}
 
 }  // namespace tesseral::hosts::page
