@@ -62,6 +62,10 @@ BrowserHost::BrowserHost(HotSpotProbe hotSpot)
   emscripten_set_keyup_callback(kWindow, this, true, OnKey);
   emscripten_set_blur_callback(kWindow, this, true, OnBlur);
   emscripten_set_pointerlockchange_callback(kDocument, this, true, OnPointerLock);
+  // The page lays the canvas out anew on these, before the host hears of them.
+  emscripten_set_resize_callback(kWindow, this, false, OnResize);
+  emscripten_set_fullscreenchange_callback(kDocument, this, false, OnFullscreen);
+  UpdateViewport();
   awakeAt_ = emscripten_get_now();
 }
 
@@ -73,6 +77,8 @@ BrowserHost::~BrowserHost() {
   emscripten_set_keyup_callback(kWindow, nullptr, true, nullptr);
   emscripten_set_blur_callback(kWindow, nullptr, true, nullptr);
   emscripten_set_pointerlockchange_callback(kDocument, nullptr, true, nullptr);
+  emscripten_set_resize_callback(kWindow, nullptr, false, nullptr);
+  emscripten_set_fullscreenchange_callback(kDocument, nullptr, false, nullptr);
 }
 
 void BrowserHost::SetDisplayMode(platform::DisplayMode mode) {
@@ -99,7 +105,6 @@ void BrowserHost::WaitRetrace() {
   // Yields to the browser even when late, so that its events come in.
   emscripten_sleep(static_cast<unsigned>(std::max<long long>(ms, 0)));
   awakeAt_ = emscripten_get_now();
-  UpdateViewport();
   // The page cannot move the person's pointer where the program put the cursor: the cursor
   // goes back under the pointer instead.
   if (DeliverWindowInput(input_, *this, frames_, hotSpot_, nullptr) && located_) {
@@ -134,7 +139,8 @@ int BrowserHost::OnMouse(int type, const EmscriptenMouseEvent* event, void* host
 }
 
 void BrowserHost::UpdateViewport() {
-  // Whole factors of device pixels, as the page lays the canvas out.
+  // Whole factors of device pixels, as the page lays the canvas out. Asked only when the
+  // layout may have changed: the question makes the browser lay the page out.
   const page::CanvasBox box = page::Canvas();
   ratio_ = box.pixelRatio;
   input_.SetViewport({std::max(1, static_cast<int>(std::lround(box.width / kScreenWidth))),
@@ -165,6 +171,16 @@ void BrowserHost::MouseButton(const EmscriptenMouseEvent& event, bool down) {
   held_[b] = down;
   MouseMoved(event);  // the change happened where it was made
   input_.Button(button, down);
+}
+
+int BrowserHost::OnResize(int, const EmscriptenUiEvent*, void* host) {
+  static_cast<BrowserHost*>(host)->UpdateViewport();
+  return EM_FALSE;
+}
+
+int BrowserHost::OnFullscreen(int, const EmscriptenFullscreenChangeEvent*, void* host) {
+  static_cast<BrowserHost*>(host)->UpdateViewport();
+  return EM_FALSE;
 }
 
 int BrowserHost::OnPointerLock(int, const EmscriptenPointerlockChangeEvent* event, void* host) {

@@ -34,6 +34,8 @@ struct EmscriptenMouseEvent;
 struct EmscriptenKeyboardEvent;
 struct EmscriptenFocusEvent;
 struct EmscriptenPointerlockChangeEvent;
+struct EmscriptenUiEvent;
+struct EmscriptenFullscreenChangeEvent;
 
 namespace tesseral::hosts {
 
@@ -58,6 +60,8 @@ class BrowserHost : public platform::PcMachine {
   static int OnKey(int type, const EmscriptenKeyboardEvent* event, void* host);
   static int OnBlur(int type, const EmscriptenFocusEvent* event, void* host);
   static int OnPointerLock(int type, const EmscriptenPointerlockChangeEvent* event, void* host);
+  static int OnResize(int type, const EmscriptenUiEvent* event, void* host);
+  static int OnFullscreen(int type, const EmscriptenFullscreenChangeEvent* event, void* host);
 
   void UpdateViewport();
   void MouseMoved(const EmscriptenMouseEvent& event);
