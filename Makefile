@@ -13,7 +13,7 @@ PORT       ?= 8000
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: run test deps build build-asan build-fuzz test-normal test-asan test-fuzz fuzz web serve \
+.PHONY: run test bench deps build build-asan build-fuzz test-normal test-asan test-fuzz fuzz web serve \
   format clean
 
 # Emscripten's optimiser needs the Node modules that Debian keeps outside Node's own path.
@@ -77,6 +77,10 @@ test-normal: build web
 
 test-asan: build-asan
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The benchmark suite: every figure a ratio to a baseline measured in the same run.
+bench: build
+	@cmake --build $(BUILD) --target bench
 
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

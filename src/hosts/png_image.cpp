@@ -18,6 +18,8 @@ bool WritePng(const std::filesystem::path& path, const IndexedImage& image, std:
   png.format = PNG_FORMAT_RGB_COLORMAP;
   // Sixteen entries make libpng write 4 bits a pixel.
   png.colormap_entries = kPaletteSize;
+  // Screenshots are many and short-lived: speed of writing over size.
+  png.flags = PNG_IMAGE_FLAG_FAST;
   const int ok =
       png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, colormap.data());
   if (ok == 0) {

@@ -17,12 +17,14 @@ using platform::kPlaneCount;
 using platform::kScreenHeight;
 using platform::kScreenWidth;
 
-bool RowDiffers(const platform::VgaAdapter& vga,
-                const std::array<platform::VgaAdapter::Plane, kPlaneCount>& shown, int row) {
+// Whether any of `rows` rows from `row` differ.
+bool RowsDiffer(const platform::VgaAdapter& vga,
+                const std::array<platform::VgaAdapter::Plane, kPlaneCount>& shown, int row,
+                int rows = 1) {
   const std::size_t offset = static_cast<std::size_t>(row) * kBytesPerRow;
+  const std::size_t bytes = static_cast<std::size_t>(rows) * kBytesPerRow;
   for (int p = 0; p < kPlaneCount; ++p) {
-    if (std::memcmp(vga.PlaneData(p).data() + offset, shown[p].data() + offset, kBytesPerRow) !=
-        0) {
+    if (std::memcmp(vga.PlaneData(p).data() + offset, shown[p].data() + offset, bytes) != 0) {
       return true;
     }
   }
@@ -62,10 +64,23 @@ FrameConverter::FrameConverter(const PixelPalette& palette, Vectors vectors) {
     }
   }
 #ifdef TESSERAL_HAVE_SSSE3
-  vectors_ = vectors == Vectors::kIfAvailable && __builtin_cpu_supports("ssse3");
+  if (vectors != Vectors::kNever && __builtin_cpu_supports("ssse3")) way_ = Way::kSsse3;
+  if (vectors == Vectors::kIfAvailable && __builtin_cpu_supports("avx2")) way_ = Way::kAvx2;
 #else
   (void)vectors;
 #endif
+}
+
+const char* FrameConverter::WayName() const {
+  switch (way_) {
+    case Way::kAvx2:
+      return "avx2";
+    case Way::kSsse3:
+      return "ssse3";
+    case Way::kPlain:
+      break;
+  }
+  return "tables";
 }
 
 void FrameConverter::ConvertRows(const platform::VgaAdapter& vga, int firstRow, int rowCount,
@@ -81,10 +96,16 @@ void FrameConverter::ConvertRows(const platform::VgaAdapter& vga, int firstRow, 
         vga.PlaneData(2).data() + offset, vga.PlaneData(3).data() + offset};
     std::uint32_t* dst = out + (row - firstRow) * pitch;
     const int bytes = std::min(rowsPerRun, end - row) * kBytesPerRow;
-    if (vectors_) {
-      ConvertVectors(planes, bytes, dst);
-    } else {
-      ConvertPlain(planes, bytes, dst);
+    switch (way_) {  // rows are a multiple of four bytes
+      case Way::kAvx2:
+        ConvertAvx2(planes, bytes, dst);
+        break;
+      case Way::kSsse3:
+        ConvertVectors(planes, bytes, dst);
+        break;
+      case Way::kPlain:
+        ConvertPlain(planes, bytes, dst);
+        break;
     }
   }
 }
@@ -171,27 +192,105 @@ __attribute__((target("ssse3"))) void FrameConverter::ConvertVectors(
     out += 16;
   }
 }
+
+// 32 pixels (four bytes of each plane) a step. Each plane's four bytes are spread to one
+// byte a pixel by a shuffle that repeats each byte eight times, a test of each pixel's bit
+// and a mask of the plane's bit; the channels are then looked up and interleaved as in the
+// SSSE3 way, lane by lane, and the lanes put in pixel order.
+namespace {
+
+// Four bytes of one plane as 32 bytes, one a pixel, holding `bit` where the pixel's bit is set.
+__attribute__((target("avx2"), always_inline)) inline __m256i Spread(const std::uint8_t* plane,
+                                                                     int bit) {
+  // Byte k of a lane repeats plane byte k / 8 (lane 0) or 2 + k / 8 (lane 1).
+  const __m256i repeat = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2,
+                                          2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+  const __m256i pixelBits = _mm256_set1_epi64x(static_cast<long long>(0x0102040810204080ull));
+  std::uint32_t four = 0;
+  std::memcpy(&four, plane, 4);
+  const __m256i bytes8 = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(four)), repeat);
+  const __m256i set = _mm256_cmpeq_epi8(_mm256_and_si256(bytes8, pixelBits), pixelBits);
+  return _mm256_and_si256(set, _mm256_set1_epi8(static_cast<char>(bit)));
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) void FrameConverter::ConvertAvx2(const std::uint8_t* const planes[],
+                                                                 int bytes,
+                                                                 std::uint32_t* out) const {
+  const __m256i blue = _mm256_broadcastsi128_si256(
+      _mm_load_si128(reinterpret_cast<const __m128i*>(channels_[0].data())));
+  const __m256i green = _mm256_broadcastsi128_si256(
+      _mm_load_si128(reinterpret_cast<const __m128i*>(channels_[1].data())));
+  const __m256i red = _mm256_broadcastsi128_si256(
+      _mm_load_si128(reinterpret_cast<const __m128i*>(channels_[2].data())));
+  const __m256i alpha = _mm256_broadcastsi128_si256(
+      _mm_load_si128(reinterpret_cast<const __m128i*>(channels_[3].data())));
+  const std::uint8_t* const p0 = planes[0];
+  const std::uint8_t* const p1 = planes[1];
+  const std::uint8_t* const p2 = planes[2];
+  const std::uint8_t* const p3 = planes[3];
+  for (int i = 0; i < bytes; i += 4) {
+    const __m256i index = _mm256_or_si256(_mm256_or_si256(Spread(p0 + i, 1), Spread(p1 + i, 2)),
+                                          _mm256_or_si256(Spread(p2 + i, 4), Spread(p3 + i, 8)));
+    const __m256i b = _mm256_shuffle_epi8(blue, index);
+    const __m256i g = _mm256_shuffle_epi8(green, index);
+    const __m256i r = _mm256_shuffle_epi8(red, index);
+    const __m256i a = _mm256_shuffle_epi8(alpha, index);
+    const __m256i bgLow = _mm256_unpacklo_epi8(b, g);
+    const __m256i bgHigh = _mm256_unpackhi_epi8(b, g);
+    const __m256i raLow = _mm256_unpacklo_epi8(r, a);
+    const __m256i raHigh = _mm256_unpackhi_epi8(r, a);
+    const __m256i q0 = _mm256_unpacklo_epi16(bgLow, raLow);    // pixels 0..3 and 16..19
+    const __m256i q1 = _mm256_unpackhi_epi16(bgLow, raLow);    // 4..7 and 20..23
+    const __m256i q2 = _mm256_unpacklo_epi16(bgHigh, raHigh);  // 8..11 and 24..27
+    const __m256i q3 = _mm256_unpackhi_epi16(bgHigh, raHigh);  // 12..15 and 28..31
+    auto* dst = reinterpret_cast<__m256i*>(out);
+    _mm256_storeu_si256(dst + 0, _mm256_permute2x128_si256(q0, q1, 0x20));
+    _mm256_storeu_si256(dst + 1, _mm256_permute2x128_si256(q2, q3, 0x20));
+    _mm256_storeu_si256(dst + 2, _mm256_permute2x128_si256(q0, q1, 0x31));
+    _mm256_storeu_si256(dst + 3, _mm256_permute2x128_si256(q2, q3, 0x31));
+    out += 32;
+  }
+}
 #else
 void FrameConverter::ConvertVectors(const std::uint8_t* const planes[], int bytes,
                                     std::uint32_t* out) const {
+  ConvertPlain(planes, bytes, out);
+}
+void FrameConverter::ConvertAvx2(const std::uint8_t* const planes[], int bytes,
+                                 std::uint32_t* out) const {
   ConvertPlain(planes, bytes, out);
 }
 #endif
 
 RowSpan FrameChanges::Take(const platform::VgaAdapter& vga) {
   if (!whole_ && vga.WriteCount() == writes_) return {};
-  writes_ = vga.WriteCount();
   RowSpan span;
   if (whole_) {
     span = {0, kScreenHeight};
   } else {
-    int first = 0;
-    while (first < kScreenHeight && !RowDiffers(vga, shown_, first)) ++first;
-    if (first == kScreenHeight) return {};
-    int last = kScreenHeight - 1;
-    while (last > first && !RowDiffers(vga, shown_, last)) --last;
+    // Only rows written since the last take can differ from the copy; each run of written
+    // rows is compared whole first, as a rewritten frame is mostly unchanged.
+    int first = kScreenHeight, last = -1;
+    for (int row = 0; row < kScreenHeight; ++row) {
+      if (!vga.RowWrittenSince(row, writes_)) continue;
+      int end = row + 1;
+      while (end < kScreenHeight && vga.RowWrittenSince(end, writes_)) ++end;
+      if (RowsDiffer(vga, shown_, row, end - row)) {
+        for (int r = row; r < end; ++r) {
+          if (RowsDiffer(vga, shown_, r)) first = std::min(first, r), last = r;
+        }
+      }
+      row = end;
+    }
+    if (last < 0) {
+      writes_ = vga.WriteCount();
+      return {};
+    }
     span = {first, last - first + 1};
   }
+  writes_ = vga.WriteCount();
   whole_ = false;
   const std::size_t offset = static_cast<std::size_t>(span.first) * kBytesPerRow;
   const std::size_t bytes = static_cast<std::size_t>(span.count) * kBytesPerRow;

@@ -3,6 +3,7 @@
 // A window host converts a frame only when it changed: FrameChanges keeps a copy of the
 // planes last shown and names the rows that differ, so that a program that rewrites the
 // same pixels (a status line redrawn every poll) costs no conversion and no presenting.
+// It compares only the rows the display says were written since the last look.
 #pragma once
 
 #include <array>
@@ -21,10 +22,13 @@ using PixelPalette = std::array<std::uint32_t, kPaletteSize>;
 PixelPalette ArgbPalette();
 
 // Converts with table lookups; on processors with byte shuffles (SSSE3) the palette lookup
-// of sixteen pixels at a time is one shuffle per colour channel.
+// of sixteen pixels at a time is one shuffle per colour channel, and with AVX2 the colour
+// indexes of 32 pixels are also spread from the plane bytes in vector registers. The way is
+// chosen when the converter is made, from what the processor has.
 class FrameConverter {
  public:
-  enum class Vectors : std::uint8_t { kIfAvailable, kNever };
+  // The widest way the processor has; at most the SSSE3 one; the plain tables.
+  enum class Vectors : std::uint8_t { kIfAvailable, kSsse3AtMost, kNever };
 
   explicit FrameConverter(const PixelPalette& palette, Vectors vectors = Vectors::kIfAvailable);
 
@@ -33,14 +37,20 @@ class FrameConverter {
   void ConvertRows(const platform::VgaAdapter& vga, int firstRow, int rowCount, std::uint32_t* out,
                    std::ptrdiff_t pitch) const;
   // True when the shuffles are used.
-  bool UsesVectors() const { return vectors_; }
+  bool UsesVectors() const { return way_ != Way::kPlain; }
+  // "avx2", "ssse3" or "tables".
+  const char* WayName() const;
 
  private:
+  enum class Way : std::uint8_t { kPlain, kSsse3, kAvx2 };
+
   // `bytes` plane bytes from each of `planes` (whole rows) into 8 pixels each.
   void ConvertPlain(const std::uint8_t* const planes[], int bytes, std::uint32_t* out) const;
   void ConvertVectors(const std::uint8_t* const planes[], int bytes, std::uint32_t* out) const;
+  // Needs a multiple of four bytes.
+  void ConvertAvx2(const std::uint8_t* const planes[], int bytes, std::uint32_t* out) const;
 
-  bool vectors_ = false;
+  Way way_ = Way::kPlain;
   // A plane byte spread over eight nibbles: bit b lands in bit 0 of nibble b, so pixel 0
   // (bit 7) is the top nibble.
   std::array<std::uint32_t, 256> spread_{};

@@ -43,11 +43,12 @@ VgaAdapter RunsFrame() {
   return vga;
 }
 
-// Both ways of converting: the shuffles (where the processor has them) and the tables.
+// Every way of converting: AVX2 and SSSE3 (where the processor has them) and the tables.
 class FrameConverterTest : public ::testing::TestWithParam<FrameConverter::Vectors> {};
 
 INSTANTIATE_TEST_SUITE_P(Ways, FrameConverterTest,
                          ::testing::Values(FrameConverter::Vectors::kIfAvailable,
+                                           FrameConverter::Vectors::kSsse3AtMost,
                                            FrameConverter::Vectors::kNever));
 
 TEST_P(FrameConverterTest, EveryPixelTakesItsPaletteColour) {
@@ -134,6 +135,44 @@ TEST_F(FrameChangesTest, NamesTheRowsFromTheFirstToTheLastChanged) {
   EXPECT_EQ(changes.Take(vga), (RowSpan{479, 1})) << "the snapshot took the earlier rows";
   Write(0, 0x80);
   EXPECT_EQ(changes.Take(vga), (RowSpan{0, 1}));
+}
+
+// Every way the display writes notes its rows, so that no change is missed.
+TEST_F(FrameChangesTest, EveryKindOfWriteNamesItsRows) {
+  struct Case {
+    const char* what;
+    void (*write)(VgaAdapter&);
+    RowSpan rows;
+  };
+  const Case cases[] = {
+      {"a span", [](VgaAdapter& v) { v.FillPlaneSpan(200, 3, 600, true); }, {200, 1}},
+      {"masked bits", [](VgaAdapter& v) { v.WritePlaneBits(7 * 80 + 79, 0x01, 0xFF); }, {7, 1}},
+      {"a run of bytes",
+       [](VgaAdapter& v) {
+         const std::uint8_t bytes[3] = {1, 2, 3};
+         v.WritePlaneBytes(479 * 80 + 77, 3, bytes);
+       },
+       {479, 1}},
+      {"whole rows", [](VgaAdapter& v) { v.FillPlaneRows(1, 10, 20, 0, 639, true); }, {10, 11}},
+      {"part rows", [](VgaAdapter& v) { v.FillPlaneRows(3, 30, 31, 9, 9, true); }, {30, 2}},
+      {"a mode set", [](VgaAdapter& v) { v.SetMode(DisplayMode::kGraphics640x480); }, {7, 473}},
+  };
+  changes.Take(vga);
+  for (const Case& c : cases) {
+    vga.BeginPlaneAccess();
+    vga.SelectPlane(0);
+    c.write(vga);
+    EXPECT_EQ(changes.Take(vga), c.rows) << c.what;
+  }
+}
+
+TEST_F(FrameChangesTest, TwoViewersOfOneDisplayEachSeeAChange) {
+  FrameChanges other;
+  changes.Take(vga);
+  other.Take(vga);
+  Write(50 * 80, 0x10);
+  EXPECT_EQ(changes.Take(vga), (RowSpan{50, 1}));
+  EXPECT_EQ(other.Take(vga), (RowSpan{50, 1}));
 }
 
 TEST_F(FrameChangesTest, InvalidateNamesTheWholeFrameAgain) {

@@ -9,14 +9,41 @@
 
 namespace tesseral {
 
+namespace {
+
+// The rows of the screen that rows `top`..`bottom` cover, and their columns lo..hi; empty
+// when nothing of them is on the screen.
+struct ScreenPart {
+  int lo, hi, top, bottom;
+  bool Empty() const { return lo > hi || top > bottom; }
+};
+
+ScreenPart Clip(int xa, int xb, int top, int bottom) {
+  return {std::max(std::min(xa, xb), 0), std::min<int>(std::max(xa, xb), kScreenMaxX),
+          std::max(top, 0), std::min<int>(bottom, kScreenMaxY)};
+}
+
+// The rows top..bottom, each from xa to xb, as that many HLine calls would fill them: their
+// plane passes, and each plane's bits written at once.
+void FillRows(int top, int bottom, std::int16_t xa, std::int16_t xb, std::int16_t colour) {
+  if (top > bottom) return;
+  platform::PlanarDisplay& display = Current().display;
+  display.RepeatPlanePasses(bottom - top + 1);
+  const ScreenPart part = Clip(xa, xb, top, bottom);
+  if (part.Empty()) return;
+  for (int plane = 0; plane < platform::kPlaneCount; ++plane) {
+    display.FillPlaneRows(plane, part.top, part.bottom, part.lo, part.hi, (colour >> plane) & 1);
+  }
+}
+
+}  // namespace
+
 void HLine(std::int16_t y, std::int16_t xa, std::int16_t xb, std::int16_t colour) {
   // Only the part on the screen can change a pixel; the rest would be skipped anyway.
-  const int lo = std::max<int>(std::min(xa, xb), 0);
-  const int hi = std::min<int>(std::max(xa, xb), kScreenMaxX);
-  const bool rowOnScreen = y >= 0 && y <= kScreenMaxY;
-  PlanePasses([&](int mask) {
-    if (!rowOnScreen) return;
-    for (int x = lo; x <= hi; ++x) SetPlaneBit(Wrap16(x), y, colour, mask);
+  const ScreenPart part = Clip(xa, xb, y, y);
+  platform::PlanarDisplay& display = Current().display;
+  PlanePasses(display, [&](int mask) {
+    if (!part.Empty()) display.FillPlaneSpan(y, part.lo, part.hi, colour & mask);
   });
 }
 
@@ -24,9 +51,10 @@ void VLine(std::int16_t x, std::int16_t ya, std::int16_t yb, std::int16_t colour
   const int lo = std::max<int>(std::min(ya, yb), 0);
   const int hi = std::min<int>(std::max(ya, yb), kScreenMaxY);
   const bool columnOnScreen = x >= 0 && x <= kScreenMaxX;
-  PlanePasses([&](int mask) {
+  platform::PlanarDisplay& display = Current().display;
+  PlanePasses(display, [&](int mask) {
     if (!columnOnScreen) return;
-    for (int y = lo; y <= hi; ++y) SetPlaneBit(x, Wrap16(y), colour, mask);
+    for (int y = lo; y <= hi; ++y) SetPlaneBitOn(display, x, y, colour, mask);
   });
 }
 
@@ -47,15 +75,16 @@ void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
   const int sMajor = yMajor ? sy : sx;
   const int sMinor = yMajor ? sx : sy;
 
-  PlanePasses([&](int mask) {
+  platform::PlanarDisplay& display = Current().display;
+  PlanePasses(display, [&](int mask) {
     int major = yMajor ? y1 : x1;
     int minor = yMajor ? x1 : y1;
     long err = 2L * dMinor - dMajor;
     for (int step = 0; step < dMajor; ++step) {
       if (yMajor) {
-        SetPlaneBit(Wrap16(minor), Wrap16(major), colour, mask);
+        SetPlaneBitOn(display, Wrap16(minor), Wrap16(major), colour, mask);
       } else {
-        SetPlaneBit(Wrap16(major), Wrap16(minor), colour, mask);
+        SetPlaneBitOn(display, Wrap16(major), Wrap16(minor), colour, mask);
       }
       if (err >= 0) {
         minor += sMinor;
@@ -64,7 +93,7 @@ void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
       major += sMajor;
       err += 2L * dMinor;
     }
-    SetPlaneBit(x2, y2, colour, mask);
+    SetPlaneBitOn(display, x2, y2, colour, mask);
   });
 }
 
@@ -80,15 +109,15 @@ void DrawSquare(std::int16_t x, std::int16_t y, std::int16_t size, std::int16_t 
   DrawRect(x, y, Wrap16(x + size), Wrap16(y + size), colour);
 }
 
+// One DrawLine a row, each a run of the row (a single point when x1 = x2).
 void FillRect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
               std::int16_t colour) {
-  for (int row = y1; row <= y2; ++row) DrawLine(x1, Wrap16(row), x2, Wrap16(row), colour);
+  FillRows(y1, y2, x1, x2, colour);
 }
 
+// Bottom row first; the rows are independent, so the planes end as FillRows leaves them.
 void FillSquare(std::int16_t x, std::int16_t y, std::int16_t size, std::int16_t colour) {
-  const std::int16_t bottom = Wrap16(y + size);
-  const std::int16_t right = Wrap16(x + size);
-  for (int row = bottom; row >= y; --row) DrawLine(x, Wrap16(row), right, Wrap16(row), colour);
+  FillRows(y, Wrap16(y + size), x, Wrap16(x + size), colour);
 }
 
 }  // namespace tesseral

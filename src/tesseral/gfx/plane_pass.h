@@ -2,19 +2,40 @@
 // does the same for planes 1, 2 and 3, so each plane is selected once per operation.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "tesseral/core/toolkit.h"
+#include "tesseral/gfx/pixels.h"
 
 namespace tesseral {
 
 // Runs pass(planeMask) for the four planes in order.
 template <class Pass>
-void PlanePasses(Pass&& pass) {
-  platform::PlanarDisplay& display = Current().display;
+void PlanePasses(platform::PlanarDisplay& display, Pass&& pass) {
   display.BeginPlaneAccess();
   for (int plane = 0; plane < platform::kPlaneCount; ++plane) {
     display.SelectPlane(plane);
     pass(1 << plane);
   }
+}
+
+template <class Pass>
+void PlanePasses(Pass&& pass) {
+  PlanePasses(Current().display, pass);
+}
+
+inline constexpr std::array<std::uint8_t, 8> kPixelMask = {128, 64, 32, 16, 8, 4, 2, 1};
+
+inline std::uint16_t PixelOffset(int x, int y) {
+  return static_cast<std::uint16_t>(y * platform::kBytesPerRow + x / 8);
+}
+
+// SetPlaneBit on a display the operation has fetched once.
+inline void SetPlaneBitOn(platform::PlanarDisplay& display, int x, int y, int colour,
+                          int planeMask) {
+  if (!OnScreen(x, y)) return;
+  display.WriteRowBits(y, x / 8, kPixelMask[x % 8], (colour & planeMask) ? 0xFF : 0);
 }
 
 }  // namespace tesseral

@@ -55,10 +55,11 @@ SavedRect SaveRect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16
   const ByteSpan span = SpanOf(saved);
   saved.bytes.resize(span.PlaneSize() * platform::kPlaneCount);
   platform::PlanarDisplay& display = Current().display;
-  PlanePasses([&](int mask) {
-    auto out = saved.bytes.begin() + static_cast<std::ptrdiff_t>(span.PlaneSize() * PlaneOf(mask));
-    for (int y = top; y <= bottom; ++y) {
-      for (int b = span.first; b <= span.last; ++b) *out++ = display.ReadPlaneByte(Offset(b, y));
+  PlanePasses(display, [&](int mask) {
+    std::uint8_t* out = saved.bytes.data() + span.PlaneSize() * PlaneOf(mask);
+    const int width = static_cast<int>(span.Width());
+    for (int y = top; y <= bottom; ++y, out += width) {
+      display.ReadPlaneBytes(Offset(span.first, y), width, out);
     }
   });
   return saved;
@@ -73,21 +74,20 @@ void RestoreRect(const SavedRect& saved) {
   const auto leftMask = static_cast<std::uint8_t>(0xFF >> (saved.x1 % 8));
   const auto rightMask = static_cast<std::uint8_t>(0xFF << (7 - saved.x2 % 8));
   platform::PlanarDisplay& display = Current().display;
-  PlanePasses([&](int mask) {
-    auto in = saved.bytes.begin() + static_cast<std::ptrdiff_t>(span.PlaneSize() * PlaneOf(mask));
-    for (int y = saved.y1; y <= saved.y2; ++y) {
-      for (int b = span.first; b <= span.last; ++b) {
-        std::uint8_t keep = 0xFF;
-        if (b == span.first) keep &= leftMask;
-        if (b == span.last) keep &= rightMask;
-        const std::uint16_t offset = Offset(b, y);
-        std::uint8_t value = *in++;
-        if (keep != 0xFF) {
-          value =
-              static_cast<std::uint8_t>((value & keep) | (display.ReadPlaneByte(offset) & ~keep));
-        }
-        display.WritePlaneByte(offset, value);
+  // Per row: the masked edge bytes, and the whole bytes between as one run.
+  PlanePasses(display, [&](int mask) {
+    const std::uint8_t* in = saved.bytes.data() + span.PlaneSize() * PlaneOf(mask);
+    const int width = static_cast<int>(span.Width());
+    for (int y = saved.y1; y <= saved.y2; ++y, in += width) {
+      const std::uint16_t offset = Offset(span.first, y);
+      if (width == 1) {
+        display.WritePlaneBits(offset, leftMask & rightMask, in[0]);
+        continue;
       }
+      display.WritePlaneBits(offset, leftMask, in[0]);
+      if (width > 2) display.WritePlaneBytes(offset + 1, width - 2, in + 1);
+      display.WritePlaneBits(static_cast<std::uint16_t>(offset + width - 1), rightMask,
+                             in[width - 1]);
     }
   });
 }

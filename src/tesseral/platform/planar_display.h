@@ -1,7 +1,17 @@
 // What the drawing layer needs of the display: four bit planes behind one address space.
+//
+// The planes and the choice of the plane that reads return and the planes that writes reach
+// live here, so that the drawing layer's byte and span access is inline; how a plane is
+// selected (on the VGA adapter, two port writes) belongs to the display that derives from
+// this. Every write also notes its row, so that a viewer finds a rewritten frame's changes
+// by looking at the rows written since it last looked.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace tesseral::platform {
 
@@ -13,14 +23,168 @@ inline constexpr int kPlaneCount = 4;
 
 class PlanarDisplay {
  public:
+  using Plane = std::array<std::uint8_t, kPlaneBytes>;
+
   virtual ~PlanarDisplay() = default;
 
   // Called once at the start of every operation that selects planes.
   virtual void BeginPlaneAccess() = 0;
   // From now on reads return plane `plane` and writes reach that plane only (0..3).
   virtual void SelectPlane(int plane) = 0;
-  virtual std::uint8_t ReadPlaneByte(std::uint16_t offset) = 0;
-  virtual void WritePlaneByte(std::uint16_t offset, std::uint8_t value) = 0;
+  // The register writes of `count` operations, each BeginPlaneAccess and SelectPlane of
+  // planes 0 to 3, for an operation that then writes the planes' memory itself (FillPlaneRows).
+  virtual void RepeatPlanePasses(int count) {
+    for (int i = 0; i < count; ++i) {
+      BeginPlaneAccess();
+      for (int plane = 0; plane < kPlaneCount; ++plane) SelectPlane(plane);
+    }
+  }
+
+  // The selected plane's bytes; offsets outside the planes read 0xFF and write nothing.
+  std::uint8_t ReadPlaneByte(std::uint16_t offset) const {
+    return offset < kPlaneBytes ? planes_[readPlane_][offset] : 0xFF;
+  }
+  void WritePlaneByte(std::uint16_t offset, std::uint8_t value) {
+    if (offset >= kPlaneBytes) return;
+    Store(offset, value);
+    Touch(offset / kBytesPerRow, 1);
+  }
+  // The bits of `mask` in the byte at `offset` become those of `bits`; the others stay.
+  void WritePlaneBits(std::uint16_t offset, std::uint8_t mask, std::uint8_t bits) {
+    if (offset >= kPlaneBytes) return;
+    const std::uint8_t old = planes_[readPlane_][offset];
+    Store(offset, static_cast<std::uint8_t>((old & ~mask) | (bits & mask)));
+    Touch(offset / kBytesPerRow, 1);
+  }
+  // The same for byte `column` (0..79) of row `row` (0..479), for callers that know both.
+  void WriteRowBits(int row, int column, std::uint8_t mask, std::uint8_t bits) {
+    const int offset = row * kBytesPerRow + column;
+    const std::uint8_t old = planes_[readPlane_][offset];
+    Store(offset, static_cast<std::uint8_t>((old & ~mask) | (bits & mask)));
+    Touch(row, 1);
+  }
+  // Pixels lo..hi (0 <= lo <= hi < 640) of row `row` (0..479) set or cleared in the
+  // selected plane: edge bytes masked, whole bytes between.
+  void FillPlaneSpan(int row, int lo, int hi, bool set) {
+    const int first = lo / 8, last = hi / 8;
+    const auto leftMask = static_cast<std::uint8_t>(0xFF >> (lo % 8));
+    const auto rightMask = static_cast<std::uint8_t>(0xFF << (7 - hi % 8));
+    const std::uint8_t fill = set ? 0xFF : 0x00;
+    const int base = row * kBytesPerRow;
+    if (first == last) {
+      MaskedStore(base + first, leftMask & rightMask, fill);
+    } else {
+      MaskedStore(base + first, leftMask, fill);
+      StoreRun(base + first + 1, last - first - 1, fill);
+      MaskedStore(base + last, rightMask, fill);
+    }
+    Touch(row, last - first + 1);
+  }
+  // `count` bytes from `offset` of one row, read from or written to the selected plane.
+  void ReadPlaneBytes(int offset, int count, std::uint8_t* out) const {
+    std::memcpy(out, planes_[readPlane_].data() + offset, static_cast<std::size_t>(count));
+  }
+  void WritePlaneBytes(int offset, int count, const std::uint8_t* in) {
+    for (int p = 0; p < kPlaneCount; ++p) {
+      if (writeMask_ & (1 << p)) {
+        std::memcpy(planes_[p].data() + offset, in, static_cast<std::size_t>(count));
+      }
+    }
+    Touch(offset / kBytesPerRow, count);
+  }
+  // What the plane passes of a filled rectangle leave in plane `plane`, written at once:
+  // pixels lo..hi of rows top..bottom (all on the screen) set or cleared. Rows of the full
+  // width are one run of bytes.
+  void FillPlaneRows(int plane, int top, int bottom, int lo, int hi, bool set) {
+    std::uint8_t* const bytes = planes_[plane].data();
+    const std::uint8_t fill = set ? 0xFF : 0x00;
+    if (lo == 0 && hi == kScreenWidth - 1) {
+      const int count = (bottom - top + 1) * kBytesPerRow;
+      std::memset(bytes + top * kBytesPerRow, fill, static_cast<std::size_t>(count));
+      for (int row = top; row <= bottom; ++row) Touch(row, kBytesPerRow);
+      return;
+    }
+    const int first = lo / 8, last = hi / 8;
+    auto leftMask = static_cast<std::uint8_t>(0xFF >> (lo % 8));
+    const auto rightMask = static_cast<std::uint8_t>(0xFF << (7 - hi % 8));
+    if (first == last) leftMask &= rightMask;
+    auto masked = [fill](std::uint8_t& byte, std::uint8_t mask) {
+      byte = static_cast<std::uint8_t>((byte & ~mask) | (fill & mask));
+    };
+    for (int row = top; row <= bottom; ++row) {
+      std::uint8_t* const line = bytes + row * kBytesPerRow;
+      masked(line[first], leftMask);
+      if (last > first) {
+        for (int b = first + 1; b < last; ++b) line[b] = fill;
+        masked(line[last], rightMask);
+      }
+      Touch(row, last - first + 1);
+    }
+  }
+
+  // Direct views for hosts (showing the frame) and tests, bypassing the selection.
+  const Plane& PlaneData(int plane) const { return planes_[plane]; }
+  // Memory writes so far; a row's count is that of the last write that reached it.
+  std::uint64_t WriteCount() const { return writeCount_; }
+  bool RowWrittenSince(int row, std::uint64_t writeCount) const {
+    return rowWrites_[row] > writeCount;
+  }
+
+ protected:
+  // Reads from and writes to plane `plane` (0..3) alone.
+  void SelectMemoryPlane(int plane) {
+    readPlane_ = plane;
+    writeMask_ = static_cast<std::uint8_t>(1 << plane);
+    writePlane_ = plane;
+  }
+  void SelectMemory(int readPlane, std::uint8_t writeMask) {
+    readPlane_ = readPlane & 3;
+    writeMask_ = writeMask;
+    const unsigned planes = writeMask & 0x0Fu;
+    const bool single = planes != 0 && (planes & (planes - 1)) == 0;
+    writePlane_ = single ? std::countr_zero(planes) : -1;
+  }
+  // Video memory cleared, every row written.
+  void ClearMemory() {
+    for (Plane& plane : planes_) plane.fill(0);
+    ++writeCount_;
+    rowWrites_.fill(writeCount_);
+  }
+  std::uint8_t MemoryByte(int plane, int offset) const { return planes_[plane][offset]; }
+
+ private:
+  void Store(int offset, std::uint8_t value) {
+    if (writePlane_ >= 0) {
+      planes_[writePlane_][offset] = value;
+      return;
+    }
+    for (int p = 0; p < kPlaneCount; ++p) {
+      if (writeMask_ & (1 << p)) planes_[p][offset] = value;
+    }
+  }
+  void MaskedStore(int offset, std::uint8_t mask, std::uint8_t bits) {
+    const std::uint8_t old = planes_[readPlane_][offset];
+    Store(offset, static_cast<std::uint8_t>((old & ~mask) | (bits & mask)));
+  }
+  void StoreRun(int offset, int count, std::uint8_t value) {
+    if (count <= 0) return;
+    for (int p = 0; p < kPlaneCount; ++p) {
+      if (writeMask_ & (1 << p)) {
+        std::memset(planes_[p].data() + offset, value, static_cast<std::size_t>(count));
+      }
+    }
+  }
+  void Touch(int row, int bytes) {
+    writeCount_ += static_cast<std::uint64_t>(bytes);
+    rowWrites_[row] = writeCount_;
+  }
+
+  std::array<Plane, kPlaneCount> planes_{};
+  int readPlane_ = 0;
+  std::uint8_t writeMask_ = 0x0F;
+  int writePlane_ = -1;  // the one plane writes reach, or -1 for none or several
+  std::uint64_t writeCount_ = 0;
+  std::array<std::uint64_t, kScreenHeight> rowWrites_{};
 };
 
 }  // namespace tesseral::platform

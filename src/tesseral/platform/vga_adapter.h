@@ -35,8 +35,6 @@ inline constexpr std::uint8_t kReadMapSelectIndex = 4;
 
 class VgaAdapter final : public PlanarDisplay {
  public:
-  using Plane = std::array<std::uint8_t, kPlaneBytes>;
-
   VgaAdapter();
 
   // Setting a mode clears video memory and leaves the registers as the mode set leaves them:
@@ -52,10 +50,7 @@ class VgaAdapter final : public PlanarDisplay {
   // PlanarDisplay, driven through the registers above.
   void BeginPlaneAccess() override;
   void SelectPlane(int plane) override;
-  std::uint8_t ReadPlaneByte(std::uint16_t offset) override { return ReadMemory(offset); }
-  void WritePlaneByte(std::uint16_t offset, std::uint8_t value) override {
-    WriteMemory(offset, value);
-  }
+  void RepeatPlanePasses(int count) override;
 
   // Register state, for tests.
   std::uint8_t MapMask() const { return sequencer_[kMapMaskIndex]; }
@@ -68,21 +63,49 @@ class VgaAdapter final : public PlanarDisplay {
   const std::vector<PortWrite>& PortLog() const { return portLog_; }
   void ClearPortLog() { portLog_.clear(); }
 
-  // Direct views for hosts (showing the frame) and tests, bypassing the registers.
-  const Plane& PlaneData(int plane) const { return planes_[plane]; }
-  int PixelAt(int x, int y) const;                          // 0..15; 0 off the screen
-  std::uint64_t WriteCount() const { return writeCount_; }  // memory writes since start
+  // The colour of a pixel, bypassing the registers: 0..15; 0 off the screen.
+  int PixelAt(int x, int y) const {
+    if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return 0;
+    const int offset = y * kBytesPerRow + x / 8;
+    const int bit = 7 - x % 8;
+    int colour = 0;
+    for (int p = 0; p < kPlaneCount; ++p) colour |= ((MemoryByte(p, offset) >> bit) & 1) << p;
+    return colour;
+  }
 
  private:
+  // A port write without its entry in the log.
+  void Apply(std::uint16_t port, std::uint8_t value) {
+    switch (port) {
+      case kSequencerIndexPort:
+        sequencerIndex_ = value;
+        break;
+      case kSequencerDataPort:
+        if (sequencerIndex_ < sequencer_.size()) sequencer_[sequencerIndex_] = value;
+        break;
+      case kGraphicsIndexPort:
+        graphicsIndex_ = value;
+        break;
+      case kGraphicsDataPort:
+        if (graphicsIndex_ < graphics_.size()) graphics_[graphicsIndex_] = value;
+        break;
+      default:
+        return;  // other ports are not modelled
+    }
+    SelectMemory(graphics_[kReadMapSelectIndex], sequencer_[kMapMaskIndex]);
+  }
+  void Log(std::uint16_t port, std::uint8_t value) {
+    if (logging_) [[unlikely]]
+      portLog_.push_back({port, value});
+  }
+
   DisplayMode mode_ = DisplayMode::kText;
-  std::array<Plane, kPlaneCount> planes_{};
   std::array<std::uint8_t, 8> sequencer_{};
   std::array<std::uint8_t, 16> graphics_{};
   std::uint8_t sequencerIndex_ = 0;
   std::uint8_t graphicsIndex_ = 0;
   bool logging_ = false;
   std::vector<PortWrite> portLog_;
-  std::uint64_t writeCount_ = 0;
 };
 
 }  // namespace tesseral::platform

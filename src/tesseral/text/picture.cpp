@@ -13,14 +13,15 @@ constexpr int kNoKey = -1;
 void DrawPictureWithKey(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, int key,
                         std::string_view picture) {
   if (x2 < x1 || y2 < y1) return;
-  PlanePasses([&](int mask) {
+  platform::PlanarDisplay& display = Current().display;
+  PlanePasses(display, [&](int mask) {
     std::size_t next = 0;
     for (int row = y1; row <= y2; ++row) {
       for (int col = x1; col <= x2; ++col, ++next) {
         if (next >= picture.size()) return;  // a short picture ends the pass
         const auto code = static_cast<std::uint8_t>(picture[next]);
         if (code == key) continue;
-        SetPlaneBit(static_cast<std::int16_t>(col), static_cast<std::int16_t>(row), code, mask);
+        SetPlaneBitOn(display, col, row, code, mask);
       }
     }
   });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tesseral/core/toolkit.h"
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/gfx/plane_pass.h"
 #include "tesseral/platform/planar_display.h"
@@ -28,34 +29,80 @@ const std::uint8_t* Bytes(std::string_view text) {
   return reinterpret_cast<const std::uint8_t*>(text.data());
 }
 
+// Where a cell's 8 columns fall in the plane's bytes: each row of the cell is one or two
+// bytes, written with the bits of the cell's pixels that are on the screen.
+class CellBytes {
+ public:
+  explicit CellBytes(std::int16_t x) {
+    for (int col = 0; col < 8; ++col) {
+      if (OnScreen(Offset(x, col), 0)) visible_ |= static_cast<std::uint8_t>(0x80 >> col);
+    }
+    byteColumn_ = x >= 0 ? x / 8 : (x - 7) / 8;  // rounded down
+    shift_ = x - 8 * byteColumn_;
+  }
+  bool Visible() const { return visible_ != 0; }
+  // Pixel `col` of the row takes bit 7 - col of `bits` where bit 7 - col of `mask` is set.
+  void WriteRow(platform::PlanarDisplay& display, int py, std::uint8_t mask,
+                std::uint8_t bits) const {
+    mask &= visible_;
+    if (mask == 0) return;
+    // A mask bit in a byte means that byte is on the screen.
+    const auto firstMask = static_cast<std::uint8_t>(mask >> shift_);
+    if (firstMask != 0) {
+      display.WriteRowBits(py, byteColumn_, firstMask, static_cast<std::uint8_t>(bits >> shift_));
+    }
+    if (shift_ == 0) return;
+    const auto secondMask = static_cast<std::uint8_t>(mask << (8 - shift_));
+    if (secondMask != 0) {
+      display.WriteRowBits(py, byteColumn_ + 1, secondMask,
+                           static_cast<std::uint8_t>(bits << (8 - shift_)));
+    }
+  }
+
+ private:
+  std::uint8_t visible_ = 0;  // bit 7 is column 0
+  int byteColumn_ = 0;
+  int shift_ = 0;
+};
+
 }  // namespace
 
 const std::uint8_t* GetGlyph(int code) {
   return GlyphTable.data() + kGlyphBytes * (code & 0xFF);
 }
 
+// Byte-wise, the same bits as the glyph's set pixels written one by one.
 void DrawGlyph(int code, std::int16_t x, std::int16_t y, std::int16_t colour) {
-  PlanePasses([&](int mask) {
+  const CellBytes cell(x);
+  platform::PlanarDisplay& display = Current().display;
+  PlanePasses(display, [&](int mask) {
+    // A copy of its own, which no write to the planes can be taken to change.
+    const CellBytes c = cell;
+    if (!c.Visible()) return;
     const std::uint8_t* glyph = GetGlyph(code);
+    const std::uint8_t ink = (colour & mask) ? 0xFF : 0x00;
     for (int row = 0; row < kGlyphRows; ++row) {
-      const std::uint8_t bits = glyph[row];
-      if (bits == 0) continue;
-      for (int col = 0; col < 8; ++col) {
-        if (bits & (0x80 >> col)) SetPlaneBit(Offset(x, col), Offset(y, row), colour, mask);
-      }
+      const int py = Offset(y, row);
+      if (OnScreen(0, py)) c.WriteRow(display, py, glyph[row], ink);
     }
   });
 }
 
 void DrawGlyphOpaque(int code, std::int16_t x, std::int16_t y, std::int16_t foreground,
                      std::int16_t background) {
-  PlanePasses([&](int mask) {
+  const CellBytes cell(x);
+  platform::PlanarDisplay& display = Current().display;
+  PlanePasses(display, [&](int mask) {
+    const CellBytes c = cell;  // as in DrawGlyph
+    if (!c.Visible()) return;
     const std::uint8_t* glyph = GetGlyph(code);
+    const std::uint8_t fore = (foreground & mask) ? 0xFF : 0x00;
+    const std::uint8_t back = (background & mask) ? 0xFF : 0x00;
     for (int row = 0; row < kGlyphRows; ++row) {
-      for (int col = 0; col < 8; ++col) {
-        const bool set = glyph[row] & (0x80 >> col);
-        SetPlaneBit(Offset(x, col), Offset(y, row), set ? foreground : background, mask);
-      }
+      const int py = Offset(y, row);
+      if (!OnScreen(0, py)) continue;
+      c.WriteRow(display, py, 0xFF,
+                 static_cast<std::uint8_t>((glyph[row] & fore) | (~glyph[row] & back)));
     }
   });
 }

@@ -1,0 +1,369 @@
+// The speed of the toolkit and its hosts, each figure as a ratio to a baseline.
+//
+// A paired figure times its subject and its baseline alternately, a batch of each per pair,
+// and reports the median of the per-pair ratios and their spread (the middle half, first to
+// third quartile), so that a machine whose speed drifts during the run moves both alike.
+// Headless runs are reported as multiples of real time: the frames shown at 60 frames a
+// second over the wall-clock time of the run, median of a few runs.
+//
+// At the end the figures are printed as a table with their goals (run-bench.sh adds the
+// window's idle processor use).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "demo/program.h"
+#include "hosts/headless_run.h"
+#include "hosts/memory_host.h"
+#include "hosts/window_frame.h"
+#include "tesseral/core/toolkit.h"
+#include "tesseral/gfx/lines.h"
+#include "tesseral/gfx/pixels.h"
+#include "tesseral/platform/vga_adapter.h"
+
+#ifndef TESSERAL_TOUR_SCRIPT
+#error "TESSERAL_TOUR_SCRIPT names the guided tour's script"
+#endif
+
+namespace {
+
+using tesseral::hosts::ArgbPalette;
+using tesseral::hosts::FrameChanges;
+using tesseral::hosts::FrameConverter;
+using tesseral::platform::DisplayMode;
+using tesseral::platform::kPlaneBytes;
+using tesseral::platform::kPlaneCount;
+using tesseral::platform::VgaAdapter;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPixels = 640 * 480;
+constexpr int kPairs = 101;
+
+struct Row {
+  std::string figure;
+  std::string measured;
+  std::string goal;
+};
+
+// The summary printed after the run; the one piece of state of this program.
+std::vector<Row>& Summary() {
+  static std::vector<Row> rows;
+  return rows;
+}
+
+std::string Format(const char* format, double a, double b = 0, double c = 0) {
+  char text[128];
+  std::snprintf(text, sizeof text, format, a, b, c);
+  return text;
+}
+
+double Percentile(std::vector<double> values, double p) {
+  std::sort(values.begin(), values.end());
+  const double at = p * static_cast<double>(values.size() - 1);
+  const auto low = static_cast<std::size_t>(at);
+  const std::size_t high = std::min(low + 1, values.size() - 1);
+  return values[low] + (values[high] - values[low]) * (at - static_cast<double>(low));
+}
+
+template <class Work>
+double TimeBatch(int batch, Work& work) {
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < batch; ++i) work();
+  benchmark::ClobberMemory();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs `pairs` pairs of batches, subject then baseline, and records the ratio of their times.
+// `prepare` runs untimed before each batch of the subject.
+template <class Subject, class Baseline, class Prepare>
+void Paired(benchmark::State& state, const std::string& figure, const std::string& goal, int batch,
+            Subject subject, Baseline baseline, Prepare prepare) {
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    prepare();
+    const double s = TimeBatch(batch, subject);
+    const double b = TimeBatch(batch, baseline);
+    ratios.push_back(s / b);
+  }
+  const double median = Percentile(ratios, 0.5);
+  state.counters["ratio"] = median;
+  state.counters["q1"] = Percentile(ratios, 0.25);
+  state.counters["q3"] = Percentile(ratios, 0.75);
+  const char* format = median < 0.1 ? "%.4fx (%.4f..%.4f)" : "%.2fx (%.2f..%.2f)";
+  Summary().push_back(
+      {figure, Format(format, median, Percentile(ratios, 0.25), Percentile(ratios, 0.75)), goal});
+}
+
+template <class Subject, class Baseline>
+void Paired(benchmark::State& state, const std::string& figure, const std::string& goal, int batch,
+            Subject subject, Baseline baseline) {
+  Paired(state, figure, goal, batch, subject, baseline, [] {});
+}
+
+// A fresh machine and toolkit in graphics mode, as the program has them after its start.
+struct Machine {
+  tesseral::hosts::MemoryHost host;
+  tesseral::Toolkit toolkit{host};
+  Machine() { host.SetDisplayMode(DisplayMode::kGraphics640x480); }
+};
+
+// Four plane-sized buffers written as ClearScreen and a full-screen fill write the planes.
+struct FourPlanes {
+  std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(kPlaneBytes * kPlaneCount);
+  void Fill(int colour) {
+    for (int p = 0; p < kPlaneCount; ++p) {
+      std::memset(bytes.data() + p * kPlaneBytes, (colour >> p) & 1 ? 0xFF : 0, kPlaneBytes);
+    }
+    benchmark::DoNotOptimize(bytes.data());
+  }
+};
+
+void FullScreenFill(benchmark::State& state) {
+  Machine m;
+  FourPlanes planes;
+  int colour = 0;
+  Paired(
+      state, "full-screen FillRect / four plane memsets", "<= 2x", 4,
+      [&] { tesseral::FillRect(0, 0, 639, 479, static_cast<std::int16_t>(++colour & 15)); },
+      [&] { planes.Fill(++colour & 15); });
+}
+
+void ClearScreenFill(benchmark::State& state) {
+  Machine m;
+  FourPlanes planes;
+  int colour = 0;
+  Paired(
+      state, "ClearScreen / four plane memsets", "<= 1.5x", 4,
+      [&] { tesseral::ClearScreen(static_cast<std::int16_t>(++colour & 15)); },
+      [&] { planes.Fill(++colour & 15); });
+}
+
+// A text button's face, 40 x 12 from x 203: against the same rows written as masked edge
+// bytes and whole bytes between, plane by plane.
+void ButtonFill(benchmark::State& state) {
+  Machine m;
+  FourPlanes planes;
+  int colour = 0;
+  Paired(
+      state, "40x12 button FillRect / masked span fill of it", "", 200,
+      [&] { tesseral::FillRect(203, 100, 242, 111, static_cast<std::int16_t>(++colour & 15)); },
+      [&] {
+        const int c = ++colour & 15;
+        for (int p = 0; p < kPlaneCount; ++p) {
+          const std::uint8_t fill = (c >> p) & 1 ? 0xFF : 0;
+          for (int y = 100; y <= 111; ++y) {
+            std::uint8_t* row = planes.bytes.data() + p * kPlaneBytes + y * 80;
+            row[25] = static_cast<std::uint8_t>((row[25] & 0xE0) | (fill & 0x1F));
+            std::memset(row + 26, fill, 4);
+            row[30] = static_cast<std::uint8_t>((row[30] & 0x1F) | (fill & 0xE0));
+          }
+        }
+        benchmark::DoNotOptimize(planes.bytes.data());
+      });
+}
+
+// A frame with every plane byte different, so that no part of it is trivially cheap.
+VgaAdapter BusyFrame() {
+  VgaAdapter vga;
+  vga.SetMode(DisplayMode::kGraphics640x480);
+  vga.BeginPlaneAccess();
+  for (int plane = 0; plane < kPlaneCount; ++plane) {
+    vga.SelectPlane(plane);
+    for (int offset = 0; offset < kPlaneBytes; ++offset) {
+      vga.WritePlaneByte(static_cast<std::uint16_t>(offset),
+                         static_cast<std::uint8_t>(offset * 73 + plane * 29));
+    }
+  }
+  return vga;
+}
+
+// The demo with its About box open: the program run on the in-memory machine, the mouse
+// moved onto the About button in steps the driver passes whole, and clicked.
+VgaAdapter AboutFrame() {
+  tesseral::hosts::MemoryHost host;
+  VgaAdapter shown;
+  host.SetFrameHook([&](tesseral::hosts::MemoryHost& h) {
+    const std::uint64_t frame = h.Frames();
+    // Motion at the second retrace of a poll is read at once; the arrow starts at (120, 160).
+    if (frame == 4) h.Mouse().Move(449, 0);
+    if (frame >= 6 && frame <= 12 && frame % 2 == 0) h.Mouse().Move(0, -38);
+    if (frame == 20) h.Mouse().SetButton(tesseral::platform::MouseButton::kLeft, true);
+    if (frame == 24) h.Mouse().SetButton(tesseral::platform::MouseButton::kLeft, false);
+    if (frame == 60) shown = h.Vga();
+  });
+  host.SetFrameLimit(60);
+  tesseral::demo::RunProgram(host);
+  if (shown.PixelAt(303, 53) != 8) {  // inside the About box's help panel
+    std::fprintf(stderr, "tesseral_bench: the About box did not open\n");
+    std::exit(1);
+  }
+  return shown;
+}
+
+void Conversion(benchmark::State& state, const VgaAdapter& vga, const std::string& figure,
+                const std::string& goal) {
+  const FrameConverter converter(ArgbPalette());
+  std::vector<std::uint32_t> out(kPixels);
+  std::vector<std::uint32_t> frame(kPixels);
+  converter.ConvertRows(vga, 0, 480, frame.data(), 640);
+  std::vector<std::uint32_t> copy(kPixels);
+  Paired(
+      state, figure + " / memcpy of the output (" + converter.WayName() + ")", goal, 2,
+      [&] {
+        converter.ConvertRows(vga, 0, 480, out.data(), 640);
+        benchmark::DoNotOptimize(out.data());
+      },
+      [&] {
+        std::memcpy(copy.data(), frame.data(), kPixels * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(copy.data());
+      });
+}
+
+void ConvertBusyFrame(benchmark::State& state) {
+  Conversion(state, BusyFrame(), "conversion, every byte changed", "<= 1.5x");
+}
+
+void ConvertAboutFrame(benchmark::State& state) {
+  Conversion(state, AboutFrame(), "conversion, the About box", "");
+}
+
+// The idle launch screen's poll: the shift-state line rewritten with the same pixels.
+void FindUnchangedFrame(benchmark::State& state) {
+  tesseral::hosts::MemoryHost host;
+  tesseral::Toolkit toolkit(host);
+  host.Vga() = BusyFrame();
+  tesseral::FillRect(8, 452, 31, 463, 10);
+  FrameChanges changes;
+  changes.Take(host.Vga());
+  const FrameConverter converter(ArgbPalette());
+  std::vector<std::uint32_t> out(kPixels);
+  Paired(
+      state, "unchanged frame detection / one conversion", "<= 0.02x", 1,
+      [&] { benchmark::DoNotOptimize(changes.Take(host.Vga())); },
+      [&] {
+        converter.ConvertRows(host.Vga(), 0, 480, out.data(), 640);
+        benchmark::DoNotOptimize(out.data());
+      },
+      [] { tesseral::FillRect(8, 452, 31, 463, 10); });
+}
+
+// Runs a script headless over the demo `runs` times; the median multiple of real time.
+void Headless(benchmark::State& state, const std::string& figure, const std::string& goal,
+              const std::string& script, int frames) {
+  const std::filesystem::path outDir =
+      std::filesystem::temp_directory_path() / ("tesseral-bench-" + std::to_string(::getpid()));
+  std::vector<double> multiples;
+  for (auto _ : state) {
+    tesseral::hosts::HeadlessOptions options;
+    options.scriptPath = "bench";
+    options.outDir = outDir;
+    options.hotSpot = [] {
+      const tesseral::CursorState& c = tesseral::Current().cursor;
+      return tesseral::hosts::ScreenPoint{c.x + c.hotX, c.y + c.hotY};
+    };
+    std::ostringstream out, err;
+    const Clock::time_point start = Clock::now();
+    const int status = tesseral::hosts::RunScript(
+        [](tesseral::platform::Host& host) { tesseral::demo::RunProgram(host); }, script, options,
+        out, err);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (status != 0) {
+      std::fprintf(stderr, "tesseral_bench: %s failed: %s\n", figure.c_str(), err.str().c_str());
+      std::exit(1);
+    }
+    multiples.push_back(frames / 60.0 / seconds);
+  }
+  std::filesystem::remove_all(outDir);
+  const double median = Percentile(multiples, 0.5);
+  state.counters["x_real_time"] = median;
+  Summary().push_back({figure,
+                       Format("%.0fx (%.0f..%.0f)", median, Percentile(multiples, 0.25),
+                              Percentile(multiples, 0.75)),
+                       goal});
+}
+
+std::string TourScript(bool withShots) {
+  std::ifstream in(TESSERAL_TOUR_SCRIPT);
+  std::string text, line;
+  while (std::getline(in, line)) {
+    if (!withShots && line.rfind("shot ", 0) == 0) continue;
+    text += line + "\n";
+  }
+  return text;
+}
+
+// The frames a script lets pass (every `wait`, `click` two each), for the tour.
+int TourFrames(const std::string& script) {
+  std::istringstream in(script);
+  std::string word;
+  std::string line;
+  int frames = 0;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    if (!(words >> word)) continue;
+    int n = 0;
+    if (word == "wait" && words >> n) frames += n;
+    if (word == "click") frames += 4;
+  }
+  return frames;
+}
+
+void TourWithoutShots(benchmark::State& state) {
+  const std::string script = TourScript(false);
+  Headless(state, "headless tour without shots, x real time", ">= 1,000x", script,
+           TourFrames(script));
+}
+
+void TourWithShots(benchmark::State& state) {
+  const std::string script = TourScript(true);
+  Headless(state, "headless tour with its PNGs, x real time", ">= 300x", script,
+           TourFrames(script));
+}
+
+void LongWait(benchmark::State& state) {
+  Headless(state, "`wait 100000`, x real time", ">= 20,000x", "wait 100000\n", 100000);
+}
+
+void MouseEveryFrame(benchmark::State& state) {
+  std::string script;
+  for (int frame = 0; frame < 100000; ++frame) {
+    script += frame % 2 == 0 ? "move 3 1\nwait 1\n" : "move -3 -1\nwait 1\n";
+  }
+  Headless(state, "mouse moving every frame, 100,000 frames, x real time", ">= 5,000x", script,
+           100000);
+}
+
+BENCHMARK(FullScreenFill)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ButtonFill)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClearScreenFill)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ConvertAboutFrame)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ConvertBusyFrame)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindUnchangedFrame)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TourWithoutShots)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(TourWithShots)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(LongWait)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(MouseEveryFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::printf("\n| figure | measured: median (middle half) | goal |\n|---|---|---|\n");
+  for (const Row& row : Summary()) {
+    std::printf("| %s | %s | %s |\n", row.figure.c_str(), row.measured.c_str(), row.goal.c_str());
+  }
+  return 0;
+}

@@ -1,0 +1,265 @@
+// The span writes against the pixel-at-a-time algorithms they stand for: each case runs the
+// toolkit's operation on one machine and the reference (plane passes of read-modify-write
+// bit updates, one pixel at a time) on another, both over the same busy screen, and
+// compares the four planes and the port-write logs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "hosts/memory_host.h"
+#include "tesseral/core/toolkit.h"
+#include "tesseral/gfx/lines.h"
+#include "tesseral/gfx/pixels.h"
+#include "tesseral/gfx/screen_rect.h"
+#include "tesseral/text/text.h"
+
+namespace tesseral {
+namespace {
+
+using platform::VgaAdapter;
+
+std::int16_t W(int v) {
+  return static_cast<std::int16_t>(v);
+}
+
+// The reference: every pixel through the display's byte operations, as the drawing
+// algorithms are written.
+class Reference {
+ public:
+  explicit Reference(VgaAdapter& vga) : vga_(vga) {}
+
+  template <class Pass>
+  void Passes(Pass pass) {
+    vga_.BeginPlaneAccess();
+    for (int p = 0; p < platform::kPlaneCount; ++p) {
+      vga_.SelectPlane(p);
+      pass(1 << p);
+    }
+  }
+  void Bit(std::int16_t x, std::int16_t y, int colour, int mask) {
+    if (!OnScreen(x, y)) return;
+    const auto offset = static_cast<std::uint16_t>(y * 80 + x / 8);
+    const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
+    const std::uint8_t byte = vga_.ReadPlaneByte(offset);
+    vga_.WritePlaneByte(offset, (colour & mask) ? byte | bit : byte & ~bit);
+  }
+  void HLine(std::int16_t y, std::int16_t xa, std::int16_t xb, int colour) {
+    Passes([&](int mask) {
+      for (int x = std::min(xa, xb); x <= std::max(xa, xb); ++x) Bit(W(x), y, colour, mask);
+    });
+  }
+  void VLine(std::int16_t x, std::int16_t ya, std::int16_t yb, int colour) {
+    Passes([&](int mask) {
+      for (int y = std::min(ya, yb); y <= std::max(ya, yb); ++y) Bit(x, W(y), colour, mask);
+    });
+  }
+  void Row(std::int16_t x1, std::int16_t x2, std::int16_t y, int colour) {
+    if (x1 == x2) {
+      VLine(x1, y, y, colour);
+    } else {
+      HLine(y, x1, x2, colour);
+    }
+  }
+  void FillRect(int x1, int y1, int x2, int y2, int colour) {
+    for (int row = W(y1); row <= W(y2); ++row) Row(W(x1), W(x2), W(row), colour);
+  }
+  void FillSquare(int x, int y, int size, int colour) {
+    for (int row = W(y + size); row >= W(y); --row) Row(W(x), W(x + size), W(row), colour);
+  }
+  void ClearScreen(int colour) {
+    Passes([&](int mask) {
+      for (int offset = 0; offset < platform::kPlaneBytes; ++offset) {
+        vga_.WritePlaneByte(static_cast<std::uint16_t>(offset), (colour & mask) ? 0xFF : 0);
+      }
+    });
+  }
+  // Characters whose cells start left of the screen's right edge; those after draw nothing.
+  static std::size_t Drawn(const std::string& text, int x) {
+    if (W(x) > 639) return 0;
+    return std::min<std::size_t>(text.size(), static_cast<std::size_t>((639 - W(x)) / 8 + 1));
+  }
+  void TextOpaque(const std::string& text, int x, int y, int fore, int back) {
+    for (std::size_t i = 0; i < Drawn(text, x); ++i) {
+      const std::int16_t cx = W(x + 8 * static_cast<int>(i));
+      const std::uint8_t* glyph = GetGlyph(static_cast<std::uint8_t>(text[i]));
+      Passes([&](int mask) {
+        for (int row = 0; row < 12; ++row) {
+          for (int col = 0; col < 8; ++col) {
+            const bool set = glyph[row] & (0x80 >> col);
+            Bit(W(cx + col), W(y + row), set ? fore : back, mask);
+          }
+        }
+      });
+    }
+  }
+  void Text(const std::string& text, int x, int y, int colour) {
+    for (std::size_t i = 0; i < Drawn(text, x); ++i) {
+      const std::int16_t cx = W(x + 8 * static_cast<int>(i));
+      const std::uint8_t* glyph = GetGlyph(static_cast<std::uint8_t>(text[i]));
+      Passes([&](int mask) {
+        for (int row = 0; row < 12; ++row) {
+          for (int col = 0; col < 8; ++col) {
+            if (glyph[row] & (0x80 >> col)) Bit(W(cx + col), W(y + row), colour, mask);
+          }
+        }
+      });
+    }
+  }
+  // Restores the copy's pixels from its bytes, one pixel at a time.
+  void Restore(const SavedRect& saved) {
+    const int first = saved.x1 / 8, width = saved.x2 / 8 - first + 1;
+    const int rows = saved.y2 - saved.y1 + 1;
+    Passes([&](int mask) {
+      const int plane = mask == 1 ? 0 : mask == 2 ? 1 : mask == 4 ? 2 : 3;
+      for (int y = saved.y1; y <= saved.y2; ++y) {
+        for (int x = saved.x1; x <= saved.x2; ++x) {
+          const std::uint8_t byte = saved.bytes[static_cast<std::size_t>(
+              (plane * rows + y - saved.y1) * width + x / 8 - first)];
+          Bit(W(x), W(y), (byte & (0x80 >> x % 8)) ? mask : 0, mask);
+        }
+      }
+    });
+  }
+
+ private:
+  VgaAdapter& vga_;
+};
+
+// Two machines over the same busy screen, logging their port writes: the toolkit's and the
+// reference's.
+class SpanEquivalenceTest : public ::testing::Test {
+ protected:
+  SpanEquivalenceTest() {
+    for (hosts::MemoryHost* host : {&toolkitHost, &referenceHost}) {
+      VgaAdapter& vga = host->Vga();
+      vga.SetMode(platform::DisplayMode::kGraphics640x480);
+      vga.BeginPlaneAccess();
+      for (int p = 0; p < platform::kPlaneCount; ++p) {
+        vga.SelectPlane(p);
+        for (int offset = 0; offset < platform::kPlaneBytes; ++offset) {
+          vga.WritePlaneByte(static_cast<std::uint16_t>(offset),
+                             static_cast<std::uint8_t>(offset * 37 + p * 101 + offset / 80));
+        }
+      }
+      vga.SetPortLogging(true);
+      vga.ClearPortLog();
+    }
+  }
+
+  void ExpectSame(const std::string& what) {
+    const VgaAdapter& got = toolkitHost.Vga();
+    const VgaAdapter& want = referenceHost.Vga();
+    for (int p = 0; p < platform::kPlaneCount; ++p) {
+      EXPECT_TRUE(got.PlaneData(p) == want.PlaneData(p)) << what << ": plane " << p;
+    }
+    EXPECT_TRUE(got.PortLog() == want.PortLog())
+        << what << ": " << got.PortLog().size() << " port writes, want " << want.PortLog().size();
+  }
+
+  hosts::MemoryHost toolkitHost;
+  hosts::MemoryHost referenceHost;
+  Toolkit toolkit{toolkitHost};
+  Reference reference{referenceHost.Vga()};
+};
+
+struct Box {
+  int x1, y1, x2, y2;
+};
+
+// Off the screen on every side, negative, inverted, one pixel, one byte, the full screen,
+// wrapping 16-bit ends.
+const std::vector<Box> kBoxes = {
+    {10, 20, 5, 30},
+    {10, 30, 20, 20},
+    {5, 5, 5, 5},
+    {7, 7, 8, 7},
+    {3, 0, 637, 479},
+    {0, 0, 639, 479},
+    {0, 100, 639, 100},
+    {-5, -5, 3, 3},
+    {630, 470, 700, 500},
+    {-100, -50, -10, -1},
+    {640, 10, 700, 20},
+    {10, 480, 20, 500},
+    {9, 3, 14, 9},
+    {8, 40, 15, 41},
+    {-32768, 200, 32767, 203},
+    {100, -32768, 101, -32760},
+    {203, 100, 242, 111},
+};
+
+TEST_F(SpanEquivalenceTest, FilledRectanglesAndSquaresWriteWhatPixelsWould) {
+  int colour = 0;
+  for (const Box& b : kBoxes) {
+    colour = (colour + 5) % 17;
+    FillRect(W(b.x1), W(b.y1), W(b.x2), W(b.y2), W(colour));
+    reference.FillRect(b.x1, b.y1, b.x2, b.y2, colour);
+    ExpectSame("FillRect " + std::to_string(b.x1) + "," + std::to_string(b.y1) + "," +
+               std::to_string(b.x2) + "," + std::to_string(b.y2));
+    FillSquare(W(b.x1), W(b.y1), W(b.x2 - b.x1), W(colour + 3));
+    reference.FillSquare(b.x1, b.y1, b.x2 - b.x1, colour + 3);
+    ExpectSame("FillSquare " + std::to_string(b.x1) + "," + std::to_string(b.y1));
+  }
+}
+
+TEST_F(SpanEquivalenceTest, HorizontalAndVerticalLinesWriteWhatPixelsWould) {
+  for (const Box& b : kBoxes) {
+    DrawLine(W(b.x1), W(b.y1), W(b.x2), W(b.y1), 9);
+    reference.Row(W(b.x1), W(b.x2), W(b.y1), 9);
+    DrawLine(W(b.x2), W(b.y1), W(b.x2), W(b.y2), 6);
+    reference.VLine(W(b.x2), W(b.y1), W(b.y2), 6);
+    ExpectSame("lines " + std::to_string(b.x1) + "," + std::to_string(b.y1));
+  }
+}
+
+TEST_F(SpanEquivalenceTest, ClearScreenWritesWhatBytesWould) {
+  for (int colour : {3, 19, -1, 0}) {
+    ClearScreen(W(colour));
+    reference.ClearScreen(colour);
+    ExpectSame("ClearScreen " + std::to_string(colour));
+  }
+}
+
+TEST_F(SpanEquivalenceTest, TextWritesWhatPixelsWould) {
+  struct Case {
+    std::string text;
+    int x, y;
+  };
+  std::string wraps(8200, '\xB1');  // at 16 bits its character 8192 would be at x 0 again
+  wraps[8192] = 'A';
+  const std::vector<Case> cases = {
+      {"AB", 100, 50},     {"Hello", 636, 0}, {"Hello", -3, -5},   {"g_|", 5, 470},
+      {"edge", 32760, 10}, {"", 10, 10},      {"\xDB\xB1 ", 1, 1}, {"up", 300, -32768},
+      {"x", 639, 479},     {wraps, 0, 200},
+  };
+  int colour = 1;
+  for (const Case& c : cases) {
+    colour = (colour + 3) % 16;
+    DrawTextOpaque(c.text, W(c.x), W(c.y), W(colour), W(15 - colour));
+    reference.TextOpaque(c.text, c.x, c.y, colour, 15 - colour);
+    ExpectSame("opaque text at " + std::to_string(c.x) + "," + std::to_string(c.y));
+    DrawText(c.text, W(c.x + 3), W(c.y + 1), W(colour + 7));
+    reference.Text(c.text, c.x + 3, c.y + 1, colour + 7);
+    ExpectSame("text at " + std::to_string(c.x + 3) + "," + std::to_string(c.y + 1));
+  }
+}
+
+TEST_F(SpanEquivalenceTest, RestoredRectanglesWriteWhatPixelsWould) {
+  for (const Box& b :
+       {Box{221, 201, 420, 280}, Box{3, 3, 4, 4}, Box{9, 3, 14, 9}, Box{-10, -10, 5, 5},
+        Box{630, 470, 700, 500}, Box{0, 0, 639, 479}, Box{7, 0, 8, 479}}) {
+    const SavedRect saved = SaveRect(W(b.x1), W(b.y1), W(b.x2), W(b.y2));
+    reference.Passes([](int) {});  // the save's passes; it writes nothing
+    ClearScreen(5);
+    reference.ClearScreen(5);
+    RestoreRect(saved);
+    reference.Restore(saved);
+    ExpectSame("rectangle " + std::to_string(b.x1) + "," + std::to_string(b.y1));
+  }
+}
+
+}  // namespace
+}  // namespace tesseral
