@@ -324,8 +324,8 @@ void SdlHost::ToggleCapture() {
     return;
   }
   input_.SetCaptured(capture);
-  SDL_SetWindowTitle(window_, capture ? "TESSERAL (pointer captured: Ctrl-F10 releases it)"
-                                      : "TESSERAL");
+  SDL_SetWindowTitle(window_,
+                     capture ? "TESSERAL (pointer captured: Ctrl-F10 releases it)" : "TESSERAL");
 }
 
 void SdlHost::Screenshot() {

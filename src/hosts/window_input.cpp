@@ -10,9 +10,10 @@ using platform::kPointerParkX;
 using platform::kPointerParkY;
 using platform::MouseDriver;
 
-// What one read carries on top of `unread` before the driver's clamp cuts it.
-int Carry(int wanted, int unread, int park, int max) {
-  return std::clamp(wanted, -park - unread, max - park - unread);
+// What one read carries on top of the motion already on its way before the driver's clamp
+// cuts it.
+int Carry(int wanted, int onItsWay, int park, int max) {
+  return std::clamp(wanted, -park - onItsWay, max - park - onItsWay);
 }
 
 }  // namespace
@@ -26,14 +27,18 @@ WindowInput::WindowInput(platform::InputQueue& queue) : queue_(queue) {
   queue_.SetButtonHold(kButtonHoldFrames);
 }
 
-void WindowInput::SetViewport(const Viewport& view) { view_ = view; }
+void WindowInput::SetViewport(const Viewport& view) {
+  view_ = view;
+}
 
 void WindowInput::PointerAt(int windowX, int windowY) {
   inside_ = true;
   pointer_ = {windowX, windowY};
 }
 
-void WindowInput::PointerLeft() { inside_ = false; }
+void WindowInput::PointerLeft() {
+  inside_ = false;
+}
 
 void WindowInput::SetCaptured(bool captured) {
   rejoin_ = captured_ && !captured;
@@ -67,13 +72,17 @@ void WindowInput::Button(platform::MouseButton button, bool down) {
   queue_.Button(button, down, PointerOnFrame());
 }
 
-void WindowInput::Key(platform::KeyStroke key) { queue_.Key(key); }
+void WindowInput::Key(platform::KeyStroke key) {
+  queue_.Key(key);
+}
 
-void WindowInput::ShiftState(std::uint8_t state) { queue_.ShiftState(state); }
+void WindowInput::ShiftState(std::uint8_t state) {
+  queue_.ShiftState(state);
+}
 
-ScreenPoint WindowInput::QueueWithin(int dx, int dy, ScreenPoint unread) {
-  const ScreenPoint carried{Carry(dx, unread.x, kPointerParkX, MouseDriver::kMaxX),
-                            Carry(dy, unread.y, kPointerParkY, MouseDriver::kMaxY)};
+ScreenPoint WindowInput::QueueWithin(int dx, int dy, ScreenPoint onItsWay) {
+  const ScreenPoint carried{Carry(dx, onItsWay.x, kPointerParkX, MouseDriver::kMaxX),
+                            Carry(dy, onItsWay.y, kPointerParkY, MouseDriver::kMaxY)};
   queue_.Motion(carried.x, carried.y);
   return carried;
 }
@@ -94,11 +103,17 @@ std::optional<WindowPoint> WindowInput::Aim(const MouseDriver& driver, ScreenPoi
   } else if (moved && PointerOnFrame()) {
     warp = WindowPixel(hotSpot);
     pointer_ = *warp;
+    // The cursor went elsewhere (the program's move, or its clamp at an edge): a click
+    // waiting for it to arrive goes where it is.
+    queue_.StopWaitingForCursor();
   }
 
+  // Motion still in the queue (held behind a button) is on its way too.
+  const ScreenPoint queued = queue_.QueuedMotion();
+  const ScreenPoint onItsWay{unread.x + queued.x, unread.y + queued.y};
   if (captured_) {
     const int scale = std::max(view_.scale, 1);
-    const ScreenPoint carried = QueueWithin(owed_[0] / scale, owed_[1] / scale, unread);
+    const ScreenPoint carried = QueueWithin(owed_[0] / scale, owed_[1] / scale, onItsWay);
     owed_[0] -= carried.x * scale;  // the rest, and what one read cannot carry, comes later
     owed_[1] -= carried.y * scale;
     return warp;
@@ -108,12 +123,15 @@ std::optional<WindowPoint> WindowInput::Aim(const MouseDriver& driver, ScreenPoi
   std::optional<ScreenPoint> target = queue_.CursorWanted();
   if (!target) target = PointerOnFrame();
   if (target) {
-    QueueWithin(target->x - hotSpot.x - unread.x, target->y - hotSpot.y - unread.y, unread);
+    QueueWithin(target->x - hotSpot.x - onItsWay.x, target->y - hotSpot.y - onItsWay.y,
+                onItsWay);
   }
   return warp;
 }
 
-void WindowInput::Delivered(const MouseDriver& driver) { unread_ = UnreadMotion(driver); }
+void WindowInput::Delivered(const MouseDriver& driver) {
+  unread_ = UnreadMotion(driver);
+}
 
 std::optional<WindowPoint> DeliverWindowInput(WindowInput& input, platform::PcMachine& machine,
                                               std::uint64_t frame, const HotSpotProbe& hotSpot,

@@ -66,15 +66,16 @@ class WindowInput {
  private:
   std::optional<ScreenPoint> PointerOnFrame() const;
   WindowPoint WindowPixel(ScreenPoint frame) const;
-  // Queues as much of the motion as one read carries; returns that much.
-  ScreenPoint QueueWithin(int dx, int dy, ScreenPoint unread);
+  // Queues as much of the motion as one read carries with what is on its way; returns that
+  // much.
+  ScreenPoint QueueWithin(int dx, int dy, ScreenPoint onItsWay);
 
   platform::InputQueue& queue_;
   Viewport view_;
   bool inside_ = false;  // the pointer is in the window
   WindowPoint pointer_;
   bool captured_ = false;
-  bool rejoin_ = false;  // just released: the desktop pointer goes to the cursor
+  bool rejoin_ = false;             // just released: the desktop pointer goes to the cursor
   std::array<int, 2> owed_{};       // captured motion not yet fed, in window pixels
   std::optional<ScreenPoint> hot_;  // the hot spot at the last retrace
   ScreenPoint unread_;              // motion the driver held unread after the last delivery

@@ -12,7 +12,7 @@ struct WindowOptions {
   int scale = 0;            // whole-number scale; 0 picks the largest that fits the desktop
   bool fullscreen = false;  // start in full screen
   std::string recordPath;   // write the session's input there as a script; empty for none
-  HotSpotProbe hotSpot;     // where the cursor's hot spot is, so the pointer can aim at it
+  HotSpotProbe hotSpot;     // where the cursor's hot spot is; without it nothing is aimed
 };
 
 // Runs the demo program in a window until it ends, as the program ends or as the window is

@@ -12,74 +12,17 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr int kPark = 64;
-// A goto that has not arrived after this many frames has failed.
-constexpr int kGotoFrames = 600;
 
 }  // namespace
 
-DemoSession& DemoSession::Add(Step step) {
-  steps_.push_back(std::move(step));
-  return *this;
-}
-
-DemoSession& DemoSession::Wait(int frames) {
-  return Add([left = frames](hosts::MemoryHost&) mutable { return left-- <= 0; });
-}
-
-DemoSession& DemoSession::Goto(int x, int y) {
-  return Add([x, y, frames = 0](hosts::MemoryHost& h) mutable {
-    const CursorState& c = Current().cursor;
-    platform::MouseDriver& driver = h.Mouse();
-    // The motion the driver holds is seen at the next poll; only the rest is added.
-    const int dx = x - (c.x + c.hotX) - (driver.X() - kPark);
-    const int dy = y - (c.y + c.hotY) - (driver.Y() - kPark);
-    if (dx == 0 && dy == 0 && driver.X() == kPark && driver.Y() == kPark) return true;
-    if (++frames > kGotoFrames) {
-      ADD_FAILURE() << "the hot spot did not reach (" << x << ", " << y << ")";
-      return true;
-    }
-    driver.Move(dx, dy);
-    return false;
-  });
-}
-
-DemoSession& DemoSession::Down(MouseButton button) {
-  return Then([button](hosts::MemoryHost& h) { h.Mouse().SetButton(button, true); });
-}
-
-DemoSession& DemoSession::Up(MouseButton button) {
-  return Then([button](hosts::MemoryHost& h) { h.Mouse().SetButton(button, false); });
-}
-
-DemoSession& DemoSession::Click(int x, int y, MouseButton button) {
-  return Goto(x, y).Down(button).Polls(2).Up(button).Polls(2);
-}
-
-DemoSession& DemoSession::Key(KeyStroke key) {
-  return Then([key](hosts::MemoryHost& h) { h.Keyboard().Push(key); });
-}
-
-DemoSession& DemoSession::Then(std::function<void(hosts::MemoryHost&)> action) {
-  return Add([action = std::move(action)](hosts::MemoryHost& h) {
-    action(h);
-    return true;
-  });
-}
-
-void DemoSession::OnFrame(hosts::MemoryHost& h) {
-  while (!steps_.empty()) {
-    if (!steps_.front()(h)) return;
-    steps_.pop_front();
-  }
-  if (!closedByHost_) {
-    closedByHost_ = true;
-    h.SetFrameLimit(h.Frames());  // the next retrace ends the session
-  }
-}
-
 void DemoSession::Run() {
-  host.SetFrameHook([this](hosts::MemoryHost& h) { OnFrame(h); });
+  host.SetFrameHook([this](hosts::MemoryHost& h) {
+    RunFrame();
+    if (Done() && !closedByHost_) {
+      closedByHost_ = true;
+      h.SetFrameLimit(h.Frames());  // the next retrace ends the session
+    }
+  });
   RunProgram(host);
   host.SetFrameHook(nullptr);
 }

@@ -1,7 +1,6 @@
-// A run of the whole demo on the in-memory host, driven by a list of steps that the frame
-// hook works through, frame by frame: waits, moves of the mouse to a point, buttons, keys,
-// and checks of the screen and the toolkit's state while the program runs. When the steps
-// run out the host closes, as a window closed by the user would.
+// A run of the whole demo on the in-memory host, driven by input steps (support/input_steps.h)
+// frame by frame, with checks of the screen and the toolkit's state while the program runs.
+// When the steps run out the host closes, as a window closed by the user would.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +16,7 @@
 #include "tesseral/core/toolkit.h"
 #include "demo/program.h"
 #include "hosts/memory_host.h"
+#include "support/input_steps.h"
 #include "support/keystrokes.h"
 
 namespace tesseral::demo::testing {
@@ -33,25 +33,14 @@ struct Screen {
   bool operator==(const Screen&) const = default;
 };
 
-class DemoSession {
- public:
-  // A step is called once a frame until it is done; a step that is done at once lets the
-  // next one run in the same frame.
-  using Step = std::function<bool(hosts::MemoryHost&)>;
+// Holds the host, so that it is made before the steps that drive it.
+struct DemoHost {
+  hosts::MemoryHost host;
+};
 
-  DemoSession& Wait(int frames);
-  // One poll of the program is two frames.
-  DemoSession& Polls(int polls) { return Wait(2 * polls); }
-  // Moves the mouse until the cursor's hot spot stands at (x, y).
-  DemoSession& Goto(int x, int y);
-  DemoSession& Down(MouseButton button = MouseButton::kLeft);
-  DemoSession& Up(MouseButton button = MouseButton::kLeft);
-  // Goto, then the button down for two polls and up for two.
-  DemoSession& Click(int x, int y, MouseButton button = MouseButton::kLeft);
-  DemoSession& Key(KeyStroke key);
-  // Runs once, between two frames: checks, snapshots.
-  DemoSession& Then(std::function<void(hosts::MemoryHost&)> action);
-  DemoSession& Add(Step step);
+class DemoSession : public DemoHost, public tesseral::testing::InputSteps {
+ public:
+  DemoSession() : InputSteps(host) {}
 
   // Runs the program until it ends by itself or the steps run out.
   void Run();
@@ -60,12 +49,7 @@ class DemoSession {
   bool ClosedByHost() const { return closedByHost_; }
   const std::vector<std::string>& Console() const { return host.ConsoleLines(); }
 
-  hosts::MemoryHost host;
-
  private:
-  void OnFrame(hosts::MemoryHost& h);
-
-  std::deque<Step> steps_;
   bool closedByHost_ = false;
 };
 

@@ -20,7 +20,7 @@ namespace key = testing::key;
 
 constexpr int kBlue = 31, kGreen = 32, kWhite = 37;
 
-DemoSession& ToMenuScreen(DemoSession& s) {
+tesseral::testing::InputSteps& ToMenuScreen(DemoSession& s) {
   return s.Polls(2).Click(38, 25).Polls(2);
 }
 

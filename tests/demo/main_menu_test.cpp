@@ -23,7 +23,7 @@ int ItemX(int slot) {
   return kMiddles[slot - kExit];
 }
 
-DemoSession& ToMenuScreen(DemoSession& s) {
+tesseral::testing::InputSteps& ToMenuScreen(DemoSession& s) {
   return s.Polls(2).Click(38, 25).Polls(2);
 }
 

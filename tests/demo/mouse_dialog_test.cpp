@@ -13,7 +13,7 @@ namespace key = testing::key;
 
 constexpr int kFirstShape = 31;
 
-DemoSession& ToMenuScreen(DemoSession& s) {
+tesseral::testing::InputSteps& ToMenuScreen(DemoSession& s) {
   return s.Polls(2).Click(38, 25).Polls(2);
 }
 

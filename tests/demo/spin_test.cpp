@@ -72,11 +72,8 @@ TEST(Spin, OneQuickClickRunsOnePassAndLeavesTheScreenAsItWas) {
   s.Polls(2).Goto(kSpinX, kSpinY).Polls(1).Then([before](hosts::MemoryHost& h) {
     *before = testing::Capture(h);
   });
-  s.Down().Polls(1).Up();
-  s.Add([watch, frames = 0](hosts::MemoryHost& h) mutable {
-    watch->Look(h);
-    return ++frames > 20;
-  });
+  s.Then([&s, watch] { s.everyFrame = [&s, watch] { watch->Look(s.host); }; });
+  s.Down().Up().Wait(20);  // seen down by one poll only
   s.Then([before](hosts::MemoryHost& h) { EXPECT_EQ(testing::Capture(h), *before); });
   s.Run();
   EXPECT_EQ(watch->passes, 1);

@@ -91,8 +91,8 @@ TEST_F(InputQueueTest, EverythingGoesInOrderAtOnceWithoutHold) {
   queue.Button(MouseButton::kRight, false);  // no change: not delivered
   Deliver(5);
   EXPECT_FALSE(queue.Pending());
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"5 down left", "5 key 97", "5 up left",
-                                                 "5 shift 0>8"}));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"5 down left", "5 key 97", "5 up left", "5 shift 0>8"}));
   EXPECT_EQ(shift, shift::kAlt);
   EXPECT_EQ(keyboard.Read(), "a");
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "support/dialog_steps.h"
+#include "support/dialog_fixture.h"
 #include "support/keystrokes.h"
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/gfx/pixels.h"
@@ -38,7 +38,7 @@ class ChooseListTest : public DialogTest {
     return dotted;
   }
   void ExpectSelected(int position) {
-    Check([this, position] { EXPECT_EQ(Dotted(), std::vector<int>{position}); });
+    Then([this, position] { EXPECT_EQ(Dotted(), std::vector<int>{position}); });
   }
   std::int16_t Choose(std::int16_t initial) {
     std::int16_t result = -999;
@@ -50,7 +50,7 @@ class ChooseListTest : public DialogTest {
 };
 
 TEST_F(ChooseListTest, ShowsTheItemsAsRadioButtonsInASunkenFrameWithOkAndQuit) {
-  Check([this] {
+  Then([this] {
     EXPECT_TRUE(SeenOutlineIs(6, 98, 146, 330, 7)) << "sunken frame";
     EXPECT_EQ(Seen(7, 99), 8);
     EXPECT_EQ(Seen(145, 329), 15);
@@ -114,16 +114,16 @@ TEST_F(ChooseListTest, ClicksSelectAnItemAndChooseOkOrQuit) {
 }
 
 TEST_F(ChooseListTest, ClickingTheSelectedItemChangesNothing) {
-  Aim(kItemX, ItemTop(5) + 6);
+  Goto(kItemX, ItemTop(5) + 6);
   std::vector<std::uint8_t> before;
-  Check([&] {
+  Then([&] {
     for (int y = 98; y <= 330; ++y) {
       for (int x = 6; x <= 146; ++x) before.push_back(static_cast<std::uint8_t>(Seen(x, y)));
     }
   });
   Buttons(true);
   Buttons(false);
-  Check([&] {
+  Then([&] {
     std::vector<std::uint8_t> after;
     for (int y = 98; y <= 330; ++y) {
       for (int x = 6; x <= 146; ++x) after.push_back(static_cast<std::uint8_t>(Seen(x, y)));
@@ -135,13 +135,13 @@ TEST_F(ChooseListTest, ClickingTheSelectedItemChangesNothing) {
 }
 
 TEST_F(ChooseListTest, AHeldButtonDragsTheSelectionOverEveryItemPassed) {
-  Aim(kItemX, ItemTop(2) + 6);
+  Goto(kItemX, ItemTop(2) + 6);
   Buttons(true);
   std::vector<int> seen;
   for (int k = 3; k <= 7; ++k) {
-    Aim(kItemX, ItemTop(k) + 6);
+    Goto(kItemX, ItemTop(k) + 6);
     Settle();
-    Check([&] { seen.push_back(Dotted().size() == 1 ? Dotted()[0] : -1); });
+    Then([&] { seen.push_back(Dotted().size() == 1 ? Dotted()[0] : -1); });
   }
   Buttons(false);
   Key(kEnter);
@@ -156,7 +156,7 @@ TEST_F(ChooseListTest, TheRightButtonAndButtonsOfTheScreenBeneathAreIgnored) {
   Click(kOkX, kButtonsY, false, true);
   Click(300, 300);
   Click(8, 200);  // on the frame, beside the items
-  Check([this] {
+  Then([this] {
     EXPECT_EQ(Dotted(), std::vector<int>{4});
     EXPECT_EQ(Slot(121).kind, 't') << "still open";
   });

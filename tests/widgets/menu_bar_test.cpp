@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/dialog_steps.h"
+#include "support/dialog_fixture.h"
 #include "support/keystrokes.h"
 
 namespace tesseral {
@@ -70,17 +70,17 @@ class MenuBarTest : public DialogTest {
 TEST_F(MenuBarTest, AClickSelectsASecondOpensAndTheDropDownChoosesByClick) {
   Click(kFileMiddle, 6);
   Settle();
-  Check([&] {
+  Then([&] {
     EXPECT_TRUE(Pressed(kFile));
     EXPECT_TRUE(activated.empty()) << "the first click only selects";
   });
   Click(kFileMiddle, 6);
   WaitFor([&] { return Slot(kClose).kind == 'm'; }, "the drop-down is open");
-  Check([&] { EXPECT_TRUE(Pressed(kOpen)) << "its first item highlighted"; });
+  Then([&] { EXPECT_TRUE(Pressed(kOpen)) << "its first item highlighted"; });
   Click(100, 33);  // " Save": highlighted by the first click, chosen by the second
   Click(100, 33);
   WaitFor([&] { return Slot(kOpen).kind == 0; }, "the drop-down is closed");
-  Check([&] { EXPECT_TRUE(Pressed(kFile)) << "the bar item stays selected"; });
+  Then([&] { EXPECT_TRUE(Pressed(kFile)) << "the bar item stays selected"; });
   Key(key::kAltX);
   RunBar();
   EXPECT_EQ(activated, (std::vector<int>{kFile, kExit}));
@@ -145,7 +145,7 @@ TEST_F(MenuBarTest, AClickOutsideIsIgnoredWhenAskedTo) {
   Key(kAltF);
   Click(400, 300);
   Settle();
-  Check([&] { EXPECT_EQ(Slot(kOpen).kind, 'm') << "still open"; });
+  Then([&] { EXPECT_EQ(Slot(kOpen).kind, 'm') << "still open"; });
   Key(key::kEnter);
   Key(key::kAltX);
   RunBar(OutsideClick::kIgnored);
@@ -155,7 +155,7 @@ TEST_F(MenuBarTest, AClickOutsideIsIgnoredWhenAskedTo) {
 TEST_F(MenuBarTest, RebuildPaintsTheBarAgainWithTheItemSelected) {
   Key(kAltH);
   Settle();
-  Check([&] {
+  Then([&] {
     EXPECT_TRUE(SeenRectIs(154, 1, 638, 12, 7)) << "the bar is back on the cleared screen";
     EXPECT_TRUE(Pressed(kHelp));
     EXPECT_EQ(Slot(kHelp).kind, 'm');

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "support/dialog_steps.h"
+#include "support/dialog_fixture.h"
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/widgets/btns.h"

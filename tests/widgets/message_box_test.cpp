@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "support/dialog_steps.h"
+#include "support/dialog_fixture.h"
 #include "support/keystrokes.h"
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/gfx/pixels.h"
@@ -42,7 +42,7 @@ class MessageBoxTest : public DialogTest {
 };
 
 TEST_F(MessageBoxTest, MsgBoxShowsItsMessageAndButtonCentredAndClosesOnEnter) {
-  Check([this] {
+  Then([this] {
     EXPECT_TRUE(SeenOutlineIs(221, 201, 420, 280, 7)) << "sunken frame on the box's edge";
     EXPECT_EQ(Seen(222, 202), 8);
     EXPECT_EQ(Seen(419, 279), 15);
@@ -67,7 +67,7 @@ TEST_F(MessageBoxTest, MsgBoxShowsItsMessageAndButtonCentredAndClosesOnEnter) {
 }
 
 TEST_F(MessageBoxTest, AskBoxLaysOutTwoButtonsAndMovesTheFocusWithLeftAndRight) {
-  Check([this] {
+  Then([this] {
     EXPECT_TRUE(ShowsText("Keep This Mouse?", 256, 220, 0, 10));
     const ButtonSlot& a = Slot(140);
     const ButtonSlot& b = Slot(141);
@@ -79,13 +79,13 @@ TEST_F(MessageBoxTest, AskBoxLaysOutTwoButtonsAndMovesTheFocusWithLeftAndRight) 
     EXPECT_TRUE(FocusOn(140)) << "in colour 10 + 8, of which the low bits give 2";
   });
   Key(kRight);
-  Check([this] { EXPECT_TRUE(FocusOn(141)); });
+  Then([this] { EXPECT_TRUE(FocusOn(141)); });
   Key(kRight);
-  Check([this] { EXPECT_TRUE(FocusOn(140)) << "Right toggles"; });
+  Then([this] { EXPECT_TRUE(FocusOn(140)) << "Right toggles"; });
   Key(kLeft);
-  Check([this] { EXPECT_TRUE(FocusOn(141)); });
+  Then([this] { EXPECT_TRUE(FocusOn(141)); });
   Key(kLeft);
-  Check([this] { EXPECT_TRUE(FocusOn(140)) << "and so does Left"; });
+  Then([this] { EXPECT_TRUE(FocusOn(140)) << "and so does Left"; });
   Key(kEnter);
   std::string chosen;
   Run([&] { chosen = AskMouse(); });
@@ -152,7 +152,7 @@ TEST_F(MessageBoxTest, WideMessagesAndLabelsWidenTheBoxAndAreAllPutBack) {
   const auto before = Screen();
   const auto Busy = [](int x, int y) { return (x * 5 + y * 3 + x / 7) % 16; };
   for (const Case& c : cases) {
-    Check([&] {
+    Then([&] {
       // A text wider than the screen runs over the frame's sides, as it must.
       const bool fits = c.textX >= 0;
       EXPECT_TRUE(fits ? SeenOutlineIs(c.x1, 201, c.x2, 280, 7)
@@ -187,7 +187,7 @@ TEST_F(MessageBoxTest, OtherKeysTheRightButtonAndClicksBesideTheButtonsAreIgnore
   Click(320, 255, false, true);  // right button on the box's button
   Click(230, 210);               // inside the box, on the button beneath
   Click(100, 100);               // outside the box
-  Check([this] { EXPECT_TRUE(BoxOpen()); });
+  Then([this] { EXPECT_TRUE(BoxOpen()); });
   Click(320, 255);
   Run([] { MsgBox(10, 0, "New Colors", "OK"); });
   EXPECT_FALSE(BoxOpen());
@@ -195,7 +195,7 @@ TEST_F(MessageBoxTest, OtherKeysTheRightButtonAndClicksBesideTheButtonsAreIgnore
   for (const KeyStroke& key : {kEscape, kLetterX, kUp, kDown}) Key(key);
   Click(340, 260, false, true);
   Click(230, 210);
-  Check([this] {
+  Then([this] {
     EXPECT_TRUE(BoxOpen());
     EXPECT_TRUE(FocusOn(140));
   });
@@ -211,7 +211,7 @@ TEST_F(MessageBoxTest, AButtonHeldOverTheBoxsButtonWhenItOpensChoosesAtTheFirstP
   MoveCursor(340, 260);  // on the second button of AskBox
   host.Mouse().SetButton(platform::MouseButton::kLeft, true);
   AtFrame(3);  // within the wait for the release
-  Check([this] {
+  Then([this] {
     EXPECT_EQ(Seen(306, 245), 7) << "pressed at once";
     EXPECT_TRUE(BoxOpen()) << "until the button comes up";
   });

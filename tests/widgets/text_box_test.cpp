@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/dialog_steps.h"
+#include "support/dialog_fixture.h"
 #include "support/keystrokes.h"
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/core/wrap16.h"
@@ -57,7 +57,7 @@ class TextBoxTest : public testing::DialogTest {
   }
 
   void ExpectTop(int line) {
-    Check([this, line] { EXPECT_EQ(Row(0), L(line)); });
+    Then([this, line] { EXPECT_EQ(Row(0), L(line)); });
   }
 
   // The characters of `count` cells from (x, y), without trailing blanks; '?' for a cell that
@@ -160,7 +160,7 @@ TEST(TextBoxLayout, TheThumbStaysInsideTheBar) {
 
 TEST_F(TextBoxTest, OpensWithItsFrameControlsAndFirstPage) {
   SetBtn(124, 0, 0, 0, 0, 7, 9, "old");  // its parameters outlive the box
-  Check([this] {
+  Then([this] {
     EXPECT_EQ(ReadText(kX1 + 4, kY1 + 2, 14, kBackColour, kTextColour), "About TESSERAL");
     for (int r = 0; r < 11; ++r) EXPECT_EQ(Row(r), L(r + 1)) << "row " << r;
     EXPECT_EQ(Thumb(), std::make_pair(125, 157)) << "40 lines: 118 * 11 / 40 = 32";
@@ -213,7 +213,7 @@ TEST_F(TextBoxTest, OpensWithItsFrameControlsAndFirstPage) {
 
 TEST_F(TextBoxTest, ASmallBoxIsEnlargedInItsEntry) {
   SetBtn(0, 0, 0, 100, 50, kTextColour, kBackColour, "");
-  Check([this] {
+  Then([this] {
     const BtnRec& b = Widgets().Btns[0];
     EXPECT_EQ(std::make_pair(b.x2, b.y2), std::make_pair(Wrap16(240), Wrap16(80)));
     EXPECT_EQ(Row(0, 28), std::string(28, 'x')) << "28 characters a row";
@@ -238,7 +238,7 @@ TEST_F(TextBoxTest, KeysMoveThroughTheText) {
   };
   for (const Case& c : cases) {
     Key(c.key);
-    Check([this, c] {
+    Then([this, c] {
       EXPECT_EQ(Row(0), L(c.top)) << "scan " << int{c.key.scan};
       BtnRec about = Widgets().Btns[0];
       const TextBoxThumb t = TextBoxThumbOf(TextBoxLayoutOf(about), c.top, 40);
@@ -294,9 +294,9 @@ TEST_F(TextBoxTest, ClicksOnTheArrowsAndTheBar) {
   };
   for (const Case& c : cases) {
     Click(c.hx, c.hy, c.left, c.right);
-    Check([this, c] { EXPECT_EQ(Row(0), L(c.top)) << c.what; });
+    Then([this, c] { EXPECT_EQ(Row(0), L(c.top)) << c.what; });
   }
-  Aim(kX2 - 6, kY1 + 8);
+  Goto(kX2 - 6, kY1 + 8);
   Buttons(false, true);  // a right click closes as well
   Run(Numbered(40));
   EXPECT_EQ(Slot(125).kind, 0);
@@ -304,9 +304,9 @@ TEST_F(TextBoxTest, ClicksOnTheArrowsAndTheBar) {
 
 TEST_F(TextBoxTest, HoldingLeftOnTheDownArrowScrollsALineAPoll) {
   std::vector<std::string> seen;
-  Aim(kX2 - 5, kY2 - 5);
+  Goto(kX2 - 5, kY2 - 5);
   Buttons(true, false);
-  Check([&] {
+  Then([&] {
     everyFrame = [&] {
       const std::string top = Row(0, 3);
       if (seen.empty() || seen.back() != top) seen.push_back(top);
@@ -314,7 +314,7 @@ TEST_F(TextBoxTest, HoldingLeftOnTheDownArrowScrollsALineAPoll) {
   });
   WaitFor([&] { return !seen.empty() && seen.back() == L(30); }, "the last page", 200);
   Buttons(false, false);
-  Check([&] { everyFrame = nullptr; });
+  Then([&] { everyFrame = nullptr; });
   Key(kEscape);
   Run(Numbered(40));
   std::vector<std::string> expected;
@@ -337,7 +337,7 @@ TEST_F(TextBoxTest, BothButtonsOnTheDownArrowGoStraightToTheEnd) {
 TEST_F(TextBoxTest, AShortTextCannotMove) {
   for (KeyStroke key : {kDown, kEnd, kPageDown, kUp, kHome, kPageUp}) {
     Key(key);
-    Check([this, key] {
+    Then([this, key] {
       EXPECT_EQ(Row(0), "one") << int{key.scan};
       EXPECT_EQ(Row(1), "two");
       EXPECT_EQ(Row(2), "") << "rows after the last line are empty";
@@ -347,14 +347,14 @@ TEST_F(TextBoxTest, AShortTextCannotMove) {
   }
   Click(kX2 - 5, kY2 - 5, true, false);
   Click(kX2 - 5, 200, false, true);
-  Check([this] { EXPECT_EQ(Row(0), "one"); });
+  Then([this] { EXPECT_EQ(Row(0), "one"); });
   Key(kEscape);
   Run("one\rtwo");
 }
 
 TEST_F(TextBoxTest, ShowsTheWrappedLines) {
   const std::string text = "abc\r\ndef\r\r" + std::string(70, 'z') + "\rlast word ends in !";
-  Check([this] {
+  Then([this] {
     EXPECT_EQ(Row(0), "abc");
     EXPECT_EQ(Row(1), "def") << "the line feed after a carriage return is not shown";
     EXPECT_EQ(Row(2), "");
@@ -369,13 +369,13 @@ TEST_F(TextBoxTest, ShowsTheWrappedLines) {
 
 TEST_F(TextBoxTest, ShowsTheFirst4000LinesOfALongerText) {
   Key(kEnd);
-  Check([this] {
+  Then([this] {
     EXPECT_EQ(Row(0), L(3990));
     EXPECT_EQ(Row(10), L(4000));
     EXPECT_EQ(Thumb(), std::make_pair(238, 242));
   });
   Key(kPageDown);
-  Check([this] { EXPECT_EQ(Row(10), L(4000)); });
+  Then([this] { EXPECT_EQ(Row(10), L(4000)); });
   Key(kEscape);
   Run(Numbered(4500));
 }
@@ -395,7 +395,7 @@ TEST_F(TextBoxTest, BoxesOffTheScreenOrLargerThanItDrawOnlyWhatShows) {
                  {32700, 32700, 0, 0, 6},
                  {100, -32768, 100, -200, 6}}) {
     SetBtn(0, Wrap16(c.x1), Wrap16(c.y1), Wrap16(c.x2), Wrap16(c.y2), kTextColour, kBackColour, "");
-    Check([this, c] { EXPECT_TRUE(SeenRectIs(0, 0, 639, 479, c.inside)) << c.x1; });
+    Then([this, c] { EXPECT_TRUE(SeenRectIs(0, 0, 639, 479, c.inside)) << c.x1; });
     Key(kEscape);
     Run(Numbered(40));
     clear();

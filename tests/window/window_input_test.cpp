@@ -47,8 +47,10 @@ class WindowSession {
   std::uint64_t ArrivedAt(ScreenPoint p) const {
     std::uint64_t since = 0;
     for (const auto& [frame, spot] : hot) {
-      if (spot != p) since = 0;
-      else if (since == 0) since = frame;
+      if (spot != p)
+        since = 0;
+      else if (since == 0)
+        since = frame;
     }
     return since;
   }
@@ -95,11 +97,13 @@ TEST_P(PointerJump, TheCursorGoesStraightToThePointerWithinAFewPolls) {
   const Jump& j = GetParam();
   WindowSession s(j.view);
   if (j.before) {
-    s.At(4, [&](WindowInput& in) { in.PointerAt(On(j.view, j.before->x, j.before->y).x,
-                                                On(j.view, j.before->x, j.before->y).y); });
+    s.At(4, [&](WindowInput& in) {
+      in.PointerAt(On(j.view, j.before->x, j.before->y).x, On(j.view, j.before->x, j.before->y).y);
+    });
   }
-  s.At(10, [&](WindowInput& in) { in.PointerAt(On(j.view, j.to.x, j.to.y).x,
-                                              On(j.view, j.to.x, j.to.y).y); });
+  s.At(10, [&](WindowInput& in) {
+    in.PointerAt(On(j.view, j.to.x, j.to.y).x, On(j.view, j.to.x, j.to.y).y);
+  });
   s.Run(40);
   EXPECT_EQ(s.HotAtEnd(), j.arrives);
   const std::uint64_t at = s.ArrivedAt(j.arrives);
@@ -114,7 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
         Jump{"ontoAboutFromOutside", {1, 0, 0}, std::nullopt, {560, 8}, {560, 8}},
         Jump{"leftAndUpByMuchMoreThan64", {2, 40, 20}, {{600, 450}}, {3, 2}, {3, 2}},
         Jump{"acrossTheWholeScreenAtScale3", {3, 0, 0}, {{0, 0}}, {630, 470}, {630, 470}},
-        Jump{"toTheLastPixelTheCursorStopsAtItsClamp", {1, 0, 0}, {{320, 240}}, {639, 479},
+        Jump{"toTheLastPixelTheCursorStopsAtItsClamp",
+             {1, 0, 0},
+             {{320, 240}},
+             {639, 479},
              {638, 478}}),
     [](const ::testing::TestParamInfo<Jump>& param) { return std::string(param.param.what); });
 
@@ -132,6 +139,37 @@ TEST(WindowInput, AClickRightAfterAJumpLandsWhereThePointerWas) {
     s.Run(60);
     EXPECT_EQ(s.Painted(), (std::vector<ScreenPoint>{target})) << target.x << ", " << target.y;
   }
+}
+
+TEST(WindowInput, AQuickDragGoesStraightToWhereTheButtonCameUpWithoutOvershooting) {
+  WindowSession s;
+  s.At(4, [](WindowInput& in) { in.PointerAt(100, 100); });
+  s.At(20, [](WindowInput& in) {
+    in.Button(MouseButton::kLeft, true);
+    in.PointerAt(160, 130);  // the release waits a poll behind the press, and so does this
+    in.Button(MouseButton::kLeft, false);
+  });
+  s.Run(40);
+  for (auto it = s.hot.find(20); it != s.hot.end(); ++it) {
+    EXPECT_LE(it->second.x, 160) << "frame " << it->first;
+    EXPECT_LE(it->second.y, 130) << "frame " << it->first;
+  }
+  EXPECT_EQ(s.HotAtEnd(), (ScreenPoint{160, 130}));
+}
+
+TEST(WindowInput, AClickWhereTheCursorCannotGoLandsAtItsEdgeAtOnce) {
+  WindowSession s;
+  s.At(4, [](WindowInput& in) { in.PointerAt(300, 300); });
+  s.At(20, [](WindowInput& in) {
+    in.PointerAt(639, 300);  // the arrow's corner stops at 638
+    in.Button(MouseButton::kLeft, true);
+    in.Button(MouseButton::kLeft, false);
+  });
+  s.At(30, [](WindowInput& in) { in.PointerAt(300, 300); });
+  s.Run(40);
+  EXPECT_EQ(s.Painted(), (std::vector<ScreenPoint>{{638, 300}}));
+  EXPECT_EQ(s.hot.at(28), (ScreenPoint{638, 300}));
+  EXPECT_EQ(s.host.warps.back(), (WindowPoint{638, 300})) << "the pointer stays on the cursor";
 }
 
 TEST(WindowInput, NothingIsAimedOffTheFrameAndComingBackTheCursorGoesToThePointer) {

@@ -4,14 +4,18 @@
 #
 #   window_test.sh CASE DEMO PROBE WORK
 #
-# CASE is one of: launch1, launch2, about, keys, hostkeys, altx, close, sigterm, sigint,
-# record, nodisplay.
+# CASE is one of: launch1, launch2, point1, point2, point3, fullscreen, fit, capture, about,
+# keys, hostkeys, altx, close, sigterm, sigint, record, nodisplay; with -wm after it, the
+# case runs under a window manager (openbox), as on a desktop (fullscreen always does).
 # DEMO is tesseral-demo, PROBE window_probe, WORK a folder for the run (emptied first).
 set -u
 set -m  # background jobs keep the default handling of SIGINT, as from a terminal
 
 case_name=$1
 demo=$2
+# CASE-wm: the same under a window manager (openbox) on the X server.
+use_wm=""
+case "$case_name" in *-wm) use_wm=1 ;; esac
 probe=$3
 work=$4
 
@@ -40,7 +44,8 @@ cleanup() {
 trap cleanup EXIT
 
 # Starts a private X server on a display number it picks itself, so tests can run side by
-# side; waits until it is ready.
+# side; waits until it is ready. Without -noreset the server resets whenever its last client
+# leaves (an xdotool call before the demo starts), and a client connecting then is refused.
 start_x() {
   local screen=${1:-1600x1200}
   for tool in Xvfb xdotool; do
@@ -48,7 +53,7 @@ start_x() {
       fail "$tool is not installed: the window tests need Xvfb and xdotool" \
         "(scripts/install-deps.sh installs them; make test runs it)"
   done
-  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>display.txt 2>xvfb.log &
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>display.txt 2>xvfb.log &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s display.txt ] && break
@@ -57,6 +62,7 @@ start_x() {
   done
   [ -s display.txt ] || fail "Xvfb gave no display number"
   export DISPLAY=":$(head -n 1 display.txt)"
+  [ -n "$use_wm" ] && start_wm
 }
 
 # Starts a small window manager, so that full screen, minimum sizes and decorations are
@@ -81,8 +87,15 @@ window=""
 start_demo() {
   "$demo" "$@" >out.txt 2>err.txt &
   demo_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^TESSERAL$' | head -n 1)
-  [ -n "$window" ] || fail "no window titled TESSERAL appeared"
+  # Searched again and again rather than with --sync: a search stops at an X error when a
+  # window it looks at goes away meanwhile, as SDL's short-lived windows at start-up do.
+  for _ in $(seq 200); do
+    window=$(xdotool search --onlyvisible --name '^TESSERAL$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && return
+    kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before its window appeared"
+    sleep 0.1
+  done
+  fail "no window titled TESSERAL appeared"
 }
 
 # Waits until every listed frame pixel "X Y C" shows its colour.
@@ -154,7 +167,7 @@ launch_screen_pixels=(
   320 240 0 639 479 0
 )
 
-case "$case_name" in
+case "${case_name%-wm}" in
   launch1 | launch2)
     scale=${case_name#launch}
     start_x
@@ -168,7 +181,8 @@ case "$case_name" in
   point1 | point2 | point3)
     # A person's way with the mouse: the pointer put straight onto what is drawn, one jump
     # each time, and the click at once, from every direction and after every kind of trip.
-    scale=${case_name#point}
+    scale=${case_name%-wm}
+    scale=${scale#point}
     start_x 2400x1800
     point_off_window
     start_demo --scale "$scale"
@@ -261,8 +275,8 @@ case "$case_name" in
   fullscreen)
     # Under a window manager: full screen by --fullscreen, then by Alt-Enter back and forth,
     # the frame scaled and centred each time, and clicks landing where the pointer is.
+    use_wm=1
     start_x 1600x1200
-    start_wm
     point_off_window
     start_demo --fullscreen --scale 1
     scale=2 # 1600x1200 fits the frame twice

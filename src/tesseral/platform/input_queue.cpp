@@ -39,6 +39,20 @@ void InputQueue::ShiftState(std::uint8_t state) {
   events_.push_back(event);
 }
 
+void InputQueue::StopWaitingForCursor() {
+  for (Event& event : events_) event.at.reset();
+}
+
+ScreenPoint InputQueue::QueuedMotion() const {
+  ScreenPoint sum;
+  for (const Event& event : events_) {
+    if (event.kind != Kind::kMotion) continue;
+    sum.x += event.dx;
+    sum.y += event.dy;
+  }
+  return sum;
+}
+
 std::optional<ScreenPoint> InputQueue::CursorWanted() const {
   for (const Event& event : events_) {
     if (event.kind == Kind::kButton && event.at) return event.at;

@@ -53,7 +53,8 @@ struct InputTargets {
 class InputQueue {
  public:
   // Deliveries a button change waits for the cursor before it goes in regardless: the
-  // cursor may never get there (the program holds it, or clamps it at an edge).
+  // cursor may never get there (the program holds it, or clamps it at an edge). Twelve
+  // polls: a read carries 64 pixels leftwards, so crossing the screen takes ten.
   static constexpr int kCursorPatience = 24;
 
   void Motion(int dx, int dy);
@@ -72,6 +73,10 @@ class InputQueue {
                InputListener* listener);
 
   bool Pending() const { return !events_.empty(); }
+  // Changes waiting for the cursor wait no more: it cannot get where they happened.
+  void StopWaitingForCursor();
+  // The motion queued and not delivered yet.
+  ScreenPoint QueuedMotion() const;
   // Where the first change waiting for the cursor wants it, if one waits.
   std::optional<ScreenPoint> CursorWanted() const;
 
