@@ -4,9 +4,10 @@
 //
 //   node page_test.mjs CASE SITE DEMO WORK
 //
-// CASE is one of: load, tour, pointer, pointer-hidpi, keys, page, figures. SITE is the page's folder (make
-// web), DEMO the native tesseral-demo (for the reference screenshots), WORK a folder for the
-// run (emptied first). Exit status 0 when the case passed.
+// CASE is one of: load, tour, pointer, pointer-hidpi, keys, page, figures. SITE is the
+// page's folder (make web), DEMO the native tesseral-demo (for the reference screenshots),
+// WORK a folder for the run (emptied first). Exit status 0 when the case passed. CHROMIUM in
+// the environment names another browser binary than Debian's.
 import {execFileSync} from 'node:child_process';
 import {existsSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {join, resolve} from 'node:path';
@@ -61,12 +62,10 @@ async function openPage(deviceScaleFactor) {
     }
   });
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  const started = Date.now();
   await page.goto(address);
   await page.waitForFunction(() => window.Module && Module.firstFrameAt > 0, null,
                              {timeout: 20000});
-  const loadMs = Date.now() - started;
-  return {server, browser, page, problems, address, loadMs};
+  return {server, browser, page, problems};
 }
 
 async function closePage(session) {
