@@ -65,7 +65,7 @@ async function openPage(deviceScaleFactor) {
   await page.goto(address);
   await page.waitForFunction(() => window.Module && Module.firstFrameAt > 0, null,
                              {timeout: 20000});
-  return {server, browser, page, problems};
+  return {server, browser, page, problems, address};
 }
 
 async function closePage(session) {
@@ -242,6 +242,16 @@ const cases = {
     if (visible.width !== 640 * kScale) fail(`the canvas is ${visible.width} wide`);
     if (visible.cursor !== 'none') fail(`the system pointer shows over the canvas`);
     if (visible.rendering !== 'pixelated') fail(`the canvas is scaled ${visible.rendering}`);
+
+    // The server gives the program's code its type and nothing outside the page's folder.
+    const status = async (path) => (await fetch(new URL(path, session.address))).status;
+    const served = {
+      wasm: (await fetch(new URL('index.wasm', session.address))).headers.get('content-type'),
+      escapes: [await status('/..%2F..%2Fetc%2Fpasswd'), await status('/..%2Fpage_test.mjs'),
+                await status('/nothing.js')],
+    };
+    if (served.wasm !== 'application/wasm') fail(`index.wasm is served as ${served.wasm}`);
+    if (served.escapes.some((s) => s !== 404)) fail(`paths outside the page: ${served.escapes}`);
 
     // Opened as a file the program cannot load its code: the page says so and how to open it.
     const asFile = await session.browser.newPage();
