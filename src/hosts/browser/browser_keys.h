@@ -2,21 +2,19 @@
 //
 // A KeyboardEvent names the physical key in `code` ("KeyA", "ArrowUp", "Numpad7"), whatever
 // the layout, and what it typed in `key` ("a", "@", or a name such as "Enter"). The code
-// gives the PC scan code (set 1); the typed character, when there is one, goes with it
-// through KeyPairing as a window host's text does. Standard library only, so that the
-// table is tested without a browser.
+// gives the PC scan code (PcKeyOfCode, pc_keys.h); the typed character, when there is one,
+// goes with it through KeyPairing as a window host's text does. Standard library only, so
+// that it is tested without a browser.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "hosts/pc_keys.h"
 #include "hosts/window_keys.h"
 
 namespace tesseral::hosts {
-
-// The PC key of a KeyboardEvent's `code`; scan 0 for keys a PC keyboard lacks.
-PcKey PcKeyOfCode(std::string_view code);
 
 // The character a KeyboardEvent's `key` typed, as code page 437; empty when `key` names a
 // key rather than being its character ("Enter", "Shift", "Dead", "F1").
