@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "hosts/browser/browser_page.h"
-#include "hosts/vga_palette.h"
 #include "hosts/window_text.h"
 
 namespace tesseral::hosts {
@@ -24,17 +23,6 @@ using platform::kScreenWidth;
 constexpr const char* kCanvas = "#screen";
 const char* const kDocument = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
 const char* const kWindow = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-
-// The VGA palette as the canvas's RGBA bytes read as little-endian words.
-PixelPalette RgbaPalette() {
-  PixelPalette palette{};
-  for (std::size_t i = 0; i < palette.size(); ++i) {
-    const Rgb& c = kVgaPalette[i];
-    palette[i] = 0xFF000000u | static_cast<std::uint32_t>(c.b) << 16 |
-                 static_cast<std::uint32_t>(c.g) << 8 | c.r;
-  }
-  return palette;
-}
 
 // The lower-case character a key types alone on a common layout, or 0: what tells AltGr's
 // own characters from the key's.
