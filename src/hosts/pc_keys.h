@@ -6,11 +6,23 @@
 // layout. One table holds them all, so every host reports a key with the same scan code.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
-#include "hosts/window_keys.h"
-
 namespace tesseral::hosts {
+
+// What a key press yields besides its scan code.
+enum class KeyTyping : std::uint8_t {
+  kNone,    // nothing typed: Enter, Escape, the arrows, the function keys, the modifiers
+  kText,    // the layout types a character (letters, digits, punctuation, Space)
+  kNumLock  // a keypad key: a digit or a point with Num Lock, else a cursor key
+};
+
+// A host's key as the PC keyboard's: its physical scan code and whether it types.
+struct PcKey {
+  std::uint8_t scan = 0;  // 0: the key has no place on a PC keyboard
+  KeyTyping typing = KeyTyping::kNone;
+};
 
 // Scan 0 for keys a PC keyboard lacks.
 PcKey PcKeyOfUsage(int usage);

@@ -13,22 +13,10 @@
 #include <vector>
 
 #include "hosts/bios_keys.h"
+#include "hosts/pc_keys.h"
 #include "tesseral/platform/keyboard.h"
 
 namespace tesseral::hosts {
-
-// What a key press yields besides its scan code.
-enum class KeyTyping : std::uint8_t {
-  kNone,    // nothing typed: Enter, Escape, the arrows, the function keys, the modifiers
-  kText,    // the layout types a character (letters, digits, punctuation, Space)
-  kNumLock  // a keypad key: a digit or a point with Num Lock, else a cursor key
-};
-
-// A host's key as the PC keyboard's: its physical scan code and whether it types.
-struct PcKey {
-  std::uint8_t scan = 0;  // 0: the key has no place on a PC keyboard
-  KeyTyping typing = KeyTyping::kNone;
-};
 
 struct KeyPress {
   std::uint8_t scan = 0;  // the PC scan code (set 1)
