@@ -428,9 +428,17 @@ const cases = {
   async figures(session) {
     const {page} = session;
     const sample = () => page.evaluate(() => [Module.retraces, Module.busyMs, performance.now()]);
+    // The renderer's main thread: everything the page costs there, the browser's own work
+    // for its timers and drawing included.
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics
+                                        .find((m) => m.name === 'TaskDuration').value;
     const before = await sample();
+    const tasksBefore = await taskSeconds();
     await page.waitForTimeout(3000);
     const after = await sample();
+    const tasks = (await taskSeconds()) - tasksBefore;
     const retraces = after[0] - before[0];
     const perSecond = retraces / ((after[2] - before[2]) / 1000);
     const busy = (after[1] - before[1]) / retraces;
@@ -441,7 +449,9 @@ const cases = {
                 `js ${Math.round(statSync(join(site, 'index.js')).size / 1024)} KB; ` +
                 `first frame ${firstFrame.toFixed(0)} ms after navigation`);
     console.log(`page: ${perSecond.toFixed(1)} retraces a second, ` +
-                `${busy.toFixed(3)} ms of program time per idle retrace`);
+                `${busy.toFixed(3)} ms of program time per idle retrace, ` +
+                `${(100 * tasks / ((after[2] - before[2]) / 1000)).toFixed(2)} % of the ` +
+                `renderer's main thread while idle`);
     // Paced by the host, never faster than the display's 60 a second.
     if (!(perSecond > 0 && perSecond < 62)) fail(`${perSecond} retraces a second`);
   },
