@@ -56,12 +56,12 @@ install_packages() {
 # The browser tests' npm packages, as the lock file pins them, installed again when the lock
 # file changed.
 install_npm_packages() {
-  dir="$(dirname "$0")/../tests/browser"
+  dir="$(dirname "$0")/../tests/hosts/browser"
   stamp="$dir/node_modules/.package-lock.json"
   if [ -f "$stamp" ] && [ "$stamp" -nt "$dir/package-lock.json" ]; then
     return 0
   fi
-  echo "Installing the browser tests' npm packages (tests/browser/package-lock.json)"
+  echo "Installing the browser tests' npm packages (tests/hosts/browser/package-lock.json)"
   log="$(mktemp)"
   if ! (cd "$dir" && npm ci --no-audit --no-fund) >"$log" 2>&1; then
     cat "$log" >&2

@@ -1,4 +1,4 @@
-#include "hosts/browser/browser_host.h"
+#include "tesseral/hosts/browser/browser_host.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "hosts/browser/browser_page.h"
-#include "hosts/window_text.h"
+#include "tesseral/hosts/browser/browser_page.h"
+#include "tesseral/hosts/window/window_text.h"
 
 namespace tesseral::hosts {
 

@@ -22,12 +22,12 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/browser/browser_keys.h"
-#include "hosts/hot_spot_probe.h"
-#include "hosts/window_frame.h"
-#include "hosts/window_input.h"
-#include "hosts/window_keys.h"
-#include "hosts/window_pacer.h"
+#include "tesseral/hosts/browser/browser_keys.h"
+#include "tesseral/hosts/common/hot_spot_probe.h"
+#include "tesseral/hosts/window/window_frame.h"
+#include "tesseral/hosts/window/window_input.h"
+#include "tesseral/hosts/window/window_keys.h"
+#include "tesseral/hosts/window/window_pacer.h"
 #include "tesseral/platform/pc_machine.h"
 
 struct EmscriptenMouseEvent;

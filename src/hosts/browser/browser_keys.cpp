@@ -1,6 +1,6 @@
-#include "hosts/browser/browser_keys.h"
+#include "tesseral/hosts/browser/browser_keys.h"
 
-#include "hosts/window_text.h"
+#include "tesseral/hosts/window/window_text.h"
 #include "tesseral/platform/keyboard.h"
 
 namespace tesseral::hosts {

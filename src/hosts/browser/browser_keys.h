@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/pc_keys.h"
-#include "hosts/window_keys.h"
+#include "tesseral/hosts/common/pc_keys.h"
+#include "tesseral/hosts/window/window_keys.h"
 
 namespace tesseral::hosts {
 

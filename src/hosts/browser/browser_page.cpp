@@ -1,4 +1,4 @@
-#include "hosts/browser/browser_page.h"
+#include "tesseral/hosts/browser/browser_page.h"
 
 #include <emscripten/emscripten.h>
 

@@ -1,14 +1,19 @@
-#include "hosts/browser/browser_run.h"
+#include "tesseral/hosts/browser/browser_run.h"
 
 #include <utility>
 
-#include "hosts/browser/browser_host.h"
+#include "tesseral/hosts/browser/browser_host.h"
+#include "tesseral/platform/host.h"
 
 namespace tesseral::hosts {
 
-void RunInBrowser(const std::function<void(platform::Host&)>& program, HotSpotProbe hotSpot) {
+void RunInBrowser(const Program& program, HotSpotProbe hotSpot) {
   BrowserHost host(std::move(hotSpot));
-  program(host);
+  try {
+    program(host);
+  } catch (const platform::HostClosed&) {
+    // A program may leave by letting the host's end of the session pass.
+  }
 }
 
 }  // namespace tesseral::hosts
