@@ -25,10 +25,19 @@ void Hello(platform::Host& host) {
   host.SetDisplayMode(platform::DisplayMode::kGraphics640x480);
   Toolkit toolkit(host);
   ClearScreen(1);
-  AddMenu({.name = "HelloBar", .header = 20, .labels = {" eXit", " Greet"}, .x1 = 1, .y1 = 1,
-           .x2 = 638, .y2 = 12});
-  AddMenu({.name = "Greetings", .header = 30, .labels = {" Hello", " Good day"},
-           .layout = MenuLayout::kDropDown, .below = 22, .width = 88});
+  AddMenu({.name = "HelloBar",
+           .header = 20,
+           .labels = {" eXit", " Greet"},
+           .x1 = 1,
+           .y1 = 1,
+           .x2 = 638,
+           .y2 = 12});
+  AddMenu({.name = "Greetings",
+           .header = 30,
+           .labels = {" Hello", " Good day"},
+           .layout = MenuLayout::kDropDown,
+           .below = 22,
+           .width = 88});
   DefaultCursor();
   RunMenuBar("HelloBar", Activate);
   host.SetDisplayMode(platform::DisplayMode::kText);
