@@ -63,22 +63,39 @@ fs::path Resolved(const fs::path& target) {
 }  // namespace
 
 // The file as a stream buffer without buffering of its own: stdio buffers.
+// The first failure's reason is kept, since errno has changed by the time of Commit.
 class AtomicFile::StdioBuffer : public std::streambuf {
  public:
-  explicit StdioBuffer(std::FILE* file) : file_(file) {}
+  StdioBuffer(std::FILE* file, int& failure) : file_(file), failure_(failure) {}
 
  protected:
   int_type overflow(int_type c) override {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    return std::fputc(c, file_) == EOF ? traits_type::eof() : c;
+    errno = 0;
+    if (std::fputc(c, file_) != EOF) return c;
+    Failed();
+    return traits_type::eof();
   }
   std::streamsize xsputn(const char* s, std::streamsize n) override {
-    return static_cast<std::streamsize>(std::fwrite(s, 1, static_cast<std::size_t>(n), file_));
+    errno = 0;
+    const std::size_t written = std::fwrite(s, 1, static_cast<std::size_t>(n), file_);
+    if (written < static_cast<std::size_t>(n)) Failed();
+    return static_cast<std::streamsize>(written);
   }
-  int sync() override { return std::fflush(file_) == 0 ? 0 : -1; }
+  int sync() override {
+    errno = 0;
+    if (std::fflush(file_) == 0) return 0;
+    Failed();
+    return -1;
+  }
 
  private:
+  void Failed() {
+    if (failure_ == 0) failure_ = errno;
+  }
+
   std::FILE* file_;
+  int& failure_;
 };
 
 AtomicFile::AtomicFile() = default;
@@ -150,7 +167,7 @@ bool AtomicFile::Open(const fs::path& target, std::string& error) {
 
 std::ostream& AtomicFile::Stream() {
   if (!stream_) {
-    buffer_ = std::make_unique<StdioBuffer>(file_);
+    buffer_ = std::make_unique<StdioBuffer>(file_, writeError_);
     stream_ = std::make_unique<std::ostream>(buffer_.get());
     if (file_ == nullptr) stream_->setstate(std::ios::badbit);
   }
@@ -164,7 +181,7 @@ bool AtomicFile::Commit(std::string& error) {
   }
   errno = 0;
   bool ok = std::fflush(file_) == 0 && std::ferror(file_) == 0;
-  int reason = errno;
+  int reason = writeError_ != 0 ? writeError_ : errno;
   if (std::fclose(file_) != 0 && ok) {
     ok = false;
     reason = errno;
@@ -195,6 +212,7 @@ void AtomicFile::Discard() {
   registered_ = -1;
   writing_.clear();
   direct_ = false;
+  writeError_ = 0;
   stream_.reset();
   buffer_.reset();
 }

@@ -1,5 +1,9 @@
 #include "hosts/headless_run.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <system_error>
@@ -7,6 +11,30 @@
 #include "hosts/gif_recorder.h"
 
 namespace tesseral::hosts {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Why screenshots could not be written into the folder, or "". The folder itself is
+// created at the first shot, so the nearest part of it that exists must take new entries.
+std::string OutputFolderProblem(const fs::path& folder) {
+  if (folder.empty()) return "no folder name given";
+  std::error_code ec;
+  if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) return "the output folder is a file";
+  fs::path existing = fs::absolute(folder, ec);
+  while (!fs::exists(existing, ec) && existing.has_relative_path()) {
+    existing = existing.parent_path();
+  }
+  if (!fs::is_directory(existing, ec)) return existing.string() + " is not a folder";
+  if (access(existing.c_str(), W_OK | X_OK) != 0) {
+    return (existing == fs::absolute(folder, ec) ? std::string() : existing.string() + ": ") +
+           std::strerror(errno);
+  }
+  return {};
+}
+
+}  // namespace
 
 int RunScript(const Program& program, std::string_view scriptText, const HeadlessOptions& options,
               std::ostream& out, std::ostream& err) {
@@ -17,10 +45,10 @@ int RunScript(const Program& program, std::string_view scriptText, const Headles
     for (const std::string& e : errors) err << e << '\n';
     return 2;
   }
-  std::error_code ec;
-  if (std::filesystem::exists(options.outDir, ec) &&
-      !std::filesystem::is_directory(options.outDir, ec)) {
-    err << options.outDir.string() << ": the output folder is a file\n";
+  // Every place the run writes to is checked before anything runs.
+  if (const std::string problem = OutputFolderProblem(options.outDir); !problem.empty()) {
+    err << "--out " << options.outDir.string() << ": cannot write screenshots there: "
+        << problem << '\n';
     return 2;
   }
 
