@@ -10,7 +10,7 @@ SECONDS    ?= 300
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: run test bench deps build build-asan build-fuzz test-normal test-asan test-fuzz fuzz format clean
+.PHONY: run test bench soak deps build build-asan build-fuzz test-normal test-asan test-fuzz fuzz format clean
 
 # In a window where a display is available; otherwise the guided tour, headless.
 run: build
@@ -59,6 +59,14 @@ test-normal: build
 
 test-asan: build-asan
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The soak test for longer: random input through the demo for FRAMES frames from SEED, in
+# the normal build and under the sanitizers (make soak FRAMES=1000000 SEED=7).
+FRAMES ?= 1000000
+SEED   ?= 1
+soak: build build-asan
+	TESSERAL_SOAK_FRAMES=$(FRAMES) TESSERAL_SOAK_SEED=$(SEED) $(BUILD)/tests/soak_tests
+	TESSERAL_SOAK_FRAMES=$(FRAMES) TESSERAL_SOAK_SEED=$(SEED) $(ASAN_BUILD)/tests/soak_tests
 
 # The benchmark suite: every figure a ratio to a baseline measured in the same run.
 bench: build
