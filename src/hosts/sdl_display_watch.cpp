@@ -88,6 +88,10 @@ bool DisplayWatch::Lost() const {
   return watched != nullptr && (connectionLost || windowGone);
 }
 
+void DisplayWatch::Settle() {
+  if (watched != nullptr && !connectionLost) XSync(watched, False);
+}
+
 #else
 
 DisplayWatch::DisplayWatch(SDL_Window*) {}
@@ -95,6 +99,7 @@ DisplayWatch::~DisplayWatch() = default;
 void DisplayWatch::Event(const SDL_Event&) {}
 bool DisplayWatch::ConnectionLost() const { return false; }
 bool DisplayWatch::Lost() const { return false; }
+void DisplayWatch::Settle() {}
 
 #endif
 

@@ -24,6 +24,9 @@ class DisplayWatch {
   bool ConnectionLost() const;
   // The connection, or the window on it, is gone.
   bool Lost() const;
+  // Waits for the answers to everything asked so far, so that their errors reach the watch
+  // (SDL_Quit puts Xlib's own handler back before it closes the connection).
+  void Settle();
 };
 
 }  // namespace tesseral::hosts

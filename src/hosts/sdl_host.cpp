@@ -111,6 +111,7 @@ SdlHost::~SdlHost() {
   SDL_DestroyTexture(texture_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
+  watch_->Settle();
   SDL_Quit();
   watch_.reset();
 }
