@@ -27,9 +27,9 @@ namespace hosts = tesseral::hosts;
 namespace step = tesseral::hosts::step;
 
 constexpr std::string_view kName = "fuzz.script";
-constexpr int kMaxWait = 8;          // frames a wait may let pass here
-constexpr int kFrameBudget = 1200;   // frames of all waits and clicks together
-constexpr int kMaxGotos = 24;        // each takes a few frames, or fails after sixteen
+constexpr int kMaxWait = 8;         // frames a wait may let pass here
+constexpr int kFrameBudget = 1200;  // frames of all waits and clicks together
+constexpr int kMaxGotos = 24;       // each takes a few frames, or fails after sixteen
 
 void Require(bool holds, const char* what, std::string_view detail = {}) {
   if (holds) return;
@@ -71,8 +71,8 @@ hosts::ScreenPoint CursorHotSpot() {
 
 const std::filesystem::path& ScratchFolder() {
   static const std::filesystem::path folder = [] {
-    auto path = std::filesystem::temp_directory_path() /
-                ("tesseral_fuzz_run_" + std::to_string(getpid()));
+    auto path =
+        std::filesystem::temp_directory_path() / ("tesseral_fuzz_run_" + std::to_string(getpid()));
     std::filesystem::create_directories(path);
     return path;
   }();

@@ -3,10 +3,10 @@
 // The program itself reads no command line, environment or file: the options belong to
 // the host that stands in for the machine beneath. Each host adds its own group of options
 // and main picks the host from what was given.
-#include <CLI/CLI.hpp>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include <cerrno>
 #include <cstdio>

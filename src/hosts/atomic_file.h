@@ -54,7 +54,8 @@ class AtomicFile {
   bool direct_ = false;  // the target itself is written (not a regular file)
   std::FILE* file_ = nullptr;
   int registered_ = -1;
-  int writeError_ = 0;  // errno of the first failed write through Stream()  // the temporary's entry in the signal handlers' list
+  int writeError_ = 0;  // errno of the first failed write through Stream()  // the temporary's
+                        // entry in the signal handlers' list
   std::unique_ptr<StdioBuffer> buffer_;
   std::unique_ptr<std::ostream> stream_;
 };

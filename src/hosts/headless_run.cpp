@@ -47,8 +47,8 @@ int RunScript(const Program& program, std::string_view scriptText, const Headles
   }
   // Every place the run writes to is checked before anything runs.
   if (const std::string problem = OutputFolderProblem(options.outDir); !problem.empty()) {
-    err << "--out " << options.outDir.string() << ": cannot write screenshots there: "
-        << problem << '\n';
+    err << "--out " << options.outDir.string() << ": cannot write screenshots there: " << problem
+        << '\n';
     return 2;
   }
 

@@ -97,8 +97,12 @@ void DisplayWatch::Settle() {
 DisplayWatch::DisplayWatch(SDL_Window*) {}
 DisplayWatch::~DisplayWatch() = default;
 void DisplayWatch::Event(const SDL_Event&) {}
-bool DisplayWatch::ConnectionLost() const { return false; }
-bool DisplayWatch::Lost() const { return false; }
+bool DisplayWatch::ConnectionLost() const {
+  return false;
+}
+bool DisplayWatch::Lost() const {
+  return false;
+}
 void DisplayWatch::Settle() {}
 
 #endif

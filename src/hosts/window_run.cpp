@@ -33,8 +33,8 @@ int RunInWindow(const WindowOptions& options, std::ostream& err) {
   if (!options.recordPath.empty()) {
     std::string error;
     if (!file.Open(options.recordPath, error)) {
-      err << "tesseral-demo: cannot write the recording to " << options.recordPath << ": "
-          << error << '\n';
+      err << "tesseral-demo: cannot write the recording to " << options.recordPath << ": " << error
+          << '\n';
       return kRefused;
     }
   }

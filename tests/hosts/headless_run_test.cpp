@@ -319,8 +319,8 @@ TEST_F(HeadlessRunTest, OutputPlacesAreCheckedBeforeAnythingRuns) {
   if (geteuid() != 0) {  // permissions do not hold back the superuser
     const auto locked = scratch.Path() / "locked";
     std::filesystem::create_directories(locked);
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
-                                             std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     outDir = locked / "shots";
     recordGif = false;
     trace = {};

@@ -49,8 +49,8 @@ bool IsExitSlot(const ButtonSlot& b) {
 bool SpinRunning(const Toolkit& toolkit) {
   const CursorState& c = toolkit.cursor;
   const bool onLaunchScreen = IsExitSlot(toolkit.buttons[1]);
-  const bool overFigure = c.drawnX < 401 && c.drawnX + c.width > 240 && c.drawnY < 321 &&
-                          c.drawnY + c.height > 160;
+  const bool overFigure =
+      c.drawnX < 401 && c.drawnX + c.width > 240 && c.drawnY < 321 && c.drawnY + c.height > 160;
   return onLaunchScreen && toolkit.widgets.LeftBtn == 1 && overFigure;
 }
 
@@ -107,8 +107,8 @@ class SlotLayers {
       }
       for (int s : top) removed.erase(s);
       if (!left.empty() && left.size() < top.size()) {
-        problem = "a closed layer of buttons left slot " + std::to_string(*left.begin()) +
-                  " defined";
+        problem =
+            "a closed layer of buttons left slot " + std::to_string(*left.begin()) + " defined";
         top = left;
         break;
       }
@@ -146,8 +146,8 @@ struct NamedKey {
 const std::vector<platform::KeyStroke>& Keys(std::vector<int>& weights) {
   static const std::vector<NamedKey> named = [] {
     std::vector<NamedKey> keys;
-    for (const char* name : {"Enter", "Escape", "Space", "Tab", "Backspace", "Up", "Down",
-                             "Left", "Right", "Home", "End", "PgUp", "PgDn", "Insert", "Delete"}) {
+    for (const char* name : {"Enter", "Escape", "Space", "Tab", "Backspace", "Up", "Down", "Left",
+                             "Right", "Home", "End", "PgUp", "PgDn", "Insert", "Delete"}) {
       keys.push_back({name, {}, 6});
     }
     keys.push_back({"Enter", {}, 20});
@@ -237,8 +237,8 @@ class RandomInput {
         if (b.kind != 0 && (!IsExitSlot(b) || Chance(10))) defined.push_back(&b);
       }
       if (!defined.empty()) {
-        const ButtonSlot& b = *defined[static_cast<std::size_t>(
-            Uniform(0, static_cast<int>(defined.size()) - 1))];
+        const ButtonSlot& b =
+            *defined[static_cast<std::size_t>(Uniform(0, static_cast<int>(defined.size()) - 1))];
         x = Uniform(std::min(b.x1, b.x2), std::max(b.x1, b.x2));
         y = Uniform(std::min(b.y1, b.y2), std::max(b.y1, b.y2));
       }
@@ -252,7 +252,8 @@ class RandomInput {
     input.Button(button, true);
     pendingUp_ = button;
     // Some are held for a while: Spin animates, menus follow the pointer.
-    upAt_ = host.Frames() + static_cast<std::uint64_t>(Chance(80) ? Uniform(1, 6) : Uniform(10, 120));
+    upAt_ =
+        host.Frames() + static_cast<std::uint64_t>(Chance(80) ? Uniform(1, 6) : Uniform(10, 120));
   }
 
   std::mt19937_64 random_;
@@ -329,8 +330,8 @@ TEST(Soak, RandomInputKeepsTheScreenTheButtonsAndTheReportSound) {
     std::cout << "soak seed " << seed << ": " << result.frames << " frames, " << result.runs
               << " runs\n";
     for (const std::string& failure : result.failures) {
-      ADD_FAILURE() << "seed " << seed << ", " << failure
-                    << " (again: make soak SEED=" << seed << " FRAMES=" << frames << ")";
+      ADD_FAILURE() << "seed " << seed << ", " << failure << " (again: make soak SEED=" << seed
+                    << " FRAMES=" << frames << ")";
     }
   }
 }
