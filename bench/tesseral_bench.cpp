@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "demo/program.h"
-#include "hosts/headless_run.h"
-#include "hosts/memory_host.h"
-#include "hosts/window_frame.h"
 #include "tesseral/core/toolkit.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
+#include "tesseral/hosts/headless/headless_run.h"
+#include "tesseral/hosts/memory/memory_host.h"
+#include "tesseral/hosts/window/window_frame.h"
 #include "tesseral/platform/vga_adapter.h"
 
 #ifndef TESSERAL_TOUR_SCRIPT
@@ -267,10 +267,6 @@ void Headless(benchmark::State& state, const std::string& figure, const std::str
     tesseral::hosts::HeadlessOptions options;
     options.scriptPath = "bench";
     options.outDir = outDir;
-    options.hotSpot = [] {
-      const tesseral::CursorState& c = tesseral::Current().cursor;
-      return tesseral::hosts::ScreenPoint{c.x + c.hotX, c.y + c.hotY};
-    };
     std::ostringstream out, err;
     const Clock::time_point start = Clock::now();
     const int status = tesseral::hosts::RunScript(

@@ -1,5 +1,7 @@
 # The installed package: the library, its public headers under include/tesseral/, a CMake
-# package (find_package(tesseral CONFIG)) and a pkg-config file, all relocatable.
+# package (find_package(tesseral CONFIG)) and a pkg-config file, all relocatable; with the
+# hosts built, also the hosts as components (tesseral::headless, tesseral::window, ...), their
+# headers under include/tesseral/hosts/ and a pkg-config file each.
 include(CMakePackageConfigHelpers)
 
 set(TESSERAL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/tesseral)
@@ -12,6 +14,30 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/tesseral/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral
   FILES_MATCHING PATTERN "*.h")
 install(EXPORT tesseralTargets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
+
+# The hosts, in three export sets by what a consumer then needs: nothing but the standard
+# library (the common parts, the in-memory host, the window parts), libpng and giflib (files,
+# headless), and SDL2 besides (the window).
+if(TESSERAL_BUILD_HOSTS)
+  foreach(set IN ITEMS Host Headless Window)
+    if(set STREQUAL "Host")
+      set(targets tesseral_host_common tesseral_memory_host tesseral_window)
+    elseif(set STREQUAL "Headless")
+      set(targets tesseral_host_files tesseral_headless_host)
+    else()
+      set(targets tesseral_sdl_host)
+    endif()
+    install(TARGETS ${targets} EXPORT tesseral${set}Targets
+      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+      INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+    install(EXPORT tesseral${set}Targets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
+  endforeach()
+  foreach(folder IN ITEMS common memory files headless window sdl)
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/hosts/${folder}/
+      DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral/hosts/${folder}
+      FILES_MATCHING PATTERN "*.h")
+  endforeach()
+endif()
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/tesseralConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/tesseralConfig.cmake
@@ -32,7 +58,32 @@ else()
   string(REGEX REPLACE "/$" "" TESSERAL_PC_UP "${TESSERAL_PC_UP}")
   set(TESSERAL_PC_PREFIX "\${pcfiledir}/${TESSERAL_PC_UP}")
 endif()
-configure_file(${CMAKE_CURRENT_LIST_DIR}/tesseral.pc.in ${CMAKE_CURRENT_BINARY_DIR}/tesseral.pc
-  @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tesseral.pc
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+# One file per package: its name, what it requires, its libraries.
+function(tesseral_pkg_config name description requires libs)
+  set(PC_NAME ${name})
+  set(PC_DESCRIPTION ${description})
+  set(PC_REQUIRES ${requires})
+  set(PC_LIBS ${libs})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/tesseral.pc.in
+    ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endfunction()
+
+tesseral_pkg_config(tesseral
+  "Mouse-driven user interfaces on a 640x480 16-colour planar screen (C++20)" "" "-ltesseral")
+if(TESSERAL_BUILD_HOSTS)
+  # Each requires the packages beneath it, so that pkg-config puts the libraries in the order
+  # a static link needs.
+  tesseral_pkg_config(tesseral-host-common "What the TESSERAL hosts share" "tesseral"
+    "-ltesseral_host_common")
+  tesseral_pkg_config(tesseral-host-files "TESSERAL screenshots (PNG) and recordings (GIF)"
+    "tesseral-host-common libpng libgif" "-ltesseral_host_files")
+  tesseral_pkg_config(tesseral-headless "The TESSERAL headless host: a program run by a script"
+    "tesseral-host-files" "-ltesseral_headless_host")
+  tesseral_pkg_config(tesseral-window-parts
+    "The TESSERAL window host's parts that need no window system" "tesseral-host-common"
+    "-ltesseral_window")
+  tesseral_pkg_config(tesseral-window "The TESSERAL window host: a program in an SDL2 window"
+    "tesseral-window-parts tesseral-host-files sdl2 x11" "-ltesseral_sdl_host")
+endif()

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <variant>
 
-#include "hosts/script.h"
+#include "tesseral/hosts/headless/script.h"
 #include "tesseral/platform/keyboard.h"
 
 namespace {

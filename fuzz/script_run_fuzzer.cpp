@@ -17,9 +17,8 @@
 #include <variant>
 
 #include "demo/program.h"
-#include "hosts/headless_run.h"
-#include "hosts/script.h"
-#include "tesseral/core/toolkit.h"
+#include "tesseral/hosts/headless/headless_run.h"
+#include "tesseral/hosts/headless/script.h"
 
 namespace {
 
@@ -64,11 +63,6 @@ std::string Bounded(const hosts::Script& script) {
   return text;
 }
 
-hosts::ScreenPoint CursorHotSpot() {
-  const tesseral::CursorState& cursor = tesseral::Current().cursor;
-  return {cursor.x + cursor.hotX, cursor.y + cursor.hotY};
-}
-
 const std::filesystem::path& ScratchFolder() {
   static const std::filesystem::path folder = [] {
     auto path =
@@ -97,7 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   hosts::HeadlessOptions options;
   options.scriptPath = std::string(kName);
   options.outDir = ScratchFolder();
-  options.hotSpot = CursorHotSpot;
   bool ran = false;
   const hosts::Program program = [&ran](tesseral::platform::Host& host) {
     ran = true;

@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "hosts/memory_host.h"
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
+#include "tesseral/hosts/memory/memory_host.h"
 #include "tesseral/mouse/cursor.h"
 #include "tesseral/text/text.h"
 #include "tesseral/widgets/btns.h"

@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "tesseral/core/toolkit.h"
 #include "demo/program.h"
-#include "hosts/memory_host.h"
 #include "support/input_steps.h"
 #include "support/keystrokes.h"
+#include "tesseral/core/toolkit.h"
+#include "tesseral/hosts/memory/memory_host.h"
 
 namespace tesseral::demo::testing {
 

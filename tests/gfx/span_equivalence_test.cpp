@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "hosts/memory_host.h"
 #include "tesseral/core/toolkit.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/gfx/screen_rect.h"
+#include "tesseral/hosts/memory/memory_host.h"
 #include "tesseral/text/text.h"
 
 namespace tesseral {

@@ -1,6 +1,7 @@
-// The layer stack as the include lines of src/ have it: every file includes only its own
-// folder and the folders beneath it, the toolkit includes only standard headers, and the
-// demo and the hosts sit side by side above the toolkit.
+// The layer stack as the include lines of src/ and apps/ have it: every file includes only
+// its own folder and the folders beneath it, the toolkit includes only standard headers, the
+// demo and the hosts sit side by side above the toolkit, each host folder includes only the
+// host folders beneath it, and only an application under apps/ knows both.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,27 +25,48 @@ constexpr std::array<std::string_view, 9> kToolkitLayers = {
     "tesseral/gfx",      "tesseral/text",    "tesseral/mouse",
     "tesseral/buttons",  "tesseral/widgets", "tesseral/tesseral.h"};
 
-// Known breaks of the rule, each to go when the executable moves to a folder of its own,
-// the one place that may know both the demo and the hosts.
-struct Exception {
-  std::string_view file;
-  std::string_view includes;  // the folder it may include against the rule
+// The host folders, as ARCHITECTURE.md's table of hosts lists them, with the host folders
+// each may include; all of them may include the toolkit. Those marked plain use the standard
+// library only.
+struct HostFolder {
+  std::string_view name;
+  std::vector<std::string_view> uses;
+  bool plain;
 };
-constexpr std::array<Exception, 2> kExceptions = {{
-    {"demo/main.cpp", "hosts"},        // the executable's entry picks a host
-    {"hosts/window_run.cpp", "demo"},  // the window runs the demo program
-}};
+const std::vector<HostFolder>& HostFolders() {
+  static const std::vector<HostFolder> folders = {
+      {"hosts/common", {}, true},
+      {"hosts/memory", {"hosts/common"}, true},
+      {"hosts/files", {"hosts/common"}, false},
+      {"hosts/headless", {"hosts/common", "hosts/files"}, true},
+      {"hosts/window", {"hosts/common"}, true},
+      {"hosts/sdl", {"hosts/common", "hosts/files", "hosts/window"}, false},
+  };
+  return folders;
+}
 
-// The folder a path under src/ belongs to: "tesseral/<layer>", "tesseral/tesseral.h",
-// "demo", "hosts" or "apps"; nothing for a path outside them (a test's own header).
+const HostFolder* HostFolderNamed(std::string_view name) {
+  for (const HostFolder& f : HostFolders()) {
+    if (f.name == name) return &f;
+  }
+  return nullptr;
+}
+
+// The folder a file (relative to the source tree) or an included header belongs to:
+// "tesseral/<layer>", "tesseral/tesseral.h", "demo", "hosts/<folder>" (the headers
+// "tesseral/hosts/<folder>/...") or "apps"; nothing for a path outside them (a test's own
+// header).
 std::optional<std::string> UnitOf(std::string_view path) {
   if (path == "tesseral/tesseral.h") return std::string(path);
-  if (path.starts_with("tesseral/")) {
-    const std::size_t slash = path.find('/', 9);
+  if (path.starts_with("tesseral/hosts/")) path.remove_prefix(9);
+  const auto firstTwo = [&]() -> std::optional<std::string> {
+    const std::size_t first = path.find('/');
+    const std::size_t slash = path.find('/', first + 1);
     if (slash == std::string_view::npos) return std::nullopt;
     return std::string(path.substr(0, slash));
-  }
-  for (std::string_view top : {"demo/", "hosts/", "apps/"}) {
+  };
+  if (path.starts_with("tesseral/") || path.starts_with("hosts/")) return firstTwo();
+  for (std::string_view top : {"demo/", "apps/"}) {
     if (path.starts_with(top)) return std::string(top.substr(0, top.size() - 1));
   }
   return std::nullopt;
@@ -53,11 +75,6 @@ std::optional<std::string> UnitOf(std::string_view path) {
 int ToolkitRank(std::string_view unit) {
   const auto* at = std::find(kToolkitLayers.begin(), kToolkitLayers.end(), unit);
   return at == kToolkitLayers.end() ? -1 : static_cast<int>(at - kToolkitLayers.begin());
-}
-
-bool IsException(std::string_view file, std::string_view to) {
-  return std::any_of(kExceptions.begin(), kExceptions.end(),
-                     [&](const Exception& e) { return e.file == file && e.includes == to; });
 }
 
 // Why the file may not include the header, or "" when it may.
@@ -76,12 +93,19 @@ std::string Breach(std::string_view file, std::string_view header) {
     return "";
   }
   if (*from == "apps" || toRank >= 0) return "";
-  if (IsException(file, *to)) return "";
+  if (from->starts_with("hosts/")) {
+    const HostFolder* host = HostFolderNamed(*from);
+    if (host == nullptr) return *from + " is not in the table of hosts";
+    if (std::find(host->uses.begin(), host->uses.end(), *to) != host->uses.end()) return "";
+    if (to->starts_with("hosts/")) return *from + " includes " + *to + ", not beneath it";
+  }
   return *from + " includes " + *to + ", which sits beside it";
 }
 
 // The standard library's headers have neither an extension nor a folder: <vector>, <cstdint>.
+// The compiler's own vector intrinsics (<immintrin.h>) come with it as well.
 bool IsStandardHeader(std::string_view header) {
+  if (header.ends_with("intrin.h") && header.find('/') == std::string_view::npos) return true;
   return header.find('.') == std::string_view::npos && header.find('/') == std::string_view::npos;
 }
 
@@ -92,13 +116,15 @@ struct IncludeLine {
   bool quoted;
 };
 
-std::vector<IncludeLine> IncludesOfTree(const fs::path& src) {
+// The include lines of every source under `root`, each file named `prefix` + its path there.
+std::vector<IncludeLine> IncludesOfTree(const fs::path& root, std::string_view prefix) {
   static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
   std::vector<IncludeLine> found;
-  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
     const std::string ext = entry.path().extension().string();
     if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-    const std::string file = fs::relative(entry.path(), src).generic_string();
+    const std::string file =
+        std::string(prefix) + fs::relative(entry.path(), root).generic_string();
     std::ifstream in(entry.path());
     std::string text;
     for (int line = 1; std::getline(in, text); ++line) {
@@ -109,6 +135,18 @@ std::vector<IncludeLine> IncludesOfTree(const fs::path& src) {
     }
   }
   return found;
+}
+
+// src/ (files named as under it) and apps/.
+std::vector<IncludeLine> IncludesOfSources() {
+  const fs::path top(TESSERAL_SOURCE_DIR);
+  std::vector<IncludeLine> found = IncludesOfTree(top / "src", "");
+  for (IncludeLine& inc : IncludesOfTree(top / "apps", "apps/")) found.push_back(std::move(inc));
+  return found;
+}
+
+std::string Place(const IncludeLine& inc) {
+  return (inc.file.starts_with("apps/") ? "" : "src/") + inc.file + ":" + std::to_string(inc.line);
 }
 
 TEST(IncludeRules, TheCheckTellsALayerThatReachesUpFromOneThatReachesDown) {
@@ -125,13 +163,22 @@ TEST(IncludeRules, TheCheckTellsALayerThatReachesUpFromOneThatReachesDown) {
       {"tesseral/widgets/menus.cpp", "tesseral/tesseral.h", false},
       {"tesseral/tesseral.h", "tesseral/widgets/menus.h", true},
       {"tesseral/gfx/lines.cpp", "demo/program.h", false},
+      {"tesseral/gfx/lines.cpp", "tesseral/hosts/common/vga_palette.h", false},
       {"tesseral/newlayer/thing.cpp", "tesseral/core/toolkit.h", false},
       {"demo/dialogs.cpp", "tesseral/widgets/menus.h", true},
-      {"demo/dialogs.cpp", "hosts/memory_host.h", false},
-      {"demo/main.cpp", "hosts/window_run.h", true},
-      {"hosts/sdl_host.cpp", "tesseral/platform/pc_machine.h", true},
-      {"hosts/script.cpp", "demo/program.h", false},
-      {"apps/demo/main.cpp", "hosts/window_run.h", true},
+      {"demo/dialogs.cpp", "tesseral/hosts/memory/memory_host.h", false},
+      {"hosts/sdl/sdl_host.cpp", "tesseral/platform/pc_machine.h", true},
+      {"hosts/sdl/sdl_host.cpp", "tesseral/hosts/window/window_input.h", true},
+      {"hosts/sdl/sdl_host.cpp", "tesseral/hosts/files/png_image.h", true},
+      {"hosts/window/window_input.cpp", "tesseral/hosts/common/hot_spot_probe.h", true},
+      {"hosts/window/window_recording.cpp", "tesseral/hosts/files/gif_recorder.h", false},
+      {"hosts/window/window_frame.cpp", "tesseral/hosts/sdl/sdl_host.h", false},
+      {"hosts/common/bios_keys.cpp", "tesseral/hosts/window/window_keys.h", false},
+      {"hosts/headless/script.cpp", "demo/program.h", false},
+      {"hosts/sdl/window_run.cpp", "demo/program.h", false},
+      {"hosts/newhost/thing.cpp", "tesseral/hosts/common/program.h", false},
+      {"apps/demo/main.cpp", "tesseral/hosts/sdl/window_run.h", true},
+      {"apps/demo/main.cpp", "demo/program.h", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Breach(c.file, c.header).empty(), c.allowed) << c.file << " -> " << c.header;
@@ -139,24 +186,24 @@ TEST(IncludeRules, TheCheckTellsALayerThatReachesUpFromOneThatReachesDown) {
 }
 
 TEST(IncludeRules, EveryIncludeOfTheTreeKeepsTheLayerStack) {
-  const fs::path src = fs::path(TESSERAL_SOURCE_DIR) / "src";
-  const std::vector<IncludeLine> includes = IncludesOfTree(src);
-  ASSERT_FALSE(includes.empty()) << "no sources found under " << src;
+  const std::vector<IncludeLine> includes = IncludesOfSources();
+  ASSERT_FALSE(includes.empty()) << "no sources found under " << TESSERAL_SOURCE_DIR;
   for (const IncludeLine& inc : includes) {
     if (!inc.quoted) continue;
     const std::string why = Breach(inc.file, inc.header);
-    EXPECT_TRUE(why.empty()) << "src/" << inc.file << ":" << inc.line << ": " << why;
+    EXPECT_TRUE(why.empty()) << Place(inc) << ": " << why;
   }
 }
 
-TEST(IncludeRules, TheToolkitAndTheDemoUseTheStandardLibraryOnly) {
-  const fs::path src = fs::path(TESSERAL_SOURCE_DIR) / "src";
-  for (const IncludeLine& inc : IncludesOfTree(src)) {
-    const bool bound = inc.file.starts_with("tesseral/") || inc.file.starts_with("demo/");
-    // The executable's entry reads its command line; it leaves with the hosts' folders.
-    if (!bound || inc.quoted || inc.file == "demo/main.cpp") continue;
-    EXPECT_TRUE(IsStandardHeader(inc.header))
-        << "src/" << inc.file << ":" << inc.line << ": includes <" << inc.header << ">";
+// The toolkit, the demo and the hosts marked plain include no library but the standard one.
+TEST(IncludeRules, ThePlainFoldersUseTheStandardLibraryOnly) {
+  for (const IncludeLine& inc : IncludesOfSources()) {
+    const std::optional<std::string> unit = UnitOf(inc.file);
+    if (!unit || inc.quoted) continue;
+    const HostFolder* host = HostFolderNamed(*unit);
+    const bool plain = unit->starts_with("tesseral/") || *unit == "demo" || (host && host->plain);
+    if (!plain) continue;
+    EXPECT_TRUE(IsStandardHeader(inc.header)) << Place(inc) << ": includes <" << inc.header << ">";
   }
 }
 

@@ -1,10 +1,13 @@
 # cmake -P script: installs BUILD_DIR into a fresh prefix, moves the prefix, and builds and
 # runs every program of CONSUMERS against it, once with find_package and once with
 # pkg-config; then builds the project from SOURCE_DIR as a subproject of SUBPROJECT. Any step
-# that fails stops the script with the step's output.
+# that fails stops the script with the step's output. A program whose folder holds
+# <name>.script uses the hosts: it is linked with their pkg-config packages too and runs
+# headless with that script (whose expect lines must hold), in a folder of its own.
 
 function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out
+    WORKING_DIRECTORY ${run_dir})
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${what} failed (${rc}):\n${out}")
   endif()
@@ -12,13 +15,16 @@ function(run what)
 endfunction()
 
 file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+set(run_dir ${WORK_DIR})
 set(installed ${WORK_DIR}/installed)
 set(prefix ${WORK_DIR}/moved)
 run("install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${installed})
 # Installed in one place and used from another: nothing may remember the first.
 file(RENAME ${installed} ${prefix})
 
-foreach(header tesseral/tesseral.h tesseral/widgets/menus.h tesseral/core/toolkit.h)
+foreach(header tesseral/tesseral.h tesseral/widgets/menus.h tesseral/core/toolkit.h
+    tesseral/hosts/headless/headless_run.h tesseral/hosts/sdl/window_run.h)
   if(NOT EXISTS ${prefix}/include/${header})
     message(FATAL_ERROR "not installed: include/${header}")
   endif()
@@ -32,8 +38,15 @@ get_filename_component(pc_dir ${pc_files} DIRECTORY)
 
 find_program(PKG_CONFIG pkg-config REQUIRED)
 
+string(REPLACE "|" ";" CONSUMERS "${CONSUMERS}")
 foreach(consumer IN LISTS CONSUMERS)
   get_filename_component(name ${consumer} NAME)
+  set(packages tesseral)
+  set(args "")
+  if(EXISTS ${consumer}/${name}.script)
+    set(packages tesseral-headless tesseral-window tesseral)
+    set(args --script ${consumer}/${name}.script)
+  endif()
 
   # find_package, with the compiler's own default standard: the target brings C++20.
   set(bin ${WORK_DIR}/${name}-cmake)
@@ -42,20 +55,25 @@ foreach(consumer IN LISTS CONSUMERS)
     "-DCMAKE_CXX_FLAGS=${FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}")
   run("building ${name}" ${CMAKE_COMMAND} --build ${bin})
   file(GLOB_RECURSE programs LIST_DIRECTORIES false ${bin}/${name})
-  run("running ${name} (find_package)" ${programs})
+  set(run_dir ${WORK_DIR}/${name}-cmake-run)
+  file(MAKE_DIRECTORY ${run_dir})
+  run("running ${name} (find_package)" ${programs} ${args})
   message(STATUS "${name} with find_package: ${last_output}")
 
   # pkg-config, compiled by hand.
   set(ENV{PKG_CONFIG_PATH} ${pc_dir})
-  run("pkg-config" ${PKG_CONFIG} --cflags --libs tesseral)
+  run("pkg-config" ${PKG_CONFIG} --cflags --libs ${packages})
   string(STRIP "${last_output}" pc_flags)
   separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
   separate_arguments(extra UNIX_COMMAND "${FLAGS}")
   set(program ${WORK_DIR}/${name}-pkg-config)
   run("compiling ${name} with pkg-config" ${CXX} -std=c++20 ${extra} ${consumer}/main.cpp
     -o ${program} ${pc_flags})
-  run("running ${name} (pkg-config)" ${program})
+  set(run_dir ${WORK_DIR}/${name}-pkg-config-run)
+  file(MAKE_DIRECTORY ${run_dir})
+  run("running ${name} (pkg-config)" ${program} ${args})
   message(STATUS "${name} with pkg-config: ${last_output}")
+  set(run_dir ${WORK_DIR})
 endforeach()
 
 set(bin ${WORK_DIR}/subproject)

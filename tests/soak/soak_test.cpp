@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "demo/program.h"
-#include "hosts/bios_keys.h"
-#include "hosts/memory_host.h"
+#include "tesseral/hosts/common/bios_keys.h"
+#include "tesseral/hosts/memory/memory_host.h"
 #include "tesseral/core/toolkit.h"
 #include "tesseral/platform/keyboard.h"
 #include "tesseral/state/button_slots.h"

@@ -16,11 +16,11 @@
 #include <type_traits>
 #include <utility>
 
-#include "hosts/memory_host.h"
 #include "tesseral/core/toolkit.h"
-#include "tesseral/state/cursor_state.h"
+#include "tesseral/hosts/memory/memory_host.h"
 #include "tesseral/platform/keyboard.h"
 #include "tesseral/platform/mouse_driver.h"
+#include "tesseral/state/cursor_state.h"
 
 namespace tesseral::testing {
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "tesseral/core/toolkit.h"
-#include "hosts/memory_host.h"
+#include "tesseral/hosts/memory/memory_host.h"
 
 namespace tesseral::testing {
 

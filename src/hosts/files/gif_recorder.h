@@ -1,0 +1,72 @@
+// Recording the display as an animated GIF, through giflib.
+//
+// Every retrace is one display frame of 1/60 s. Identical frames in a row are merged into
+// one image shown for their whole time, and each image after the first holds only the
+// rectangle that changed since the one before (the rest stays from it), so a recording of
+// a mostly still screen stays small. Delays are centiseconds: the time is accumulated
+// exactly and each delay is what brings the total closest to the frames' real time, but
+// never under 2 cs (viewers show shorter delays as a tenth of a second), the debt being
+// taken from the next longer images. Images are written as soon as they end, so a long
+// run keeps no history in memory; the animation loops. The file is written beside its place
+// and put there by Finish (AtomicFile): a recording that fails or is cut short leaves an
+// earlier file as it was.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tesseral/hosts/common/screen_image.h"
+#include "tesseral/hosts/files/atomic_file.h"
+#include "tesseral/platform/vga_adapter.h"
+
+struct GifFileType;
+
+namespace tesseral::hosts {
+
+class GifRecorder {
+ public:
+  static constexpr int kFramesPerSecond = 60;
+  static constexpr int kMinDelay = 2;  // centiseconds
+
+  GifRecorder() = default;
+  ~GifRecorder();
+  GifRecorder(const GifRecorder&) = delete;
+  GifRecorder& operator=(const GifRecorder&) = delete;
+
+  // Creates the (temporary) file and writes its header. False, with the reason, on failure.
+  bool Open(const std::filesystem::path& path, std::string& error);
+  // One display frame showing what the adapter's planes hold now.
+  void AddFrame(const platform::VgaAdapter& vga);
+  // Writes the last image, closes the file and puts it in place. False, with the reason,
+  // when any write failed; nothing is put in place then. Without frames the file holds one
+  // black image.
+  bool Finish(std::string& error);
+
+  std::uint64_t Frames() const { return frames_; }
+
+ private:
+  void WritePending();
+  // A part of `picture` (non-const only because giflib takes rows so).
+  void WriteImage(IndexedImage& picture, int left, int top, int width, int height, int delay);
+  void Fail(int gifError);
+
+  AtomicFile file_;
+  GifFileType* gif_ = nullptr;
+  std::string error_;
+  std::uint64_t frames_ = 0;         // frames added
+  std::uint64_t framesWritten_ = 0;  // frames of the images written
+  std::uint64_t centisecondsWritten_ = 0;
+  // The frame now on show, not yet written, and for how many frames it has been.
+  std::vector<platform::VgaAdapter::Plane> pending_;
+  std::uint64_t pendingFrames_ = 0;
+  std::uint64_t pendingWrites_ = 0;  // the adapter's write count when it was taken
+  const platform::VgaAdapter* pendingSource_ = nullptr;
+  // The picture as the images written so far leave it.
+  IndexedImage shown_;
+  IndexedImage next_;
+};
+
+}  // namespace tesseral::hosts

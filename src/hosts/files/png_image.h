@@ -1,0 +1,24 @@
+// Screenshots as PNG images, through libpng.
+//
+// A screenshot is a palette image of 16 colours, 4 bits a pixel, with the VGA palette.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tesseral/hosts/common/screen_image.h"
+#include "tesseral/hosts/common/vga_palette.h"
+
+namespace tesseral::hosts {
+
+// Writes the image (indexes 0..15) with the VGA palette, into place only when complete
+// (AtomicFile). False, with the reason, on failure; an earlier file is then left as it was.
+bool WritePng(const std::filesystem::path& path, const IndexedImage& image, std::string& error);
+
+// Reads a palette PNG: its indexes and its palette. False, with the reason, when the file
+// cannot be read or is not a palette image.
+bool ReadPng(const std::filesystem::path& path, IndexedImage& image, std::vector<Rgb>& palette,
+             std::string& error);
+
+}  // namespace tesseral::hosts

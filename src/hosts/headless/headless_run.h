@@ -1,0 +1,36 @@
+// A whole headless run: check the script, run the program on the headless host, report.
+//
+// Exit status: 0 when the script ran to its end (the program then ends as when its window
+// is closed); 1 when the run failed (an expect, a goto that cannot arrive, a screenshot or
+// recording that cannot be written, or the program ending before the script, naming the
+// first line not run); 2 when the script or the options were refused before anything ran,
+// in which case nothing was written. Messages go to `err`; `out` gets only what the program
+// prints.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "tesseral/hosts/common/program.h"
+#include "tesseral/hosts/headless/headless_host.h"
+
+namespace tesseral::hosts {
+
+struct HeadlessOptions {
+  std::string scriptPath = "-";  // "-" for standard input; names the script in messages
+  // Where screenshots go. Created, with its parents, when the first one is written.
+  std::filesystem::path outDir = ".";
+  std::filesystem::path gifPath;          // the recording; none when empty
+  HotSpotProbe hotSpot = ToolkitHotSpot;  // for goto
+};
+
+int RunScript(const Program& program, std::string_view scriptText, const HeadlessOptions& options,
+              std::ostream& out, std::ostream& err);
+// The same with the script read from options.scriptPath (`in` for "-").
+int RunScriptFile(const Program& program, const HeadlessOptions& options, std::istream& in,
+                  std::ostream& out, std::ostream& err);
+
+}  // namespace tesseral::hosts

@@ -1,0 +1,366 @@
+#include "tesseral/hosts/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "tesseral/hosts/common/screen_image.h"
+#include "tesseral/hosts/files/png_image.h"
+#include "tesseral/hosts/sdl/sdl_keys.h"
+#include "tesseral/hosts/window/window_text.h"
+
+namespace tesseral::hosts {
+
+namespace {
+
+using platform::kScreenHeight;
+using platform::kScreenWidth;
+
+// Larger scales make windows no desktop has room for.
+constexpr int kMaxScale = 16;
+
+// The lower-case character a key types alone in the layout, or 0.
+std::uint8_t OwnCharacter(SDL_Scancode code) {
+  const SDL_Keycode sym = SDL_GetKeyFromScancode(code);
+  if (sym < 0x20 || sym >= 0x7F) return 0;
+  return static_cast<std::uint8_t>(std::tolower(static_cast<int>(sym)));
+}
+
+// Chooses among the drivers that show a window on a real display. SDL falls back to an
+// invisible one when there is no display, which would run the program unseen; a driver the
+// user names in SDL_VIDEODRIVER is still taken.
+void PreferRealDisplays() {
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    // Without its runtime folder Wayland cannot connect, and says so on standard error.
+    if (name == "wayland" && std::getenv("XDG_RUNTIME_DIR") == nullptr) continue;
+    drivers += (drivers.empty() ? "" : ",") + name;
+  }
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
+}
+
+}  // namespace
+
+SdlHost::SdlHost(const WindowOptions& options)
+    : converter_(ArgbPalette()), hotSpot_(options.hotSpot), pacer_(FramePacer::Clock::now()) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The end signals are this host's own (EndSignals), with SIGHUP among them.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  PreferRealDisplays();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    const std::string reason = SDL_GetError();
+    SDL_Quit();
+    throw WindowUnavailable(reason);
+  }
+
+  int scale = options.scale;
+  SDL_Rect usable{};
+  const bool knowsDesktop = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  const int fits = knowsDesktop ? StartingScale(usable.w, usable.h) : kMaxScale;
+  if (scale <= 0) {
+    scale = knowsDesktop ? fits : 1;
+  } else if (scale > fits && !options.fullscreen) {
+    std::cerr << "tesseral-demo: a window at --scale " << scale << " does not fit the desktop ("
+              << usable.w << "x" << usable.h << "); using --scale " << fits << '\n';
+    scale = fits;
+  }
+  scale = std::clamp(scale, 1, kMaxScale);
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("TESSERAL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kScreenWidth * scale, kScreenHeight * scale, flags);
+  if (window_ != nullptr) {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer_ != nullptr) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 kScreenWidth, kScreenHeight);
+  }
+  if (texture_ == nullptr) {
+    const std::string reason = SDL_GetError();
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_Quit();
+    throw WindowUnavailable(reason);
+  }
+
+  watch_ = std::make_unique<DisplayWatch>(window_);
+  SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+  windowedWidth_ = kScreenWidth * scale;
+  windowedHeight_ = kScreenHeight * scale;
+  SDL_ShowCursor(SDL_DISABLE);  // the toolkit draws its own cursor
+  SDL_StartTextInput();
+  UpdateViewport();
+  UpdateShiftState(static_cast<std::uint16_t>(SDL_GetModState()));
+}
+
+SdlHost::~SdlHost() {
+  // Without its connection SDL's teardown would talk to a display that is gone: the process
+  // ends soon and takes everything with it.
+  if (watch_->ConnectionLost()) return;
+  // The watch stays until the end: a window destroyed from outside fails to be destroyed.
+  SDL_DestroyTexture(texture_);
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  watch_->Settle();
+  SDL_Quit();
+  watch_.reset();
+}
+
+void SdlHost::SetDisplayMode(platform::DisplayMode mode) {
+  PcMachine::SetDisplayMode(mode);
+  if (DisplayLost()) return;
+  if (mode == platform::DisplayMode::kText) {
+    SDL_HideWindow(window_);
+    return;
+  }
+  SDL_ShowWindow(window_);
+  UpdateViewport();
+  changes_.Invalidate();
+  repaint_ = true;
+}
+
+void SdlHost::PrintLine(std::string_view line) {
+  PcMachine::PrintLine(line);
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+void SdlHost::WaitRetrace() {
+  ++frames_;
+  if (closedAt_ != 0) throw platform::HostClosed();
+  Present();
+  std::this_thread::sleep_until(pacer_.Next(FramePacer::Clock::now()));
+  PumpEvents();
+  if (EndSignals::Caught() != 0 || DisplayLost()) closing_ = true;
+  if (closing_) {
+    closedAt_ = frames_;
+    throw platform::HostClosed();
+  }
+  if (const auto warp = DeliverWindowInput(input_, *this, frames_, hotSpot_, recorder_)) {
+    SDL_WarpMouseInWindow(window_, warp->x, warp->y);
+  }
+}
+
+void SdlHost::Present() {
+  if (DisplayLost()) return;
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) == 0) return;
+  const RowSpan rows = changes_.Take(Vga());
+  if (!rows.Empty()) {
+    const SDL_Rect area{0, rows.first, kScreenWidth, rows.count};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, &area, &pixels, &pitch) == 0) {
+      converter_.ConvertRows(Vga(), rows.first, rows.count, static_cast<std::uint32_t*>(pixels),
+                             pitch / 4);
+      SDL_UnlockTexture(texture_);
+    }
+    repaint_ = true;
+  }
+  if (!repaint_) return;
+  repaint_ = false;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect target{viewport_.x, viewport_.y, kScreenWidth * viewport_.scale,
+                        kScreenHeight * viewport_.scale};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlHost::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  keys_.EndOfEvents(strokes_);  // a key whose text did not come with it gets none
+  DeliverKeys();
+}
+
+void SdlHost::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closing_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          closing_ = true;
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          KeepMinimumSize(event.window.data1, event.window.data2);
+          UpdateViewport();
+          repaint_ = true;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+          repaint_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (input_.Captured()) ToggleCapture();
+          [[fallthrough]];
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          UpdateShiftState(static_cast<std::uint16_t>(SDL_GetModState()));
+          break;
+        case SDL_WINDOWEVENT_ENTER: {
+          int x = 0;
+          int y = 0;
+          SDL_GetMouseState(&x, &y);
+          if (!input_.Captured()) input_.PointerAt(x, y);
+          break;
+        }
+        case SDL_WINDOWEVENT_LEAVE:
+          input_.PointerLeft();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (input_.Captured()) {
+        input_.PointerMoved(event.motion.xrel, event.motion.yrel);
+      } else {
+        input_.PointerAt(event.motion.x, event.motion.y);
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (!input_.Captured()) input_.PointerAt(event.button.x, event.button.y);
+      if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
+        input_.Button(event.button.button == SDL_BUTTON_LEFT ? platform::MouseButton::kLeft
+                                                             : platform::MouseButton::kRight,
+                      event.type == SDL_MOUSEBUTTONDOWN);
+      }
+      break;
+    case SDL_SYSWMEVENT:
+      watch_->Event(event);
+      break;
+    case SDL_KEYDOWN:
+      KeyDown(event.key);
+      break;
+    case SDL_KEYUP:
+      UpdateShiftState(event.key.keysym.mod);
+      break;
+    case SDL_TEXTINPUT:
+      keys_.Text(CodePageFromUtf8(event.text.text), strokes_);
+      DeliverKeys();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::KeyDown(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode code = key.keysym.scancode;
+  const std::uint16_t mod = key.keysym.mod;
+  if (code == SDL_SCANCODE_INSERT && key.repeat == 0) insertOn_ = !insertOn_;
+  UpdateShiftState(mod);
+
+  // Host keys.
+  if (code == SDL_SCANCODE_PRINTSCREEN) {
+    if (key.repeat == 0) Screenshot();
+    return;
+  }
+  if ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (mod & KMOD_ALT)) {
+    if (key.repeat == 0) ToggleFullscreen();
+    return;
+  }
+  if (code == SDL_SCANCODE_F10 && (mod & KMOD_CTRL)) {
+    if (key.repeat == 0) ToggleCapture();
+    return;
+  }
+
+  const PcKey pc = PcKeyOf(code);
+  KeyPress press;
+  press.scan = pc.scan;
+  press.typing = pc.typing;
+  press.mods = ModifiersOf(mod);
+  press.rightAltOnly = (mod & KMOD_RALT) != 0 && (mod & KMOD_LALT) == 0;
+  press.ownCharacter = OwnCharacter(code);
+  keys_.KeyDown(press, strokes_);
+  DeliverKeys();
+}
+
+void SdlHost::DeliverKeys() {
+  for (const platform::KeyStroke& stroke : strokes_) input_.Key(stroke);
+  strokes_.clear();
+}
+
+void SdlHost::UpdateShiftState(std::uint16_t sdlMod) {
+  const std::uint8_t state = ShiftStateOf(sdlMod, insertOn_);
+  if (state == shiftState_) return;
+  shiftState_ = state;
+  input_.ShiftState(state);
+}
+
+void SdlHost::UpdateViewport() {
+  // Without high-density drawing (not asked for) window units are the renderer's pixels,
+  // so pointer positions map through the same viewport.
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  viewport_ = FitFrame(width, height);
+  input_.SetViewport(viewport_);
+}
+
+void SdlHost::KeepMinimumSize(int width, int height) {
+  // The minimum size is only a hint: a window manager or a program may resize past it.
+  if (width >= kScreenWidth && height >= kScreenHeight) return;
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) return;
+  SDL_SetWindowSize(window_, std::max(width, kScreenWidth), std::max(height, kScreenHeight));
+}
+
+void SdlHost::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                    SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (full) {
+    SDL_SetWindowFullscreen(window_, 0);
+    // Back to the size it had: not every X server has a window manager to restore it.
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+  } else {
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  UpdateViewport();
+  repaint_ = true;
+}
+
+void SdlHost::ToggleCapture() {
+  const bool capture = !input_.Captured();
+  if (SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE) != 0) {
+    std::cerr << "tesseral-demo: the pointer cannot be captured: " << SDL_GetError() << '\n';
+    return;
+  }
+  input_.SetCaptured(capture);
+  SDL_SetWindowTitle(window_,
+                     capture ? "TESSERAL (pointer captured: Ctrl-F10 releases it)" : "TESSERAL");
+}
+
+void SdlHost::Screenshot() {
+  namespace fs = std::filesystem;
+  for (int n = 1; n <= 999; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "tesseral-%03d.png", n);
+    std::error_code ignored;
+    if (fs::exists(name, ignored)) continue;
+    std::string error;
+    const fs::path where = fs::absolute(name, ignored);
+    if (WritePng(where, CaptureScreen(Vga()), error)) {
+      std::cerr << "tesseral-demo: screenshot written to " << where.string() << '\n';
+    } else {
+      std::cerr << "tesseral-demo: the screenshot could not be written: " << error << '\n';
+    }
+    return;
+  }
+  std::cerr << "tesseral-demo: no screenshot written: tesseral-001.png to tesseral-999.png "
+               "all exist in this folder\n";
+}
+
+}  // namespace tesseral::hosts

@@ -1,0 +1,112 @@
+// The window host: the PC on a desktop, through SDL2.
+//
+// The frame appears in a window titled "TESSERAL", scaled by a whole number with sharp
+// pixels and letterboxed; the desktop pointer drives the mouse driver and the keyboard the
+// BIOS keyboard buffer and shift-state byte. Each retrace presents the frame if it changed,
+// sleeps until the next 1/60 s and delivers the input that arrived. The window's close
+// button, SIGINT, SIGTERM and SIGHUP end the session (HostClosed), and so does losing the
+// display (the X server gone, the window killed or destroyed from outside), after which
+// DisplayLost says so.
+//
+// The cursor is aimed at the desktop pointer (WindowInput), and the hidden desktop pointer is
+// warped to the cursor when the program moves it. A --scale too large for the usable desktop
+// is reduced to the largest that fits, with a message on standard error.
+//
+// Host keys, which the program never sees: Alt-Enter toggles full screen, Ctrl-F10 captures
+// the pointer (relative motion, the title says so) and releases it, PrintScreen writes
+// tesseral-NNN.png into the current folder.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "tesseral/hosts/sdl/end_signals.h"
+#include "tesseral/hosts/sdl/sdl_display_watch.h"
+#include "tesseral/hosts/sdl/window_run.h"
+#include "tesseral/hosts/window/window_frame.h"
+#include "tesseral/hosts/window/window_input.h"
+#include "tesseral/hosts/window/window_keys.h"
+#include "tesseral/hosts/window/window_pacer.h"
+#include "tesseral/hosts/window/window_recording.h"
+#include "tesseral/platform/pc_machine.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+struct SDL_KeyboardEvent;
+
+namespace tesseral::hosts {
+
+// No window can be opened: there is no display, or SDL cannot use it.
+class WindowUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class SdlHost : public platform::PcMachine {
+ public:
+  // Opens SDL and a hidden window; the window shows once the program sets graphics mode.
+  // Throws WindowUnavailable.
+  explicit SdlHost(const WindowOptions& options);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  // Text mode takes the window away (the console is standard output); graphics brings it.
+  void SetDisplayMode(platform::DisplayMode mode) override;
+  // Also on standard output.
+  void PrintLine(std::string_view line) override;
+  void WaitRetrace() override;
+
+  // Input that reaches the machine is written there too; null for none.
+  void SetRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
+  // The retrace at which the session ended: the one that found the window closed, or the
+  // one after the last the program waited for.
+  std::uint64_t EndFrame() const { return closedAt_ != 0 ? closedAt_ : frames_ + 1; }
+  // The session ended because the display or the window was lost.
+  bool DisplayLost() const { return watch_ && watch_->Lost(); }
+
+ private:
+  void PumpEvents();
+  void HandleEvent(const SDL_Event& event);
+  void KeyDown(const SDL_KeyboardEvent& key);
+  // Hands the strokes that KeyPairing completed to the input.
+  void DeliverKeys();
+  void UpdateShiftState(std::uint16_t sdlMod);
+  void UpdateViewport();
+  // Grows the window back to 640x480 when something made it smaller.
+  void KeepMinimumSize(int width, int height);
+  void ToggleFullscreen();
+  void ToggleCapture();
+  void Screenshot();
+  void Present();
+
+  EndSignals endSignals_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::unique_ptr<DisplayWatch> watch_;
+  Viewport viewport_;
+  FrameConverter converter_;
+  FrameChanges changes_;
+  bool repaint_ = true;  // the window needs painting even if the frame did not change
+  HotSpotProbe hotSpot_;
+  WindowInput input_{Input()};
+  SessionRecorder* recorder_ = nullptr;
+  FramePacer pacer_;
+  std::uint64_t frames_ = 0;
+  std::uint64_t closedAt_ = 0;
+  bool closing_ = false;
+  bool insertOn_ = false;
+  int windowedWidth_ = 0;  // the window's size before it went full screen
+  int windowedHeight_ = 0;
+  std::uint8_t shiftState_ = 0;
+  KeyPairing keys_;
+  std::vector<platform::KeyStroke> strokes_;  // completed, not yet handed on
+};
+
+}  // namespace tesseral::hosts

@@ -1,0 +1,147 @@
+#include "tesseral/hosts/window/window_input.h"
+
+#include <algorithm>
+
+namespace tesseral::hosts {
+
+namespace {
+
+using platform::kPointerParkX;
+using platform::kPointerParkY;
+using platform::MouseDriver;
+
+// What one read carries on top of the motion already on its way before the driver's clamp
+// cuts it.
+int Carry(int wanted, int onItsWay, int park, int max) {
+  return std::clamp(wanted, -park - onItsWay, max - park - onItsWay);
+}
+
+}  // namespace
+
+ScreenPoint UnreadMotion(const MouseDriver& driver) {
+  return {driver.ArrivedX() + driver.X() - kPointerParkX,
+          driver.ArrivedY() + driver.Y() - kPointerParkY};
+}
+
+WindowInput::WindowInput(platform::InputQueue& queue) : queue_(queue) {
+  queue_.SetButtonHold(kButtonHoldFrames);
+}
+
+void WindowInput::SetViewport(const Viewport& view) {
+  view_ = view;
+}
+
+void WindowInput::PointerAt(int windowX, int windowY) {
+  inside_ = true;
+  pointer_ = {windowX, windowY};
+}
+
+void WindowInput::PointerLeft() {
+  inside_ = false;
+}
+
+void WindowInput::SetCaptured(bool captured) {
+  rejoin_ = captured_ && !captured;
+  captured_ = captured;
+  owed_ = {};
+}
+
+void WindowInput::PointerMoved(int windowDx, int windowDy) {
+  if (!captured_) return;
+  owed_[0] += windowDx;
+  owed_[1] += windowDy;
+}
+
+std::optional<ScreenPoint> WindowInput::PointerOnFrame() const {
+  if (!inside_ || captured_) return std::nullopt;
+  const ScreenPoint frame{FrameCoordinate(pointer_.x, view_.x, view_.scale),
+                          FrameCoordinate(pointer_.y, view_.y, view_.scale)};
+  if (frame.x < 0 || frame.x > MouseDriver::kMaxX || frame.y < 0 || frame.y > MouseDriver::kMaxY) {
+    return std::nullopt;  // in the letterbox, or beyond the window in a drag
+  }
+  return frame;
+}
+
+WindowPoint WindowInput::WindowPixel(ScreenPoint frame) const {
+  // The middle of the frame pixel's square, so that it maps back to the same pixel.
+  return {view_.x + frame.x * view_.scale + view_.scale / 2,
+          view_.y + frame.y * view_.scale + view_.scale / 2};
+}
+
+void WindowInput::Button(platform::MouseButton button, bool down) {
+  queue_.Button(button, down, PointerOnFrame());
+}
+
+void WindowInput::Key(platform::KeyStroke key) {
+  queue_.Key(key);
+}
+
+void WindowInput::ShiftState(std::uint8_t state) {
+  queue_.ShiftState(state);
+}
+
+ScreenPoint WindowInput::QueueWithin(int dx, int dy, ScreenPoint onItsWay) {
+  const ScreenPoint carried{Carry(dx, onItsWay.x, kPointerParkX, MouseDriver::kMaxX),
+                            Carry(dy, onItsWay.y, kPointerParkY, MouseDriver::kMaxY)};
+  queue_.Motion(carried.x, carried.y);
+  return carried;
+}
+
+std::optional<WindowPoint> WindowInput::Aim(const MouseDriver& driver, ScreenPoint hotSpot) {
+  const ScreenPoint unread = UnreadMotion(driver);
+  // The hot spot moves only by the motion the program read since the last retrace; any
+  // other change is the program's own doing, and the desktop pointer goes along.
+  const bool moved = !hot_ || hotSpot != ScreenPoint{hot_->x + unread_.x - unread.x,
+                                                     hot_->y + unread_.y - unread.y};
+  hot_ = hotSpot;
+  std::optional<WindowPoint> warp;
+  if (rejoin_) {
+    rejoin_ = false;
+    inside_ = true;
+    warp = WindowPixel(hotSpot);
+    pointer_ = *warp;
+  } else if (moved && PointerOnFrame()) {
+    warp = WindowPixel(hotSpot);
+    pointer_ = *warp;
+    // The cursor went elsewhere (the program's move, or its clamp at an edge): a click
+    // waiting for it to arrive goes where it is.
+    queue_.StopWaitingForCursor();
+  }
+
+  // Motion still in the queue (held behind a button) is on its way too.
+  const ScreenPoint queued = queue_.QueuedMotion();
+  const ScreenPoint onItsWay{unread.x + queued.x, unread.y + queued.y};
+  if (captured_) {
+    const int scale = std::max(view_.scale, 1);
+    const ScreenPoint carried = QueueWithin(owed_[0] / scale, owed_[1] / scale, onItsWay);
+    owed_[0] -= carried.x * scale;  // the rest, and what one read cannot carry, comes later
+    owed_[1] -= carried.y * scale;
+    return warp;
+  }
+
+  // A button change waiting for the cursor is aimed at first, then the pointer.
+  std::optional<ScreenPoint> target = queue_.CursorWanted();
+  if (!target) target = PointerOnFrame();
+  if (target) {
+    QueueWithin(target->x - hotSpot.x - onItsWay.x, target->y - hotSpot.y - onItsWay.y, onItsWay);
+  }
+  return warp;
+}
+
+void WindowInput::Delivered(const MouseDriver& driver) {
+  unread_ = UnreadMotion(driver);
+}
+
+std::optional<WindowPoint> DeliverWindowInput(WindowInput& input, platform::PcMachine& machine,
+                                              std::uint64_t frame, const HotSpotProbe& hotSpot,
+                                              platform::InputListener* listener) {
+  std::optional<ScreenPoint> hot;
+  std::optional<WindowPoint> warp;
+  if (hotSpot) hot = hotSpot();
+  if (hot) warp = input.Aim(machine.Mouse(), *hot);
+  machine.DeliverInput(frame, hot, listener);
+  input.Delivered(machine.Mouse());
+  return warp;
+}
+
+}  // namespace tesseral::hosts

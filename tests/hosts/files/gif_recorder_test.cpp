@@ -1,0 +1,125 @@
+#include "tesseral/hosts/files/gif_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include "hosts/files/gif_reading.h"
+#include "hosts/headless/headless_fixture.h"
+#include "support/toolkit_fixture.h"
+#include "tesseral/gfx/lines.h"
+#include "tesseral/gfx/pixels.h"
+
+namespace tesseral::hosts {
+namespace {
+
+using testing::GifFile;
+using testing::ReadGif;
+using testing::ScratchFolder;
+
+class GifRecorderTest : public tesseral::testing::ToolkitTest {
+ protected:
+  std::filesystem::path Path() const { return scratch.Path() / "rec.gif"; }
+
+  void Open() {
+    std::string error;
+    ASSERT_TRUE(recorder.Open(Path(), error)) << error;
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) recorder.AddFrame(host.Vga());
+  }
+  GifFile Finish() {
+    std::string error;
+    EXPECT_TRUE(recorder.Finish(error)) << error;
+    return ReadGif(Path());
+  }
+
+  ScratchFolder scratch;
+  GifRecorder recorder;
+};
+
+TEST_F(GifRecorderTest, MergesIdenticalFramesAndWritesOnlyWhatChanged) {
+  Open();
+  ClearScreen(3);
+  Frames(3);
+  FillRect(100, 50, 119, 59, 14);
+  Frames(1);
+  PutPixel(7, 400, 5);
+  Frames(1);
+  // Redrawing the same pixels changes nothing on the screen.
+  FillRect(100, 50, 119, 59, 14);
+  Frames(6);
+  const GifFile gif = Finish();
+
+  ASSERT_TRUE(gif.ok);
+  EXPECT_EQ(gif.width, 640);
+  EXPECT_EQ(gif.height, 480);
+  ASSERT_EQ(gif.palette.size(), 16u);
+  for (int c = 0; c < 16; ++c) EXPECT_EQ(gif.palette[c], kVgaPalette[c]) << c;
+  ASSERT_EQ(gif.images.size(), 3u);
+  EXPECT_EQ(gif.images[0].width, 640);
+  EXPECT_EQ(gif.images[0].height, 480);
+  EXPECT_EQ(gif.images[1].left, 100);
+  EXPECT_EQ(gif.images[1].top, 50);
+  EXPECT_EQ(gif.images[1].width, 20);
+  EXPECT_EQ(gif.images[1].height, 10);
+  EXPECT_EQ(gif.images[2].left, 7);
+  EXPECT_EQ(gif.images[2].top, 400);
+  EXPECT_EQ(gif.images[2].width, 1);
+  EXPECT_EQ(gif.images[2].height, 1);
+  for (const auto& image : gif.images) EXPECT_EQ(image.disposal, DISPOSE_DO_NOT);
+
+  // 3 frames are 5 cs, 4 frames 6.67 rounded to 7, 11 frames 18.33 rounded to 18.
+  EXPECT_EQ(gif.images[0].delay, 5);
+  EXPECT_EQ(gif.images[1].delay, 2);
+  EXPECT_EQ(gif.images[2].delay, 11);
+  EXPECT_EQ(gif.TotalDelay(), 18);
+  EXPECT_EQ(gif.Composite(3).pixels, CaptureScreen(host.Vga()).pixels);
+}
+
+TEST_F(GifRecorderTest, ShortFramesBorrowTimeFromLaterOnes) {
+  Open();
+  // Ten frames that each differ, then a still screen.
+  for (std::int16_t i = 0; i < 10; ++i) {
+    PutPixel(i, 0, 15);
+    Frames(1);
+  }
+  Frames(20);
+  const GifFile gif = Finish();
+  ASSERT_TRUE(gif.ok);
+  ASSERT_EQ(gif.images.size(), 10u);
+  for (std::size_t i = 0; i < gif.images.size(); ++i) {
+    EXPECT_GE(gif.images[i].delay, GifRecorder::kMinDelay) << i;
+  }
+  EXPECT_EQ(gif.TotalDelay(), 50) << "30 frames are half a second";
+}
+
+TEST_F(GifRecorderTest, DelaysBeyondTheFieldGoOnInEmptyImages) {
+  Open();
+  ClearScreen(9);
+  Frames(40'000);  // 666.67 s
+  const GifFile gif = Finish();
+  ASSERT_TRUE(gif.ok);
+  ASSERT_EQ(gif.images.size(), 2u);
+  EXPECT_EQ(gif.images[0].delay, 65535);
+  EXPECT_EQ(gif.images[1].delay, 66667 - 65535);
+  EXPECT_EQ(gif.images[1].width, 1);
+  EXPECT_EQ(gif.Composite(2).pixels, CaptureScreen(host.Vga()).pixels);
+}
+
+TEST_F(GifRecorderTest, AnEmptyRecordingIsOneBlackImage) {
+  Open();
+  const GifFile gif = Finish();
+  ASSERT_TRUE(gif.ok);
+  ASSERT_EQ(gif.images.size(), 1u);
+  EXPECT_EQ(gif.Composite(1).pixels, std::vector<std::uint8_t>(640 * 480, 0));
+}
+
+TEST_F(GifRecorderTest, AFileThatCannotBeCreatedIsReported) {
+  GifRecorder other;
+  std::string error;
+  EXPECT_FALSE(other.Open(scratch.Path() / "no" / "such" / "folder.gif", error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(other.Finish(error));
+}
+
+}  // namespace
+}  // namespace tesseral::hosts

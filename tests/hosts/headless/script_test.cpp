@@ -1,0 +1,276 @@
+#include "tesseral/hosts/headless/script.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "hosts/headless/headless_fixture.h"
+
+namespace tesseral::hosts {
+namespace {
+
+using platform::KeyStroke;
+using platform::MouseButton;
+using testing::HeadlessRunTest;
+using namespace std::string_literals;
+
+Script Parsed(std::string_view text) {
+  Script script;
+  const auto errors = ParseScript(text, "s", script);
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+  return script;
+}
+
+template <class T>
+const T& StepAs(const Script& script, std::size_t i) {
+  EXPECT_LT(i, script.steps.size());
+  EXPECT_TRUE(std::holds_alternative<T>(script.steps.at(i).step)) << "step " << i;
+  return std::get<T>(script.steps.at(i).step);
+}
+
+TEST(Script, EveryCommandParsesIntoItsSteps) {
+  const Script script = Parsed(
+      "\xEF\xBB\xBF# a comment after a byte order mark\n"
+      "\n"
+      "  wait 3\r\n"
+      "move -5 7\n"
+      "goto 638 478\n"
+      "down right\n"
+      "up LEFT\n"
+      "key Alt-X\n"
+      "type  a\tB\n"
+      "hold LShift\n"
+      "release alt\n"
+      "shot shots/one.png\n"
+      "expect 1 2 15\n"
+      "expect 30 40 10 20 0\n"
+      "\t# indented comment\n"
+      "quit\n");
+  ASSERT_EQ(script.steps.size(), 13u);
+  EXPECT_EQ(script.steps[0].line, 3);
+  EXPECT_EQ(script.steps[0].text, "wait 3");
+  EXPECT_EQ(StepAs<step::Wait>(script, 0).frames, 3);
+  EXPECT_EQ(StepAs<step::Move>(script, 1).dx, -5);
+  EXPECT_EQ(StepAs<step::Move>(script, 1).dy, 7);
+  EXPECT_EQ(StepAs<step::Goto>(script, 2).x, 638);
+  EXPECT_EQ(StepAs<step::Goto>(script, 2).y, 478);
+  EXPECT_EQ(StepAs<step::Button>(script, 3).button, MouseButton::kRight);
+  EXPECT_TRUE(StepAs<step::Button>(script, 3).down);
+  EXPECT_EQ(StepAs<step::Button>(script, 4).button, MouseButton::kLeft);
+  EXPECT_FALSE(StepAs<step::Button>(script, 4).down);
+  EXPECT_EQ(StepAs<step::Keys>(script, 5).keys, (std::vector<KeyStroke>{{0, 0x2D}}));
+  // Only the one blank after the command goes: the text is " a<tab>B".
+  EXPECT_EQ(StepAs<step::Keys>(script, 6).keys,
+            (std::vector<KeyStroke>{{' ', 0x39}, {'a', 0x1E}, {9, 0x0F}, {'B', 0x30}}));
+  EXPECT_EQ(StepAs<step::Shift>(script, 7).bit, platform::shift::kLeftShift);
+  EXPECT_TRUE(StepAs<step::Shift>(script, 7).held);
+  EXPECT_EQ(StepAs<step::Shift>(script, 8).bit, platform::shift::kAlt);
+  EXPECT_FALSE(StepAs<step::Shift>(script, 8).held);
+  EXPECT_EQ(StepAs<step::Shot>(script, 9).name, "shots/one.png");
+  const auto& pixel = StepAs<step::Expect>(script, 10);
+  EXPECT_EQ(std::tie(pixel.x1, pixel.y1, pixel.x2, pixel.y2, pixel.colour),
+            std::make_tuple(1, 2, 1, 2, 15));
+  const auto& rect = StepAs<step::Expect>(script, 11);
+  EXPECT_EQ(std::tie(rect.x1, rect.y1, rect.x2, rect.y2, rect.colour),
+            std::make_tuple(10, 20, 30, 40, 0))
+      << "corners in any order";
+  StepAs<step::Quit>(script, 12);
+  EXPECT_EQ(script.steps[12].line, 16);
+}
+
+TEST(Script, ClickIsFourStepsOfOneLine) {
+  const Script script = Parsed("click\nclick right\n");
+  ASSERT_EQ(script.steps.size(), 8u);
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(script.steps[i].line, i < 4 ? 1 : 2);
+  EXPECT_EQ(StepAs<step::Button>(script, 0).button, MouseButton::kLeft);
+  EXPECT_TRUE(StepAs<step::Button>(script, 0).down);
+  EXPECT_EQ(StepAs<step::Wait>(script, 1).frames, 2);
+  EXPECT_FALSE(StepAs<step::Button>(script, 2).down);
+  EXPECT_EQ(StepAs<step::Wait>(script, 3).frames, 2);
+  EXPECT_EQ(StepAs<step::Button>(script, 4).button, MouseButton::kRight);
+}
+
+// Every bad line is refused before the program starts, naming the file and the line, and
+// nothing is written: no screenshot folder, no recording.
+TEST_F(HeadlessRunTest, BadLinesAreRefusedBeforeAnythingRuns) {
+  struct Case {
+    std::string line;
+    std::string message;
+  };
+  const std::string longWord(1000, '9');
+  const Case cases[] = {
+      {"jump 3", "unknown command 'jump'"},
+      {"Wait 3", "unknown command 'Wait'"},
+      {"wait", "missing argument: usage is wait N"},
+      {"wait 1 2", "too many arguments: usage is wait N"},
+      {"wait 0", "N must be 1..2147483647, not 0"},
+      {"wait 99999999999", "N must be 1..2147483647"},
+      {"wait 2x", "N must be a whole number, not '2x'"},
+      {"wait +2", "N must be a whole number"},
+      {"wait -", "N must be a whole number"},
+      {"move 1.5 2", "DX must be a whole number"},
+      {"move 1 40000", "DY must be -32768..32767, not 40000"},
+      {"goto 639 0", "X must be 0..638, not 639"},
+      {"goto 0 479", "Y must be 0..478, not 479"},
+      {"goto 0 -1", "Y must be 0..478, not -1"},
+      {"goto 5", "missing argument: usage is goto X Y"},
+      {"down middle", "unknown mouse button 'middle'"},
+      {"click left right", "too many arguments: usage is click B"},
+      {"key", "missing argument: usage is key K"},
+      {"key Foo", "unknown key 'Foo'"},
+      {"key Alt-", "unknown key 'Alt-'"},
+      {"key Ctrl-1", "the keyboard reports no code for 'Ctrl-1'"},
+      {"key Ctrl-Ctrl-A", "modifier Ctrl given twice"},
+      {"key a b", "too many arguments"},
+      {"type", "missing argument: usage is type TEXT"},
+      {"type ", "missing argument: usage is type TEXT"},
+      {"hold Shift", "unknown modifier 'Shift'"},
+      {"release", "missing argument: usage is release M"},
+      {"shot", "missing argument: usage is shot NAME"},
+      {"shot /tmp/a.png", "must be relative to the output folder"},
+      {"shot ../a.png", "must not leave the output folder"},
+      {"shot a/../../b.png", "must not leave the output folder"},
+      {"shot a b", "too many arguments"},
+      {"shot shots/", "names a folder, not a file"},
+      {"shot shots/.", "names a folder, not a file"},
+      {"expect 1 2", "missing argument: usage is expect X Y C or expect X1 Y1 X2 Y2 C"},
+      {"expect 1 2 3 4", "wrong number of arguments"},
+      {"expect 1 2 16", "C must be 0..15, not 16"},
+      {"expect 0 0 640 10 1", "X2 must be 0..639, not 640"},
+      {"quit now", "too many arguments: usage is quit"},
+      // Control bytes are shown escaped and long words cut, so a message says what the line
+      // holds and stays short.
+      {"\0wait 3"s, "unknown command '\\x00wait'"},
+      {"\x1B[2Jwait 3", "unknown command '\\x1B[2Jwait'"},
+      {"down \\", "unknown mouse button '\\x5C'"},
+      {"wait " + longWord, "N must be 1..2147483647, not " + longWord.substr(0, 40) + "...\n"},
+      {"jump" + longWord, "unknown command 'jump" + longWord.substr(0, 36) + "...'"},
+      {"shot a\0b.png"s, "shot name 'a\\x00b.png' holds character code 0"},
+      {"# " + std::string(kMaxLineBytes, 'x'), "the line is longer than 4096 bytes"},
+  };
+  recordGif = true;
+  for (const Case& c : cases) {
+    trace = {};
+    // The bad line is the third; the lines around it are good.
+    const std::string script = "shot early.png\n# comment\n" + c.line + "\nwait 2\n";
+    EXPECT_EQ(Run(script), 2) << c.line;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.line << ": " << errors;
+    EXPECT_LT(errors.size(), 200u) << c.line;
+    EXPECT_EQ(errors.rfind("test.script:3: ", 0), 0u) << c.line << ": " << errors;
+    EXPECT_NE(errors.find(c.message), std::string::npos) << c.line << ": " << errors;
+    EXPECT_FALSE(trace.started) << c.line;
+    EXPECT_EQ(output, "") << c.line;
+    EXPECT_TRUE(scratch.Files().empty()) << c.line;
+  }
+}
+
+TEST_F(HeadlessRunTest, EveryBadLineIsNamed) {
+  EXPECT_EQ(Run("wait 0\nwait 2\nfly\r\n"), 2);
+  EXPECT_EQ(errors,
+            "test.script:1: N must be 1..2147483647, not 0\n"
+            "test.script:3: unknown command 'fly'\n");
+}
+
+TEST_F(HeadlessRunTest, AScriptThatCannotBeReadIsRefused) {
+  std::istringstream none;
+  for (const std::filesystem::path& path : {scratch.Path() / "missing.script", scratch.Path()}) {
+    HeadlessOptions options = Options();
+    options.scriptPath = path.string();
+    std::ostringstream out, err;
+    EXPECT_EQ(RunScriptFile([this](platform::Host& host) { PollingProgram(host); }, options, none,
+                            out, err),
+              2);
+    EXPECT_EQ(err.str().rfind(path.string() + ": cannot be read", 0), 0u) << err.str();
+    EXPECT_FALSE(trace.started);
+  }
+}
+
+TEST_F(HeadlessRunTest, ScriptsAreReadFromFilesAndStandardInput) {
+  const auto path = scratch.Path() / "keys.script";
+  std::ofstream(path) << "key Escape\nwait 2\n";
+  std::istringstream stdinScript("wait 2\n");
+  for (const std::string& name : {path.string(), std::string("-")}) {
+    trace = {};
+    HeadlessOptions options = Options();
+    options.scriptPath = name;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunScriptFile([this](platform::Host& host) { PollingProgram(host); }, options,
+                            stdinScript, out, err),
+              0)
+        << err.str();
+    EXPECT_EQ(out.str(), "bye\n");
+    EXPECT_EQ(trace.polls.size(), 1u) << name;
+  }
+}
+
+// An endless stream of one line repeated, counting what was taken from it.
+class EndlessStream : public std::streambuf {
+ public:
+  explicit EndlessStream(std::string line) : line_(std::move(line)) {
+    for (std::size_t i = 0; i < 64; ++i) block_ += line_;
+  }
+  std::size_t Taken() const { return taken_; }
+
+ protected:
+  int_type underflow() override {
+    taken_ += block_.size();
+    setg(block_.data(), block_.data(), block_.data() + block_.size());
+    return traits_type::to_int_type(block_.front());
+  }
+
+ private:
+  std::string line_;
+  std::string block_;
+  std::size_t taken_ = 0;
+};
+
+// An endless input (a device, a pipe that never ends) is refused as soon as it passes a limit,
+// naming the line there, having read little more than the limit.
+TEST(ScriptLimits, AnEndlessStreamIsRefusedAtTheLimit) {
+  struct Case {
+    std::string line;
+    std::string message;
+    std::size_t limit;
+  };
+  const Case cases[] = {
+      {std::string(1, '\0'), "<stdin>:1: the line is longer than 4096 bytes", kMaxLineBytes},
+      {"wait 1\n",
+       "<stdin>:" + std::to_string(kMaxScriptBytes / 7 + 1) +
+           ": the script is longer than 67108864 bytes (64 MiB)",
+       kMaxScriptBytes},
+  };
+  for (const Case& c : cases) {
+    EndlessStream endless(c.line);
+    std::istream in(&endless);
+    std::string text = "unchanged";
+    std::string error;
+    EXPECT_FALSE(ReadScriptText("-", in, text, error));
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    EXPECT_EQ(text, "unchanged");
+    EXPECT_LE(endless.Taken(), c.limit + 128 * 1024);
+  }
+}
+
+TEST(ScriptLimits, TextAtTheLimitsIsTaken) {
+  const std::string longest = "type " + std::string(kMaxLineBytes - 5, 'a');
+  const Script script = Parsed(longest + "\n" + longest);
+  ASSERT_EQ(script.steps.size(), 2u);
+  EXPECT_EQ(StepAs<step::Keys>(script, 1).keys.size(), kMaxLineBytes - 5);
+
+  Script refused;
+  const auto errors = ParseScript("wait 1\n" + longest + "b\n", "s", refused);
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "s:2: the line is longer than 4096 bytes, the most a script line may be"}));
+}
+
+TEST_F(HeadlessRunTest, AnOutputFolderThatIsAFileIsRefused) {
+  std::ofstream(scratch.Path() / "out") << "not a folder";
+  EXPECT_EQ(Run("wait 2\n"), 2);
+  EXPECT_NE(errors.find("the output folder is a file"), std::string::npos) << errors;
+  EXPECT_FALSE(trace.started);
+}
+
+}  // namespace
+}  // namespace tesseral::hosts
