@@ -217,6 +217,22 @@ void AtomicFile::Discard() {
   buffer_.reset();
 }
 
+std::string OutputFolderProblem(const fs::path& folder) {
+  if (folder.empty()) return "no folder name given";
+  std::error_code ec;
+  if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) return "the output folder is a file";
+  const fs::path whole = fs::absolute(folder, ec);
+  fs::path existing = whole;
+  while (!fs::exists(existing, ec) && existing.has_relative_path()) {
+    existing = existing.parent_path();
+  }
+  if (!fs::is_directory(existing, ec)) return existing.string() + " is not a folder";
+  if (access(existing.c_str(), W_OK | X_OK) != 0) {
+    return (existing == whole ? std::string() : existing.string() + ": ") + Reason(errno);
+  }
+  return {};
+}
+
 void RemoveTemporariesAndRaise(int signal) {
   for (TemporaryEntry& entry : temporaries) {
     if (entry.state.load() == 2) unlink(entry.path.data());

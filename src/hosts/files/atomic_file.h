@@ -60,6 +60,10 @@ class AtomicFile {
   std::unique_ptr<std::ostream> stream_;
 };
 
+// Why files could not be made in `folder`, or "": it is empty, a file, or the nearest part of
+// it that exists is not a folder that takes new entries (the rest is made when needed).
+std::string OutputFolderProblem(const std::filesystem::path& folder);
+
 // Installs handlers for SIGINT, SIGTERM and SIGHUP that remove every open AtomicFile's
 // temporary file and then end the process by the signal as before. For runs that do not
 // handle these signals themselves (the headless host); once per process is enough.

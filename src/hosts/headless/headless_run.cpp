@@ -1,40 +1,13 @@
 #include "tesseral/hosts/headless/headless_run.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <ostream>
 #include <system_error>
 
+#include "tesseral/hosts/files/atomic_file.h"
 #include "tesseral/hosts/files/gif_recorder.h"
 
 namespace tesseral::hosts {
-
-namespace {
-
-namespace fs = std::filesystem;
-
-// Why screenshots could not be written into the folder, or "". The folder itself is
-// created at the first shot, so the nearest part of it that exists must take new entries.
-std::string OutputFolderProblem(const fs::path& folder) {
-  if (folder.empty()) return "no folder name given";
-  std::error_code ec;
-  if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) return "the output folder is a file";
-  fs::path existing = fs::absolute(folder, ec);
-  while (!fs::exists(existing, ec) && existing.has_relative_path()) {
-    existing = existing.parent_path();
-  }
-  if (!fs::is_directory(existing, ec)) return existing.string() + " is not a folder";
-  if (access(existing.c_str(), W_OK | X_OK) != 0) {
-    return (existing == fs::absolute(folder, ec) ? std::string() : existing.string() + ": ") +
-           std::strerror(errno);
-  }
-  return {};
-}
-
-}  // namespace
 
 int RunScript(const Program& program, std::string_view scriptText, const HeadlessOptions& options,
               std::ostream& out, std::ostream& err) {

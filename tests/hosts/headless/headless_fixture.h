@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless_host.h"
-#include "hosts/headless_run.h"
-#include "hosts/screen_image.h"
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/core/toolkit.h"
 #include "tesseral/gfx/lines.h"
