@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "demo/program.h"
 #include "tesseral/hosts/headless/headless_run.h"
@@ -36,8 +37,21 @@ void Require(bool holds, const char* what, std::string_view detail = {}) {
   std::abort();
 }
 
-// The parsed script again as text, one line a command, within the bounds above.
-std::string Bounded(const hosts::Script& script) {
+// The script's lines, as they were written.
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return lines;
+    start = end + 1;
+  }
+}
+
+// The parsed script again, within the bounds above: each command's line as written, but
+// waits cut short and every shot to one file.
+std::string Bounded(const hosts::Script& script, std::string_view original) {
+  const std::vector<std::string_view> lines = Lines(original);
   std::string text;
   int frames = 0;
   int gotos = 0;
@@ -45,7 +59,7 @@ std::string Bounded(const hosts::Script& script) {
   for (const hosts::ScriptStep& s : script.steps) {
     if (s.line == lastLine) continue;  // a click's later steps
     lastLine = s.line;
-    std::string line = s.text;
+    std::string line(lines[static_cast<std::size_t>(s.line - 1)]);
     if (const auto* wait = std::get_if<step::Wait>(&s.step)) {
       const int cut = wait->frames < kMaxWait ? wait->frames : kMaxWait;
       line = "wait " + std::to_string(cut);
@@ -98,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   std::ostringstream out;
   std::ostringstream err;
-  const std::string text = parses ? Bounded(parsed) : std::string(bytes);
+  const std::string text = parses ? Bounded(parsed, bytes) : std::string(bytes);
   const int status = hosts::RunScript(program, text, options, out, err);
 
   if (!parses) {
