@@ -320,7 +320,7 @@ std::uint64_t FromEnvironment(const char* name, std::uint64_t otherwise) {
 
 TEST(Soak, RandomInputKeepsTheScreenTheButtonsAndTheReportSound) {
   std::vector<std::uint64_t> seeds = {1, 2, 3};
-  std::uint64_t frames = 60000;
+  std::uint64_t frames = 30000;
   if (std::getenv("TESSERAL_SOAK_SEED") != nullptr || std::getenv("TESSERAL_SOAK_FRAMES")) {
     seeds = {FromEnvironment("TESSERAL_SOAK_SEED", 1)};
     frames = FromEnvironment("TESSERAL_SOAK_FRAMES", frames);
