@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "tesseral/hosts/files/atomic_file.h"
+
 namespace tesseral::hosts {
 
 bool WritePng(const std::filesystem::path& path, const IndexedImage& image, std::string& error) {
@@ -20,14 +22,16 @@ bool WritePng(const std::filesystem::path& path, const IndexedImage& image, std:
   png.colormap_entries = kPaletteSize;
   // Screenshots are many and short-lived: speed of writing over size.
   png.flags = PNG_IMAGE_FLAG_FAST;
+  AtomicFile file;
+  if (!file.Open(path, error)) return false;
   const int ok =
-      png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, colormap.data());
+      png_image_write_to_stdio(&png, file.Stdio(), 0, image.pixels.data(), 0, colormap.data());
   if (ok == 0) {
     error = png.message;
     png_image_free(&png);
-    return false;
+    return false;  // the file is discarded: an earlier one stays as it was
   }
-  return true;
+  return file.Commit(error);
 }
 
 bool ReadPng(const std::filesystem::path& path, IndexedImage& image, std::vector<Rgb>& palette,

@@ -12,7 +12,8 @@
 
 namespace tesseral::hosts {
 
-// Writes the image (indexes 0..15) with the VGA palette. False, with the reason, on failure.
+// Writes the image (indexes 0..15) with the VGA palette, into place only when complete
+// (AtomicFile). False, with the reason, on failure; an earlier file is then left as it was.
 bool WritePng(const std::filesystem::path& path, const IndexedImage& image, std::string& error);
 
 // Reads a palette PNG: its indexes and its palette. False, with the reason, when the file
