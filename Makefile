@@ -14,7 +14,7 @@ JOBS       := $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
 .PHONY: run test bench deps build build-asan build-fuzz test-normal test-asan test-fuzz fuzz web serve \
-  format clean
+  soak format clean
 
 # Emscripten's optimiser needs the Node modules that Debian keeps outside Node's own path.
 WEB_ENV := NODE_PATH=$$(dpkg -L node-acorn 2>/dev/null | grep -m 1 '/nodejs$$' || echo /usr/share/nodejs)
@@ -77,6 +77,14 @@ test-normal: build web
 
 test-asan: build-asan
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The soak test for longer: random input through the demo for FRAMES frames from SEED, in
+# the normal build and under the sanitizers (make soak FRAMES=1000000 SEED=7).
+FRAMES ?= 1000000
+SEED   ?= 1
+soak: build build-asan
+	TESSERAL_SOAK_FRAMES=$(FRAMES) TESSERAL_SOAK_SEED=$(SEED) $(BUILD)/tests/soak_tests
+	TESSERAL_SOAK_FRAMES=$(FRAMES) TESSERAL_SOAK_SEED=$(SEED) $(ASAN_BUILD)/tests/soak_tests
 
 # The benchmark suite: every figure a ratio to a baseline measured in the same run.
 bench: build

@@ -85,5 +85,5 @@ if(TESSERAL_BUILD_HOSTS)
     "The TESSERAL window host's parts that need no window system" "tesseral-host-common"
     "-ltesseral_window")
   tesseral_pkg_config(tesseral-window "The TESSERAL window host: a program in an SDL2 window"
-    "tesseral-window-parts tesseral-host-files sdl2" "-ltesseral_sdl_host")
+    "tesseral-window-parts tesseral-host-files sdl2 x11" "-ltesseral_sdl_host")
 endif()

@@ -3,15 +3,20 @@
 // The program itself reads no command line, environment or file: the options belong to
 // the host that stands in for the machine beneath. Each host adds its own group of options
 // and main picks the host from what was given.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
 
 #include "demo/program.h"
+#include "tesseral/hosts/files/atomic_file.h"
 #include "tesseral/hosts/headless/headless_run.h"
 #include "tesseral/hosts/sdl/window_run.h"
 #include "window_module.h"
@@ -33,7 +38,10 @@ Host keys, which the program never sees:
   PrintScreen          the screen as tesseral-NNN.png in the current folder
 The cursor follows the desktop pointer over the frame; captured, the pointer moves it as a
 mouse does (relative motion) and cannot leave the window until released.
-Closing the window, or SIGINT or SIGTERM, ends the program as its own eXit does.
+Closing the window, SIGINT, SIGTERM or SIGHUP ends the program as its own eXit does: the
+report on standard output, exit status 0. Losing the display (the X server gone, the
+window killed or destroyed from outside) ends it the same way with exit status 3. A
+--record FILE that cannot be written is refused (status 2) before the window opens.
 
 )";
 
@@ -55,8 +63,12 @@ constexpr const char* kScriptHelp = R"(Script commands, one a line ('#' starts a
   quit                 the program ends now, as when its window is closed
 Exit status: 0 when the script ran to its end, 1 when the run failed (an expect, a goto
 that cannot arrive, the program ending before the script), 2 when the script or an
-option was refused; then nothing runs and nothing is written. A script is at most
-64 MiB and a line at most 4096 bytes.)";
+option was refused (a script that cannot be read, an --out, --gif or --record place that
+cannot be written, standard output closed); then nothing runs and nothing is written. A
+script is at most 64 MiB and a line at most 4096 bytes. Every file (shot, --gif,
+--record) is written beside its place and renamed into it when complete, replacing an
+earlier file; a write that fails leaves the earlier file as it was. When the report
+cannot be written to standard output (it is full) the exit status is 1 at least.)";
 
 struct CommandLine {
   CLI::Option* script = nullptr;
@@ -121,12 +133,44 @@ int RunHeadless(const CommandLine& line) {
   options.scriptPath = line.scriptPath;
   options.outDir = line.outDir;
   options.gifPath = line.gifPath;
+  hosts::RemoveTemporariesOnSignals();  // an interrupted run leaves no half file
   return hosts::RunScriptFile(RunDemo, options, std::cin, std::cout, std::cerr);
+}
+
+// Standard output carries the program's report; a run that could not deliver it failed.
+// Closed, it is found before anything runs (a file opened later would take its place).
+bool StandardOutputOpen() {
+  return fcntl(STDOUT_FILENO, F_GETFD) != -1;
+}
+
+// A closed standard error is pointed at nothing, so that no file opened later becomes it.
+void KeepStandardErrorTaken() {
+  if (fcntl(STDERR_FILENO, F_GETFD) != -1) return;
+  const int fd = open("/dev/null", O_WRONLY);
+  if (fd >= 0 && fd != STDERR_FILENO) {
+    dup2(fd, STDERR_FILENO);
+    close(fd);
+  }
+}
+
+int WithReportWritten(int status) {
+  errno = 0;
+  const bool flushed = std::cout.flush().good() && std::fflush(stdout) == 0;
+  if (flushed && std::ferror(stdout) == 0) return status;
+  const int reason = errno;
+  std::cerr << "tesseral-demo: the report could not be written to standard output"
+            << (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()) << '\n';
+  return status == 0 ? 1 : status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepStandardErrorTaken();
+  if (!StandardOutputOpen()) {
+    std::cerr << "tesseral-demo: standard output is closed: the report could not be written\n";
+    return kRefused;
+  }
   CLI::App app{"The demonstration program of the TESSERAL toolkit.", "tesseral-demo"};
   app.set_version_flag("--version", "tesseral-demo " TESSERAL_VERSION);
   app.footer(std::string(kWindowHelp) + kScriptHelp);
@@ -138,13 +182,16 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     const int status = app.exit(e);  // prints help, the version or the error
-    return status == 0 ? 0 : kRefused;
+    return WithReportWritten(status == 0 ? 0 : kRefused);
   }
 
   try {
-    if (line.script->count() > 0) return RunHeadless(line);
+    if (line.script->count() > 0) return WithReportWritten(RunHeadless(line));
     line.window.programName = "tesseral-demo";
-    return tesseral::apps::RunInWindowModule(RunDemo, line.window, std::cerr);
+    line.window.noDisplayHint =
+        "Run it headless instead, with a script: tesseral-demo --script FILE (see "
+        "tesseral-demo --help).";
+    return WithReportWritten(tesseral::apps::RunInWindowModule(RunDemo, line.window, std::cerr));
   } catch (const std::exception& e) {
     std::cerr << "tesseral-demo: " << e.what() << '\n';
     return 1;

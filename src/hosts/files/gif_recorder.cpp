@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -65,17 +64,12 @@ GifRecorder::~GifRecorder() {
     int ignored = 0;
     EGifCloseFile(gif_, &ignored);
   }
-  if (file_ != nullptr) std::fclose(file_);
 }
 
 bool GifRecorder::Open(const std::filesystem::path& path, std::string& error) {
-  file_ = std::fopen(path.c_str(), "wb");
-  if (file_ == nullptr) {
-    error = std::strerror(errno);
-    return false;
-  }
+  if (!file_.Open(path, error)) return false;
   int code = 0;
-  gif_ = EGifOpen(file_, WriteToFile, &code);
+  gif_ = EGifOpen(file_.Stdio(), WriteToFile, &code);
   if (gif_ == nullptr) {
     error = GifErrorString(code);
     return false;
@@ -204,9 +198,12 @@ bool GifRecorder::Finish(std::string& error) {
   int code = 0;
   if (EGifCloseFile(gif_, &code) == GIF_ERROR) Fail(code);
   gif_ = nullptr;
-  if (std::fclose(file_) != 0 && error_.empty()) error_ = std::strerror(errno);
-  file_ = nullptr;
   if (!error_.empty()) {
+    file_.Discard();
+    error = error_;
+    return false;
+  }
+  if (!file_.Commit(error_)) {
     error = error_;
     return false;
   }

@@ -7,7 +7,9 @@
 // exactly and each delay is what brings the total closest to the frames' real time, but
 // never under 2 cs (viewers show shorter delays as a tenth of a second), the debt being
 // taken from the next longer images. Images are written as soon as they end, so a long
-// run keeps no history in memory; the animation loops.
+// run keeps no history in memory; the animation loops. The file is written beside its place
+// and put there by Finish (AtomicFile): a recording that fails or is cut short leaves an
+// earlier file as it was.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "tesseral/hosts/common/screen_image.h"
+#include "tesseral/hosts/files/atomic_file.h"
 #include "tesseral/platform/vga_adapter.h"
 
 struct GifFileType;
@@ -33,12 +36,13 @@ class GifRecorder {
   GifRecorder(const GifRecorder&) = delete;
   GifRecorder& operator=(const GifRecorder&) = delete;
 
-  // Creates the file and writes its header. False, with the reason, on failure.
+  // Creates the (temporary) file and writes its header. False, with the reason, on failure.
   bool Open(const std::filesystem::path& path, std::string& error);
   // One display frame showing what the adapter's planes hold now.
   void AddFrame(const platform::VgaAdapter& vga);
-  // Writes the last image and closes the file. False, with the reason, when any write
-  // failed. Without frames the file holds one black image.
+  // Writes the last image, closes the file and puts it in place. False, with the reason,
+  // when any write failed; nothing is put in place then. Without frames the file holds one
+  // black image.
   bool Finish(std::string& error);
 
   std::uint64_t Frames() const { return frames_; }
@@ -49,7 +53,7 @@ class GifRecorder {
   void WriteImage(IndexedImage& picture, int left, int top, int width, int height, int delay);
   void Fail(int gifError);
 
-  std::FILE* file_ = nullptr;
+  AtomicFile file_;
   GifFileType* gif_ = nullptr;
   std::string error_;
   std::uint64_t frames_ = 0;         // frames added

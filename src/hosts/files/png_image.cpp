@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <new>
-#include <system_error>
+
+#include "tesseral/hosts/files/atomic_file.h"
 
 namespace tesseral::hosts {
 
@@ -131,19 +131,13 @@ bool Encode(int width, int height, const RowSource& source, std::vector<std::uin
 
 bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
                std::string& error) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (file) {
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-  }
-  if (file) file.close();
-  if (!file) {
+  AtomicFile file;
+  if (!file.Open(path, error)) return false;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file.Stdio()) != bytes.size()) {
     error = std::strerror(errno);
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    return false;
+    return false;  // the file is discarded: an earlier one stays as it was
   }
-  return true;
+  return file.Commit(error);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ namespace tesseral::hosts {
 bool EncodePng(const IndexedImage& image, std::vector<std::uint8_t>& bytes, std::string& error);
 bool EncodePng(const PlaneViews& planes, std::vector<std::uint8_t>& bytes, std::string& error);
 
-// Writes the file EncodePng makes. False, with the reason, on failure; then no file is left
-// at `path`.
+// Writes the file EncodePng makes, into place only when complete (AtomicFile). False, with
+// the reason, on failure; an earlier file is then left as it was.
 bool WritePng(const std::filesystem::path& path, const IndexedImage& image, std::string& error);
 bool WritePng(const std::filesystem::path& path, const PlaneViews& planes, std::string& error);
 

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "tesseral/hosts/files/atomic_file.h"
 #include "tesseral/hosts/files/gif_recorder.h"
 
 namespace tesseral::hosts {
@@ -17,10 +18,10 @@ int RunScript(const Program& program, std::string_view scriptText, const Headles
     for (const std::string& e : errors) err << e << '\n';
     return 2;
   }
-  std::error_code ec;
-  if (std::filesystem::exists(options.outDir, ec) &&
-      !std::filesystem::is_directory(options.outDir, ec)) {
-    err << options.outDir.string() << ": the output folder is a file\n";
+  // Every place the run writes to is checked before anything runs.
+  if (const std::string problem = OutputFolderProblem(options.outDir); !problem.empty()) {
+    err << "--out " << options.outDir.string() << ": cannot write screenshots there: " << problem
+        << '\n';
     return 2;
   }
 

@@ -52,6 +52,8 @@ void PreferRealDisplays() {
 SdlHost::SdlHost(const WindowOptions& options)
     : converter_(ArgbPalette()), hotSpot_(options.hotSpot), pacer_(FramePacer::Clock::now()) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The end signals are this host's own (EndSignals), with SIGHUP among them.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   PreferRealDisplays();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const std::string reason = SDL_GetError();
@@ -91,6 +93,7 @@ SdlHost::SdlHost(const WindowOptions& options)
     throw WindowUnavailable(reason);
   }
 
+  watch_ = std::make_unique<DisplayWatch>(window_);
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   windowedWidth_ = kScreenWidth * scale;
   windowedHeight_ = kScreenHeight * scale;
@@ -101,14 +104,21 @@ SdlHost::SdlHost(const WindowOptions& options)
 }
 
 SdlHost::~SdlHost() {
+  // Without its connection SDL's teardown would talk to a display that is gone: the process
+  // ends soon and takes everything with it.
+  if (watch_->ConnectionLost()) return;
+  // The watch stays until the end: a window destroyed from outside fails to be destroyed.
   SDL_DestroyTexture(texture_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
+  watch_->Settle();
   SDL_Quit();
+  watch_.reset();
 }
 
 void SdlHost::SetDisplayMode(platform::DisplayMode mode) {
   PcMachine::SetDisplayMode(mode);
+  if (DisplayLost()) return;
   if (mode == platform::DisplayMode::kText) {
     SDL_HideWindow(window_);
     return;
@@ -132,6 +142,7 @@ void SdlHost::WaitRetrace() {
   Present();
   std::this_thread::sleep_until(pacer_.Next(FramePacer::Clock::now()));
   PumpEvents();
+  if (EndSignals::Caught() != 0 || DisplayLost()) closing_ = true;
   if (closing_) {
     closedAt_ = frames_;
     throw platform::HostClosed();
@@ -142,6 +153,7 @@ void SdlHost::WaitRetrace() {
 }
 
 void SdlHost::Present() {
+  if (DisplayLost()) return;
   if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) == 0) return;
   const RowSpan rows = changes_.Take(Vga());
   if (!rows.Empty()) {
@@ -226,6 +238,9 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
                                                              : platform::MouseButton::kRight,
                       event.type == SDL_MOUSEBUTTONDOWN);
       }
+      break;
+    case SDL_SYSWMEVENT:
+      watch_->Event(event);
       break;
     case SDL_KEYDOWN:
       KeyDown(event.key);

@@ -4,7 +4,9 @@
 // pixels and letterboxed; the desktop pointer drives the mouse driver and the keyboard the
 // BIOS keyboard buffer and shift-state byte. Each retrace presents the frame if it changed,
 // sleeps until the next 1/60 s and delivers the input that arrived. The window's close
-// button, SIGINT and SIGTERM end the session (HostClosed).
+// button, SIGINT, SIGTERM and SIGHUP end the session (HostClosed), and so does losing the
+// display (the X server gone, the window killed or destroyed from outside), after which
+// DisplayLost says so.
 //
 // The cursor is aimed at the desktop pointer (WindowInput), and the hidden desktop pointer is
 // warped to the cursor when the program moves it. A --scale too large for the usable desktop
@@ -16,10 +18,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
+#include "tesseral/hosts/sdl/end_signals.h"
+#include "tesseral/hosts/sdl/sdl_display_watch.h"
 #include "tesseral/hosts/sdl/window_run.h"
 #include "tesseral/hosts/window/window_frame.h"
 #include "tesseral/hosts/window/window_input.h"
@@ -62,6 +67,8 @@ class SdlHost : public platform::PcMachine {
   // The retrace at which the session ended: the one that found the window closed, or the
   // one after the last the program waited for.
   std::uint64_t EndFrame() const { return closedAt_ != 0 ? closedAt_ : frames_ + 1; }
+  // The session ended because the display or the window was lost.
+  bool DisplayLost() const { return watch_ && watch_->Lost(); }
 
  private:
   void PumpEvents();
@@ -78,9 +85,11 @@ class SdlHost : public platform::PcMachine {
   void Screenshot();
   void Present();
 
+  EndSignals endSignals_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  std::unique_ptr<DisplayWatch> watch_;
   Viewport viewport_;
   FrameConverter converter_;
   FrameChanges changes_;

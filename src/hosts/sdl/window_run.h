@@ -14,13 +14,23 @@ struct WindowOptions {
   bool fullscreen = false;  // start in full screen
   std::string recordPath;   // write the session's input there as a script; empty for none
   HotSpotProbe hotSpot = ToolkitHotSpot;  // where the cursor's hot spot is; none: not aimed
-  // The program's name in messages, which also say how to run it headless (NAME --script).
+  // The program's name in messages.
   std::string programName = "tesseral";
+  // What the message for a missing display suggests instead, if anything (e.g. how to run
+  // the program headless).
+  std::string noDisplayHint;
 };
 
-// Runs the program in a window until it ends, as the program ends or as the window is
-// closed. Returns the exit status: 0, or 2 with a message on `err` when no window can be
-// opened (no display) or the recording cannot be written.
+// The exit status when the display was lost during the session (the X server gone, the
+// window killed or destroyed from outside); the session still ended as by eXit.
+inline constexpr int kDisplayLost = 3;
+
+// Runs the program in a window until it ends: as the program ends, or as the window is
+// closed or SIGINT, SIGTERM or SIGHUP arrives, each ending it as its own eXit does (the
+// report, the recording completed). Returns the exit status: 0; 2 with a message on `err`
+// when the recording's place cannot be written (checked before the window opens) or no
+// window can be opened (no display); kDisplayLost with a message when the display was lost;
+// 1 when the recording could not be completed.
 int RunInWindow(const Program& program, const WindowOptions& options, std::ostream& err);
 
 }  // namespace tesseral::hosts

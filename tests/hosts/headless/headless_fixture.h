@@ -120,8 +120,8 @@ class HeadlessRunTest : public ::testing::Test {
   HeadlessOptions Options() const {
     HeadlessOptions options;
     options.scriptPath = "test.script";
-    options.outDir = scratch.Path() / "out";
-    if (recordGif) options.gifPath = GifPath();
+    options.outDir = outDir.value_or(scratch.Path() / "out");
+    if (recordGif) options.gifPath = gifPath.value_or(GifPath());
     return options;
   }
   std::filesystem::path GifPath() const { return scratch.Path() / "run.gif"; }
@@ -138,6 +138,8 @@ class HeadlessRunTest : public ::testing::Test {
   // The cursor's hot spot offset for the program; the arrow's (0, 0) when empty.
   std::optional<ScreenPoint> hotSpot;
   bool recordGif = false;
+  std::optional<std::filesystem::path> outDir;   // the scratch folder's "out" when not set
+  std::optional<std::filesystem::path> gifPath;  // GifPath() when not set
 
   ScratchFolder scratch;
   Trace trace;

@@ -1,10 +1,12 @@
 #include "tesseral/hosts/headless/headless_run.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
 
+#include "hosts/files/file_size_limit.h"
 #include "hosts/files/gif_reading.h"
 #include "hosts/headless/headless_fixture.h"
 #include "tesseral/hosts/files/png_image.h"
@@ -265,6 +267,69 @@ TEST_F(HeadlessRunTest, AShotThatCannotBeWrittenStopsTheRun) {
   EXPECT_EQ(Run("wait 2\nshot blocked/a.png\nwait 2\n"), 1);
   EXPECT_EQ(errors.rfind("test.script:2: cannot write ", 0), 0u) << errors;
   EXPECT_EQ(output, "");
+}
+
+TEST_F(HeadlessRunTest, OutputsThatFailHalfWayLeaveTheEarlierFiles) {
+  std::filesystem::create_directories(scratch.Path() / "out");
+  std::ofstream(scratch.Path() / "out" / "a.png") << "earlier";
+  std::ofstream(GifPath()) << "earlier";
+  recordGif = true;
+  {
+    testing::FileSizeLimit full(300);  // the header fits; the pictures do not
+    EXPECT_EQ(Run("wait 2\nshot a.png\nwait 2\n"), 1);
+  }
+  EXPECT_EQ(errors.rfind("test.script:2: cannot write ", 0), 0u) << errors;
+  EXPECT_NE(errors.find("cannot write the recording"), std::string::npos) << errors;
+  for (const auto& path : {scratch.Path() / "out" / "a.png", GifPath()}) {
+    std::ifstream in(path);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "earlier") << path;
+  }
+  EXPECT_EQ(scratch.Files(), (std::vector<std::string>{"out", "out/a.png", "run.gif"}))
+      << "no temporary file is left";
+}
+
+TEST_F(HeadlessRunTest, OutputPlacesAreCheckedBeforeAnythingRuns) {
+  std::ofstream(scratch.Path() / "plain") << "a file";
+  struct Case {
+    std::filesystem::path out;
+    std::filesystem::path gif;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"", "", "--out : cannot write screenshots there: no folder name given"},
+      {scratch.Path() / "plain" / "shots", "",
+       "cannot write screenshots there: " + (scratch.Path() / "plain").string() +
+           " is not a folder"},
+      {scratch.Path() / "plain", "", "the output folder is a file"},
+      {scratch.Path() / "out", scratch.Path() / "no" / "run.gif",
+       "run.gif: cannot write the recording: the folder " + (scratch.Path() / "no").string() +
+           " does not exist"},
+  };
+  for (const Case& c : cases) {
+    outDir = c.out;
+    recordGif = !c.gif.empty();
+    gifPath = c.gif;
+    trace = {};
+    EXPECT_EQ(Run("wait 2\nshot a.png\n"), 2) << c.out;
+    EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+    EXPECT_FALSE(trace.started) << c.out;
+  }
+  if (geteuid() != 0) {  // permissions do not hold back the superuser
+    const auto locked = scratch.Path() / "locked";
+    std::filesystem::create_directories(locked);
+    std::filesystem::permissions(
+        locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    outDir = locked / "shots";
+    recordGif = false;
+    trace = {};
+    EXPECT_EQ(Run("wait 2\nshot a.png\n"), 2);
+    EXPECT_NE(errors.find("Permission denied"), std::string::npos) << errors;
+    EXPECT_FALSE(trace.started);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+  }
+  EXPECT_EQ(scratch.Files(), std::vector<std::string>{"plain"});
 }
 
 TEST_F(HeadlessRunTest, TheRecordingMergesStillFramesAndKeepsRealTime) {

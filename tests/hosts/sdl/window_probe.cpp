@@ -10,6 +10,8 @@
 //       in a row, so that a headless replay can be checked against it pixel for pixel
 //   window_probe close WID
 //       asks the window to close, as a window manager does for its close button
+//   window_probe destroy WID
+//       destroys the window from outside, as another program may
 //
 // Exit status 0 on success, 1 for a failed check, 2 for bad arguments or no X display.
 #include <X11/Xlib.h>
@@ -192,6 +194,12 @@ int Close(Display* display, Window window) {
   return 0;
 }
 
+int Destroy(Display* display, Window window) {
+  XDestroyWindow(display, window);
+  XSync(display, False);
+  return 0;
+}
+
 // A window that goes away while it is read answers with an X error; the read then fails on
 // its own, so the error needs no more than to be ignored.
 int IgnoreError(Display*, XErrorEvent*) {
@@ -209,7 +217,8 @@ bool ParseInt(const char* text, int low, int high, int& value) {
 int Usage() {
   std::cerr << "usage: window_probe [--timeout S] expect WID SCALE X Y C [X Y C ...]\n"
                "       window_probe script WID SCALE\n"
-               "       window_probe close WID\n";
+               "       window_probe close WID\n"
+               "       window_probe destroy WID\n";
   return 2;
 }
 
@@ -235,6 +244,7 @@ int main(int argc, char** argv) {
   XSetErrorHandler(IgnoreError);
   const std::string& command = args[0];
   if (command == "close" && args.size() == 2) return Close(display.get(), window);
+  if (command == "destroy" && args.size() == 2) return Destroy(display.get(), window);
 
   int scale = 0;
   if (args.size() < 3 || !ParseInt(args[2].c_str(), 1, 16, scale)) return Usage();

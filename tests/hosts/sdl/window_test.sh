@@ -5,7 +5,8 @@
 #   window_test.sh CASE DEMO PROBE WORK
 #
 # CASE is one of: launch1, launch2, point1, point2, point3, fullscreen, fit, capture, about,
-# keys, hostkeys, altx, close, sigterm, sigint, record, nodisplay; with -wm after it, the
+# keys, hostkeys, altx, close, sigterm, sigint, sighup, xgone, windowkill, destroyed, record,
+# recordplace, nodisplay; with -wm after it, the
 # case runs under a window manager (openbox), as on a desktop (fullscreen always does).
 # DEMO is tesseral-demo, PROBE window_probe, WORK a folder for the run (emptied first).
 set -u
@@ -133,9 +134,10 @@ keys() {
   xdotool key --delay 60 "$@"
 }
 
-# Waits for the demo to end; fails unless it ended with status 0 and the two report lines.
+# Waits for the demo to end; fails unless it ended with status 0 (or the one given) and the
+# two report lines.
 expect_clean_exit() {
-  local status
+  local status wanted=${1:-0}
   for _ in $(seq 200); do
     kill -0 "$demo_pid" 2>/dev/null || break
     sleep 0.05
@@ -144,11 +146,22 @@ expect_clean_exit() {
   wait "$demo_pid"
   status=$?
   demo_pid=""
-  [ "$status" -eq 0 ] || fail "exit status $status, wanted 0"
+  [ "$status" -eq "$wanted" ] || fail "exit status $status, wanted $wanted"
   [ "$(sed -n 1p out.txt)" = "$completed" ] || fail "no completion line"
   sed -n 2p out.txt | grep -Eq '^   vpos [ -][0-9]+ +hpos [ -][0-9]+ lButton [ -][0-9]+ rButton [ -][0-9]+ buttons [ -][0-9]+ $' ||
     fail "no report line"
   [ "$(wc -l <out.txt)" -eq 2 ] || fail "more than the two report lines on standard output"
+}
+
+# The recording ends with the wait up to the retrace at which the session ended, as a
+# replay needs it, and nothing of it is left in a temporary file.
+expect_recording_complete() {
+  [ -s session.txt ] || fail "no recording was written"
+  tail -n 1 session.txt | grep -Eq '^wait [0-9]+$' ||
+    fail "the recording does not end with its final wait: $(tail -n 1 session.txt)"
+  ls -a | grep -q '\.tmp-' && fail "a temporary file was left: $(ls -a)"
+  "$demo" --script session.txt >replay-out.txt 2>replay-err.txt ||
+    fail "the recording does not replay: $(cat replay-err.txt)"
 }
 
 # The exit report names where the cursor's hot spot was: frame pixel (X, Y).
@@ -369,12 +382,48 @@ case "${case_name%-wm}" in
     "$probe" close "$window"
     expect_clean_exit
     ;;
-  sigterm | sigint)
+  sigterm | sigint | sighup)
+    # Each ends the session as eXit does: the report, and the recording with its last wait.
     start_x
-    start_demo --scale 1
+    start_demo --scale 1 --record session.txt
     expect_pixels "${launch_screen_pixels[@]}"
     kill "-${case_name#sig}" "$demo_pid"
     expect_clean_exit
+    expect_recording_complete
+    ;;
+  xgone | windowkill | destroyed)
+    # The display lost under the session: the X server ended, the client killed, the window
+    # destroyed by another program. The session ends as by eXit, with the stated status 3.
+    start_x
+    start_demo --scale 1 --record session.txt
+    expect_pixels "${launch_screen_pixels[@]}"
+    click_at 12 14  # the blue cell: something happened in the session
+    expect_pixels 320 240 1
+    case "$case_name" in
+      xgone) kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null; xvfb_pid="" ;;
+      windowkill) xdotool windowkill "$window" ;;
+      destroyed) "$probe" destroy "$window" ;;
+    esac
+    expect_clean_exit 3
+    grep -q "the display was lost" err.txt || fail "no message says the display was lost"
+    grep -q "XIO\|X Error" err.txt && fail "Xlib's own message reached standard error"
+    expect_recording_complete
+    grep -q '^down left$' session.txt || fail "the recording lacks the session's click"
+    ;;
+  recordplace)
+    # A recording that cannot be written is refused before any window opens.
+    start_x
+    "$demo" --scale 1 --record no/such/folder/session.txt >out.txt 2>err.txt &
+    demo_pid=$!
+    for _ in $(seq 100); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.05; done
+    xdotool search --name '^TESSERAL$' >/dev/null 2>&1 && fail "a window opened"
+    wait "$demo_pid"
+    status=$?
+    demo_pid=""
+    [ "$status" -eq 2 ] || fail "exit status $status, wanted 2"
+    grep -q "no/such/folder/session.txt: the folder no/such/folder does not exist" err.txt ||
+      fail "the message does not say why the recording cannot be written"
+    [ -s out.txt ] && fail "something was printed on standard output"
     ;;
   record)
     # A session recorded in the window replays headless to the same final screen.

@@ -1,0 +1,110 @@
+#include "tesseral/hosts/sdl/sdl_display_watch.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <cstdio>
+
+namespace tesseral::hosts {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+
+namespace {
+
+// Xlib's handlers are process-wide: so is what they note. One window is watched at a time.
+Display* watched = nullptr;
+Window watchedWindow = 0;
+bool connectionLost = false;
+bool windowGone = false;
+XErrorHandler earlierErrorHandler = nullptr;
+XIOErrorHandler earlierIoHandler = nullptr;
+
+int NoteError(Display* display, XErrorEvent* error) {
+  if (display != watched) return earlierErrorHandler ? earlierErrorHandler(display, error) : 0;
+  if (windowGone) return 0;  // what is asked of the window once it is gone fails
+  if (error->resourceid == watchedWindow &&
+      (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+    windowGone = true;
+    return 0;
+  }
+  std::fprintf(stderr, "tesseral-demo: X error %d (request %d.%d) ignored\n", error->error_code,
+               error->request_code, error->minor_code);
+  return 0;
+}
+
+// Called by Xlib when the connection breaks; it would print and exit. Quiet here: the
+// host says what happened.
+int NoteIoError(Display* display) {
+  if (display != watched && earlierIoHandler != nullptr) return earlierIoHandler(display);
+  return 0;
+}
+
+// Called after the I/O error handler instead of exit(): Xlib then marks the display dead and
+// every later call on it returns at once.
+void NoteConnectionLost(Display*, void*) {
+  connectionLost = true;
+}
+
+}  // namespace
+
+DisplayWatch::DisplayWatch(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11) {
+    return;
+  }
+  watched = info.info.x11.display;
+  watchedWindow = info.info.x11.window;
+  connectionLost = false;
+  windowGone = false;
+  earlierErrorHandler = XSetErrorHandler(NoteError);
+  earlierIoHandler = XSetIOErrorHandler(NoteIoError);
+  XSetIOErrorExitHandler(watched, NoteConnectionLost, nullptr);
+  // DestroyNotify reaches the host as a window-system event.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+DisplayWatch::~DisplayWatch() {
+  if (watched == nullptr) return;
+  XSetErrorHandler(earlierErrorHandler);
+  XSetIOErrorHandler(earlierIoHandler);
+  watched = nullptr;
+}
+
+void DisplayWatch::Event(const SDL_Event& event) {
+  if (watched == nullptr || event.type != SDL_SYSWMEVENT) return;
+  const SDL_SysWMmsg* message = event.syswm.msg;
+  if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return;
+  const XEvent& x = message->msg.x11.event;
+  if (x.type == DestroyNotify && x.xdestroywindow.window == watchedWindow) windowGone = true;
+}
+
+bool DisplayWatch::ConnectionLost() const {
+  return watched != nullptr && connectionLost;
+}
+
+bool DisplayWatch::Lost() const {
+  return watched != nullptr && (connectionLost || windowGone);
+}
+
+void DisplayWatch::Settle() {
+  if (watched != nullptr && !connectionLost) XSync(watched, False);
+}
+
+#else
+
+DisplayWatch::DisplayWatch(SDL_Window*) {}
+DisplayWatch::~DisplayWatch() = default;
+void DisplayWatch::Event(const SDL_Event&) {}
+bool DisplayWatch::ConnectionLost() const {
+  return false;
+}
+bool DisplayWatch::Lost() const {
+  return false;
+}
+void DisplayWatch::Settle() {}
+
+#endif
+
+}  // namespace tesseral::hosts

@@ -1,0 +1,143 @@
+#include "tesseral/hosts/files/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "hosts/files/file_size_limit.h"
+#include "hosts/headless/headless_fixture.h"
+
+namespace tesseral::hosts {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FileSizeLimit;
+using testing::ScratchFolder;
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class AtomicFileTest : public ::testing::Test {
+ protected:
+  fs::path At(const std::string& name) const { return scratch.Path() / name; }
+  void Earlier(const std::string& name) { std::ofstream(At(name)) << "earlier"; }
+
+  ScratchFolder scratch;
+};
+
+TEST_F(AtomicFileTest, TheFileAppearsOnlyWhenCommitted) {
+  Earlier("out.txt");
+  AtomicFile file;
+  std::string error;
+  ASSERT_TRUE(file.Open(At("out.txt"), error)) << error;
+  file.Stream() << "new contents";
+  file.Stream().flush();
+  EXPECT_EQ(Contents(At("out.txt")), "earlier") << "written beside it until complete";
+  EXPECT_EQ(file.Writing().parent_path(), scratch.Path());
+  ASSERT_TRUE(file.Commit(error)) << error;
+  EXPECT_EQ(Contents(At("out.txt")), "new contents");
+  EXPECT_EQ(scratch.Files(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(AtomicFileTest, TheNewFileHasTheUsualPermissions) {
+  const mode_t umaskBefore = umask(022);
+  AtomicFile file;
+  std::string error;
+  ASSERT_TRUE(file.Open(At("out.txt"), error)) << error;
+  ASSERT_TRUE(file.Commit(error)) << error;
+  umask(umaskBefore);
+  struct stat info {};
+  ASSERT_EQ(stat(At("out.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+TEST_F(AtomicFileTest, AFailedOrAbandonedWriteLeavesTheEarlierFile) {
+  Earlier("failed.txt");
+  Earlier("abandoned.txt");
+  Earlier("discarded.txt");
+  std::string error;
+  {
+    FileSizeLimit full(64);
+    AtomicFile file;
+    ASSERT_TRUE(file.Open(At("failed.txt"), error)) << error;
+    file.Stream() << std::string(100000, 'x');
+    EXPECT_FALSE(file.Commit(error));
+    EXPECT_EQ(error, "File too large");
+  }
+  {
+    AtomicFile file;
+    ASSERT_TRUE(file.Open(At("abandoned.txt"), error)) << error;
+    file.Stream() << "half";
+  }
+  AtomicFile file;
+  ASSERT_TRUE(file.Open(At("discarded.txt"), error)) << error;
+  file.Stream() << "half";
+  file.Discard();
+  for (const char* name : {"failed.txt", "abandoned.txt", "discarded.txt"}) {
+    EXPECT_EQ(Contents(At(name)), "earlier") << name;
+  }
+  EXPECT_EQ(scratch.Files().size(), 3u) << "no temporary file is left";
+}
+
+TEST_F(AtomicFileTest, PlacesThatCannotTakeTheFileAreRefusedWithTheReason) {
+  fs::create_directories(At("folder"));
+  Earlier("plain");
+  struct Case {
+    fs::path target;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"", "no file name given"},
+      {At("folder"), "it is a folder"},
+      {At("missing/out.txt"), "the folder " + At("missing").string() + " does not exist"},
+      {At("plain/out.txt"), At("plain").string() + " is not a folder"},
+  };
+  for (const Case& c : cases) {
+    AtomicFile file;
+    std::string error;
+    EXPECT_FALSE(file.Open(c.target, error)) << c.target;
+    EXPECT_EQ(error, c.reason) << c.target;
+    EXPECT_FALSE(file.IsOpen());
+  }
+  EXPECT_EQ(scratch.Files().size(), 2u);
+}
+
+TEST_F(AtomicFileTest, ADeviceIsWrittenAsItIs) {
+  AtomicFile file;
+  std::string error;
+  ASSERT_TRUE(file.Open("/dev/null", error)) << error;
+  EXPECT_EQ(file.Writing(), fs::path("/dev/null"));
+  file.Stream() << "gone";
+  ASSERT_TRUE(file.Commit(error)) << error;
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  AtomicFile full;
+  ASSERT_TRUE(full.Open("/dev/full", error)) << error;
+  full.Stream() << std::string(100000, 'x');
+  EXPECT_FALSE(full.Commit(error));
+  EXPECT_EQ(error, "No space left on device");
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST_F(AtomicFileTest, ALinkIsFollowedToTheFileItNames) {
+  Earlier("real.txt");
+  fs::create_symlink("real.txt", At("link.txt"));
+  AtomicFile file;
+  std::string error;
+  ASSERT_TRUE(file.Open(At("link.txt"), error)) << error;
+  file.Stream() << "through the link";
+  ASSERT_TRUE(file.Commit(error)) << error;
+  EXPECT_TRUE(fs::is_symlink(At("link.txt")));
+  EXPECT_EQ(Contents(At("real.txt")), "through the link");
+}
+
+}  // namespace
+}  // namespace tesseral::hosts

@@ -1,0 +1,340 @@
+// The demo under random input for a bounded number of frames: moves and jumps onto what is
+// on the screen, clicks, held buttons, Alt held and Alt combinations, Enter, Escape, the
+// F-keys and typing. After every retrace the screen must be the screen as drawn without
+// the cursor plus the cursor (or, while it is hidden, without it), every dialog that closed
+// must have emptied its button slots, and every run must end with the report. A program
+// that ends (eXit, Alt-X) is started afresh, from the program-start state, until the
+// frames are used up.
+//
+// Seeded: a failure names its seed. TESSERAL_SOAK_SEED and TESSERAL_SOAK_FRAMES run one
+// seed for longer (`make soak FRAMES=N SEED=S`).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "demo/program.h"
+#include "tesseral/hosts/common/bios_keys.h"
+#include "tesseral/hosts/memory/memory_host.h"
+#include "tesseral/core/toolkit.h"
+#include "tesseral/platform/keyboard.h"
+#include "tesseral/state/button_slots.h"
+#include "tesseral/state/cursor_state.h"
+
+namespace tesseral::soak {
+namespace {
+
+using platform::MouseButton;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+bool IsExitSlot(const ButtonSlot& b) {
+  return b.textLength == 4 && std::string(b.text.begin(), b.text.begin() + 4) == "eXit";
+}
+
+// --- the invariants
+
+// Spin draws its turning figure with the cursor hidden and polls between drawing and
+// erasing it, so while it runs the cursor may be hidden with the figure over its place.
+bool SpinRunning(const Toolkit& toolkit) {
+  const CursorState& c = toolkit.cursor;
+  const bool onLaunchScreen = IsExitSlot(toolkit.buttons[1]);
+  const bool overFigure =
+      c.drawnX < 401 && c.drawnX + c.width > 240 && c.drawnY < 321 && c.drawnY + c.height > 160;
+  return onLaunchScreen && toolkit.widgets.LeftBtn == 1 && overFigure;
+}
+
+// The screen at the cursor is the cursor over what it saved (shown), or what it saved
+// (hidden): either way hiding it gives the screen as drawn without it. Empty when it holds.
+std::string CursorProblem(const platform::VgaAdapter& vga, const CursorState& c) {
+  bool shown = true;
+  bool hidden = true;
+  for (int i = 0; i < c.height; ++i) {
+    for (int j = 0; j < c.width; ++j) {
+      const int x = c.drawnX + j;
+      const int y = c.drawnY + i;
+      if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) continue;
+      const auto k = static_cast<std::size_t>(i * c.width + j);
+      const int seen = vga.PixelAt(x, y);
+      const int under = c.saveUnder[k];
+      const int drawn = c.picture[k] == ' ' ? under : (c.picture[k] & 15);
+      shown = shown && seen == drawn;
+      hidden = hidden && seen == under;
+    }
+  }
+  if (shown || hidden) return {};
+  std::ostringstream text;
+  text << "the screen under the cursor at (" << c.drawnX << ", " << c.drawnY
+       << ") is neither the cursor over what it saved nor what it saved";
+  return text.str();
+}
+
+// The button table as layers: each poll's newly defined slots are a layer over those
+// before (a screen, a dialog on it, a drop-down on that). A closing dialog empties its
+// whole layer; a slot left of a layer whose others went is a closed dialog's leftover.
+class SlotLayers {
+ public:
+  std::string Update(const ButtonTable& table) {
+    std::set<int> now;
+    for (int s = 1; s < kButtonSlots; ++s) {
+      if (table[static_cast<std::size_t>(s)].kind != 0) now.insert(s);
+    }
+    std::set<int> removed;
+    for (int s : defined_) {
+      if (now.count(s) == 0) removed.insert(s);
+    }
+    std::set<int> added;
+    for (int s : now) {
+      if (defined_.count(s) == 0) added.insert(s);
+    }
+    std::string problem;
+    // Removed slots must be whole layers from the top.
+    while (!removed.empty() && !layers_.empty()) {
+      std::set<int>& top = layers_.back();
+      std::set<int> left;
+      for (int s : top) {
+        if (removed.count(s) == 0) left.insert(s);
+      }
+      for (int s : top) removed.erase(s);
+      if (!left.empty() && left.size() < top.size()) {
+        problem =
+            "a closed layer of buttons left slot " + std::to_string(*left.begin()) + " defined";
+        top = left;
+        break;
+      }
+      if (!left.empty()) {
+        problem = "slots were emptied beneath a layer still open";
+        break;
+      }
+      layers_.pop_back();
+    }
+    if (problem.empty() && !removed.empty()) problem = "slots were emptied beneath open ones";
+    if (!problem.empty()) {
+      // Start again from what is there, so that one fault is reported once.
+      layers_.assign(1, now);
+      defined_ = now;
+      return problem;
+    }
+    if (!added.empty()) layers_.push_back(added);
+    defined_ = now;
+    return {};
+  }
+
+ private:
+  std::set<int> defined_;
+  std::vector<std::set<int>> layers_;
+};
+
+// --- the input
+
+struct NamedKey {
+  const char* name;
+  hosts::KeyModifiers mods;
+  int weight;
+};
+
+const std::vector<platform::KeyStroke>& Keys(std::vector<int>& weights) {
+  static const std::vector<NamedKey> named = [] {
+    std::vector<NamedKey> keys;
+    for (const char* name : {"Enter", "Escape", "Space", "Tab", "Backspace", "Up", "Down", "Left",
+                             "Right", "Home", "End", "PgUp", "PgDn", "Insert", "Delete"}) {
+      keys.push_back({name, {}, 6});
+    }
+    keys.push_back({"Enter", {}, 20});
+    keys.push_back({"Escape", {}, 20});
+    static const char* const kFKeys[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
+                                         "F7", "F8", "F9", "F10", "F11", "F12"};
+    for (const char* name : kFKeys) keys.push_back({name, {}, 2});
+    static const char* const kLetters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
+                                           "j", "k", "l", "m", "n", "o", "p", "q", "r",
+                                           "s", "t", "u", "v", "w", "x", "y", "z", "1"};
+    for (const char* letter : kLetters) {
+      keys.push_back({letter, {}, 2});
+      keys.push_back({letter, {true, false, false}, 1});
+      // Alt-X ends the program: rarer, so that runs last.
+      keys.push_back({letter, {false, false, true}, letter[0] == 'x' ? 1 : 4});
+    }
+    keys.push_back({"F4", {false, false, true}, 1});
+    keys.push_back({"F9", {false, false, true}, 2});
+    keys.push_back({"Tab", {true, false, false}, 2});
+    return keys;
+  }();
+  static const std::vector<platform::KeyStroke> strokes = [] {
+    std::vector<platform::KeyStroke> all;
+    for (const NamedKey& k : named) all.push_back(*hosts::BiosKeyByName(k.name, k.mods));
+    return all;
+  }();
+  weights.clear();
+  for (const NamedKey& k : named) weights.push_back(k.weight);
+  return strokes;
+}
+
+class RandomInput {
+ public:
+  explicit RandomInput(std::uint64_t seed) : random_(seed) {
+    const auto& keys = Keys(weights_);
+    keys_ = &keys;
+    pick_ = std::discrete_distribution<std::size_t>(weights_.begin(), weights_.end());
+  }
+
+  // This frame's input, if any.
+  void Frame(hosts::MemoryHost& host, const Toolkit& toolkit) {
+    platform::InputQueue& input = host.Input();
+    if (pendingUp_ && host.Frames() >= upAt_) {
+      input.Button(*pendingUp_, false);
+      pendingUp_.reset();
+    }
+    if (altHeld_ && host.Frames() >= altUntil_) {
+      input.ShiftState(static_cast<std::uint8_t>(host.ShiftState() & ~platform::shift::kAlt));
+      altHeld_ = false;
+    }
+    if (Chance(60)) return;  // most frames bring nothing
+    const int what = Uniform(0, 99);
+    if (what < 40) {
+      Move(input, toolkit);
+    } else if (what < 55) {
+      Click(host, input);
+    } else if (what < 62) {
+      input.Button(Chance(70) ? MouseButton::kLeft : MouseButton::kRight, Chance(50));
+    } else if (what < 66) {
+      if (!altHeld_) {
+        input.ShiftState(static_cast<std::uint8_t>(host.ShiftState() | platform::shift::kAlt));
+        altHeld_ = true;
+        altUntil_ = host.Frames() + static_cast<std::uint64_t>(Uniform(1, 40));
+      }
+    } else {
+      input.Key((*keys_)[pick_(random_)]);
+    }
+  }
+
+ private:
+  bool Chance(int percent) { return Uniform(0, 99) < percent; }
+  int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+  // A small move, or a jump onto a defined button or anywhere on the screen.
+  void Move(platform::InputQueue& input, const Toolkit& toolkit) {
+    const CursorState& c = toolkit.cursor;
+    if (Chance(30)) {
+      input.Motion(Uniform(-12, 12), Uniform(-12, 12));
+      return;
+    }
+    int x = Uniform(0, kWidth - 1);
+    int y = Uniform(0, kHeight - 1);
+    if (Chance(50)) {
+      std::vector<const ButtonSlot*> defined;
+      for (const ButtonSlot& b : toolkit.buttons) {
+        // eXit ends the run: seldom aimed at, so that runs last.
+        if (b.kind != 0 && (!IsExitSlot(b) || Chance(10))) defined.push_back(&b);
+      }
+      if (!defined.empty()) {
+        const ButtonSlot& b =
+            *defined[static_cast<std::size_t>(Uniform(0, static_cast<int>(defined.size()) - 1))];
+        x = Uniform(std::min(b.x1, b.x2), std::max(b.x1, b.x2));
+        y = Uniform(std::min(b.y1, b.y2), std::max(b.y1, b.y2));
+      }
+    }
+    input.Motion(x - (c.x + c.hotX), y - (c.y + c.hotY));
+  }
+
+  void Click(hosts::MemoryHost& host, platform::InputQueue& input) {
+    if (pendingUp_) return;
+    const MouseButton button = Chance(85) ? MouseButton::kLeft : MouseButton::kRight;
+    input.Button(button, true);
+    pendingUp_ = button;
+    // Some are held for a while: Spin animates, menus follow the pointer.
+    upAt_ =
+        host.Frames() + static_cast<std::uint64_t>(Chance(80) ? Uniform(1, 6) : Uniform(10, 120));
+  }
+
+  std::mt19937_64 random_;
+  const std::vector<platform::KeyStroke>* keys_ = nullptr;
+  std::vector<int> weights_;
+  std::discrete_distribution<std::size_t> pick_;
+  std::optional<MouseButton> pendingUp_;
+  std::uint64_t upAt_ = 0;
+  bool altHeld_ = false;
+  std::uint64_t altUntil_ = 0;
+};
+
+// --- the soak
+
+struct SoakResult {
+  std::uint64_t frames = 0;
+  int runs = 0;
+  std::vector<std::string> failures;  // the first few, each with its frame
+};
+
+bool IsReport(const std::vector<std::string>& console) {
+  static const std::regex kReport(
+      "   vpos [ -][0-9]+ +hpos [ -][0-9]+ lButton [ -][0-9]+ rButton [ -][0-9]+ "
+      "buttons [ -][0-9]+ ");
+  return console.size() == 2 && console[0] == "Test of TESSERAL.QLB completed" &&
+         std::regex_match(console[1], kReport);
+}
+
+SoakResult Soak(std::uint64_t seed, std::uint64_t frames) {
+  SoakResult result;
+  RandomInput input(seed);
+  while (result.frames < frames && result.failures.empty()) {
+    // Every run from the program-start state: a fresh host and toolkit.
+    hosts::MemoryHost host;
+    host.SetFrameLimit(frames - result.frames);
+    SlotLayers slots;
+    const auto fail = [&](const std::string& what) {
+      result.failures.push_back("frame " + std::to_string(result.frames + host.Frames()) +
+                                " (run " + std::to_string(result.runs + 1) + "): " + what);
+      host.SetFrameLimit(host.Frames());  // the run ends at the next retrace
+    };
+    host.SetFrameHook([&](hosts::MemoryHost& h) {
+      if (!result.failures.empty()) return;
+      const Toolkit& toolkit = Current();
+      if (!SpinRunning(toolkit)) {
+        if (const std::string p = CursorProblem(h.Vga(), toolkit.cursor); !p.empty()) fail(p);
+      }
+      if (const std::string p = slots.Update(toolkit.buttons); !p.empty()) fail(p);
+      input.Frame(h, toolkit);
+    });
+    demo::RunProgram(host);
+    ++result.runs;
+    result.frames += host.Frames();
+    if (!IsReport(host.ConsoleLines())) fail("the run did not end with the report");
+    if (host.Frames() == 0) break;  // nothing more can happen
+  }
+  return result;
+}
+
+std::uint64_t FromEnvironment(const char* name, std::uint64_t otherwise) {
+  const char* text = std::getenv(name);
+  return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : otherwise;
+}
+
+TEST(Soak, RandomInputKeepsTheScreenTheButtonsAndTheReportSound) {
+  std::vector<std::uint64_t> seeds = {1, 2, 3};
+  std::uint64_t frames = 30000;
+  if (std::getenv("TESSERAL_SOAK_SEED") != nullptr || std::getenv("TESSERAL_SOAK_FRAMES")) {
+    seeds = {FromEnvironment("TESSERAL_SOAK_SEED", 1)};
+    frames = FromEnvironment("TESSERAL_SOAK_FRAMES", frames);
+  }
+  for (const std::uint64_t seed : seeds) {
+    const SoakResult result = Soak(seed, frames);
+    std::cout << "soak seed " << seed << ": " << result.frames << " frames, " << result.runs
+              << " runs\n";
+    for (const std::string& failure : result.failures) {
+      ADD_FAILURE() << "seed " << seed << ", " << failure << " (again: make soak SEED=" << seed
+                    << " FRAMES=" << frames << ")";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tesseral::soak
