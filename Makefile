@@ -1,16 +1,23 @@
 # Quick start: `make run` runs the demo, `make test` runs every test in a normal build
 # and again under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target
 # for FUZZ_TEST_SECONDS where Clang is installed. `make fuzz SECONDS=N` fuzzes for longer.
+# `make web` builds the demo's web page, `make serve` serves it on 127.0.0.1:PORT.
 
 BUILD      := build
 ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
+WEB_BUILD  := build-web
 FUZZ_TEST_SECONDS := 60
 SECONDS    ?= 300
+PORT       ?= 8000
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: run test bench deps build build-asan build-fuzz test-normal test-asan test-fuzz fuzz format clean
+.PHONY: run test bench deps build build-asan build-fuzz test-normal test-asan test-fuzz fuzz web serve \
+  format clean
+
+# Emscripten's optimiser needs the Node modules that Debian keeps outside Node's own path.
+WEB_ENV := NODE_PATH=$$(dpkg -L node-acorn 2>/dev/null | grep -m 1 '/nodejs$$' || echo /usr/share/nodejs)
 
 # In a window where a display is available; otherwise the guided tour, headless.
 run: build
@@ -36,6 +43,16 @@ build-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSERAL_SANITIZE=ON -DTESSERAL_WERROR=ON $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# The demo as a web page in $(WEB_BUILD)/site/: index.html, index.js, index.wasm.
+web: deps
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DTESSERAL_WERROR=ON \
+	  $(CMAKE_ARGS) >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "The page is in $(WEB_BUILD)/site/; make serve shows it."
+
+serve: web
+	@node scripts/serve-web.mjs $(WEB_BUILD)/site $(PORT)
+
 # Every library instrumented for libFuzzer and the sanitizers; only the fuzz targets built.
 build-fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
@@ -54,7 +71,8 @@ test-fuzz:
 	  echo "clang++ was not found: the fuzz targets are not run"; \
 	fi
 
-test-normal: build
+# The browser tests (label browser) drive the page in $(WEB_BUILD); they run in this pass only.
+test-normal: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-asan: build-asan
@@ -68,4 +86,4 @@ format:
 	@find src apps examples tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

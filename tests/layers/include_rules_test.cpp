@@ -41,6 +41,7 @@ const std::vector<HostFolder>& HostFolders() {
       {"hosts/headless", {"hosts/common", "hosts/files"}, true},
       {"hosts/window", {"hosts/common"}, true},
       {"hosts/sdl", {"hosts/common", "hosts/files", "hosts/window"}, false},
+      {"hosts/browser", {"hosts/common", "hosts/window"}, false},
   };
   return folders;
 }

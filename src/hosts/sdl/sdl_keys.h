@@ -11,11 +11,6 @@
 
 namespace tesseral::hosts {
 
-struct PcKey {
-  std::uint8_t scan = 0;  // 0: the key has no place on a PC keyboard
-  KeyTyping typing = KeyTyping::kNone;
-};
-
 PcKey PcKeyOf(SDL_Scancode code);
 
 // Shift, Ctrl and Alt as the BIOS counts them. AltGr (SDL's mode key) is not Alt: it types.

@@ -42,6 +42,15 @@ PixelPalette ArgbPalette() {
   return palette;
 }
 
+PixelPalette RgbaPalette() {
+  PixelPalette palette{};
+  for (int i = 0; i < kPaletteSize; ++i) {
+    const Rgb c = kVgaPalette[i];
+    palette[i] = 0xFF000000u | (std::uint32_t{c.b} << 16) | (std::uint32_t{c.g} << 8) | c.r;
+  }
+  return palette;
+}
+
 FrameConverter::FrameConverter(const PixelPalette& palette, Vectors vectors) {
   for (int byte = 0; byte < 256; ++byte) {
     std::uint32_t spread = 0;

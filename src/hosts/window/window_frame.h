@@ -20,6 +20,8 @@ using PixelPalette = std::array<std::uint32_t, kPaletteSize>;
 
 // The VGA palette as 0xAARRGGBB words, opaque.
 PixelPalette ArgbPalette();
+// The same as R, G, B, A bytes in memory on a little-endian machine (a canvas's ImageData).
+PixelPalette RgbaPalette();
 
 // Converts with table lookups; on processors with byte shuffles (SSSE3) the palette lookup
 // of sixteen pixels at a time is one shuffle per colour channel, and with AVX2 the colour

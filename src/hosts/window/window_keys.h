@@ -13,16 +13,10 @@
 #include <vector>
 
 #include "tesseral/hosts/common/bios_keys.h"
+#include "tesseral/hosts/common/pc_keys.h"
 #include "tesseral/platform/keyboard.h"
 
 namespace tesseral::hosts {
-
-// What a key press yields besides its scan code.
-enum class KeyTyping : std::uint8_t {
-  kNone,    // nothing typed: Enter, Escape, the arrows, the function keys, the modifiers
-  kText,    // the layout types a character (letters, digits, punctuation, Space)
-  kNumLock  // a keypad key: a digit or a point with Num Lock, else a cursor key
-};
 
 struct KeyPress {
   std::uint8_t scan = 0;  // the PC scan code (set 1)

@@ -78,4 +78,23 @@ std::vector<std::uint8_t> CodePageFromUtf8(std::string_view text) {
   return codes;
 }
 
+std::string Utf8FromCodePage(std::string_view codes) {
+  std::string text;
+  for (const char c : codes) {
+    const auto byte = static_cast<unsigned char>(c);
+    const char32_t code = byte < 0x80 ? byte : kUpperHalf[byte - 0x80];
+    if (code < 0x80) {
+      text += static_cast<char>(code);
+    } else if (code < 0x800) {
+      text += static_cast<char>(0xC0 | (code >> 6));
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      text += static_cast<char>(0xE0 | (code >> 12));
+      text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return text;
+}
+
 }  // namespace tesseral::hosts

@@ -1,8 +1,9 @@
 // Text that a desktop keyboard layout typed (UTF-8), as the PC's characters (code page 437,
-// the code page of the built-in font).
+// the code page of the built-in font), and the PC's characters back as UTF-8.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,5 +12,9 @@ namespace tesseral::hosts {
 // The code page 437 characters of the text, printable ones only: control codes, characters
 // the code page lacks and malformed UTF-8 are left out.
 std::vector<std::uint8_t> CodePageFromUtf8(std::string_view text);
+
+// The PC's characters as UTF-8, for a console that shows Unicode; codes below 0x80 stay as
+// they are.
+std::string Utf8FromCodePage(std::string_view codes);
 
 }  // namespace tesseral::hosts

@@ -82,6 +82,10 @@ TEST(FrameConverter, PaletteIsTheVgaOneOpaque) {
   EXPECT_EQ(palette[6], 0xFFAA5500u) << "brown";
   EXPECT_EQ(palette[9], 0xFF5555FFu);
   EXPECT_EQ(palette[15], 0xFFFFFFFFu);
+  // A canvas's bytes: red first.
+  const PixelPalette rgba = RgbaPalette();
+  EXPECT_EQ(rgba[6], 0xFF0055AAu) << "brown";
+  EXPECT_EQ(rgba[9], 0xFFFF5555u);
 }
 
 TEST_P(FrameConverterTest, ConvertsOnlyTheRowsAskedIntoAPitchedBuffer) {

@@ -33,5 +33,16 @@ TEST(CodePageFromUtf8, TypedTextBecomesCodePage437) {
   }
 }
 
+TEST(Utf8FromCodePage, PrintedLinesShowAsUnicode) {
+  EXPECT_EQ(Utf8FromCodePage("vpos  0"), "vpos  0");
+  EXPECT_EQ(Utf8FromCodePage("\x82\xDB\xFF"), "\xC3\xA9\xE2\x96\x88\xC2\xA0");  // é, block, nbsp
+  // Every upper-half character comes back from its UTF-8 as itself.
+  for (int code = 0x80; code <= 0xFF; ++code) {
+    const std::string one(1, static_cast<char>(code));
+    EXPECT_EQ(CodePageFromUtf8(Utf8FromCodePage(one)), Codes{static_cast<std::uint8_t>(code)})
+        << code;
+  }
+}
+
 }  // namespace
 }  // namespace tesseral::hosts

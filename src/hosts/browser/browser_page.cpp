@@ -1,0 +1,95 @@
+#include "tesseral/hosts/browser/browser_page.h"
+
+#include <emscripten/emscripten.h>
+
+#include <string>
+
+// clang-format off
+EM_JS(void, tesseral_draw_rows, (const void* pixels, int first, int count), {
+  const canvas = document.getElementById("screen");
+  const context = canvas.getContext("2d", {alpha: false});
+  const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels + first * 640 * 4, count * 640 * 4);
+  context.putImageData(new ImageData(bytes, 640, count), 0, first);
+  if (!Module.firstFrameAt) Module.firstFrameAt = performance.now();
+});
+
+EM_JS(void, tesseral_show_screen, (int graphics), {
+  document.body.dataset.mode = graphics ? "graphics" : "text";
+});
+
+EM_JS(void, tesseral_console_line, (const char* text, int length), {
+  const report = document.getElementById("report");
+  report.textContent += UTF8ToString(text, length) + "\n";
+});
+
+EM_JS(void, tesseral_clear_console, (), {
+  document.getElementById("report").textContent = "";
+});
+
+EM_JS(void, tesseral_canvas_box, (double* box), {
+  const rect = document.getElementById("screen").getBoundingClientRect();
+  const ratio = window.devicePixelRatio || 1;
+  HEAPF64.set([rect.left * ratio, rect.top * ratio, rect.width * ratio, rect.height * ratio,
+               ratio], box >> 3);
+});
+
+EM_JS(void, tesseral_watch_lock_keys, (), {
+  if (Module.lockKeys) return;
+  Module.lockKeys = 0;
+  const note = (event) => {
+    if (!event.getModifierState) return;
+    Module.lockKeys = (event.getModifierState("CapsLock") ? 1 : 0) |
+                      (event.getModifierState("NumLock") ? 2 : 0) |
+                      (event.getModifierState("ScrollLock") ? 4 : 0);
+  };
+  for (const type of ["keydown", "keyup", "mousedown", "mousemove"]) {
+    window.addEventListener(type, note, true);
+  }
+});
+
+EM_JS(int, tesseral_lock_keys, (), { return Module.lockKeys | 0; });
+
+EM_JS(void, tesseral_publish, (double retraces, double busyMs), {
+  Module.retraces = retraces;
+  Module.busyMs = busyMs;
+});
+// clang-format on
+
+namespace tesseral::hosts::page {
+
+void DrawRows(const std::uint32_t* pixels, int first, int count) {
+  tesseral_draw_rows(pixels, first, count);
+}
+
+void ShowScreen(bool graphics) {
+  tesseral_show_screen(graphics ? 1 : 0);
+}
+
+void ConsoleLine(std::string_view utf8) {
+  tesseral_console_line(utf8.data(), static_cast<int>(utf8.size()));
+}
+
+void ClearConsole() {
+  tesseral_clear_console();
+}
+
+CanvasBox Canvas() {
+  double box[5] = {0, 0, 640, 480, 1};
+  tesseral_canvas_box(box);
+  return {box[0], box[1], box[2], box[3], box[4]};
+}
+
+Locks LockKeys() {
+  const int bits = tesseral_lock_keys();
+  return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
+}
+
+void WatchLockKeys() {
+  tesseral_watch_lock_keys();
+}
+
+void Publish(double retraces, double busyMs) {
+  tesseral_publish(retraces, busyMs);
+}
+
+}  // namespace tesseral::hosts::page

@@ -1,0 +1,44 @@
+// What the browser host asks of its page (index.html): the canvas `#screen` that shows the
+// frame, the console `#report` that shows the printed lines, and the page's mode, which
+// says which of the two is in view. Everything here runs the page's JavaScript; nothing
+// else in the host does.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tesseral::hosts::page {
+
+// The canvas as the page lays it out, in device pixels from the viewport's corner, and the
+// device pixels of one CSS pixel (the unit of mouse events).
+struct CanvasBox {
+  double left = 0;
+  double top = 0;
+  double width = 640;
+  double height = 480;
+  double pixelRatio = 1;
+};
+
+// Puts rows [first, first + count) of a 640-pixel-wide RGBA frame at `pixels` on the canvas.
+void DrawRows(const std::uint32_t* pixels, int first, int count);
+// The canvas in view (graphics mode) or the console (text mode).
+void ShowScreen(bool graphics);
+// Appends a line, as UTF-8, to the console; ClearConsole empties it.
+void ConsoleLine(std::string_view utf8);
+void ClearConsole();
+CanvasBox Canvas();
+// The lock keys' states from the page's last key or mouse event.
+struct Locks {
+  bool capsLock = false;
+  bool numLock = false;
+  bool scrollLock = false;
+};
+Locks LockKeys();
+// Starts noting the lock keys' states from the page's events.
+void WatchLockKeys();
+// The run's figures, for the page and its tests: retraces so far and the milliseconds the
+// program and the host worked between them (Module.retraces, Module.busyMs; the first
+// frame's time after navigation is Module.firstFrameAt).
+void Publish(double retraces, double busyMs);
+
+}  // namespace tesseral::hosts::page
