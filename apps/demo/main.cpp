@@ -146,6 +146,9 @@ int main(int argc, char** argv) {
   try {
     if (line.script->count() > 0) return RunHeadless(line);
     line.window.programName = "tesseral-demo";
+    line.window.noDisplayHint =
+        "Run it headless instead, with a script: tesseral-demo --script FILE (see "
+        "tesseral-demo --help).";
     return hosts::RunInWindow(RunDemo, line.window, std::cerr);
   } catch (const std::exception& e) {
     std::cerr << "tesseral-demo: " << e.what() << '\n';

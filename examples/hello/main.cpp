@@ -45,7 +45,10 @@ void Hello(platform::Host& host) {
 }
 
 int main(int argc, char** argv) {
-  if (argc == 1) return hosts::RunInWindow(Hello, {.programName = "hello"}, std::cerr);
+  if (argc == 1)
+    return hosts::RunInWindow(
+        Hello, {.programName = "hello", .noDisplayHint = "Run it headless: hello --script FILE"},
+        std::cerr);
   if (argc != 3 || std::string(argv[1]) != "--script") {
     std::cerr << "usage: hello [--script FILE]\n";
     return 2;

@@ -52,14 +52,17 @@ class InputSteps {
   // Runs once, between two frames: checks, snapshots. void(), or void(hosts::MemoryHost&).
   template <class F>
   InputSteps& Then(F action) {
-    return Add([this, action = std::move(action)]() mutable {
-      if constexpr (std::is_invocable_v<F, hosts::MemoryHost&>) {
+    if constexpr (std::is_invocable_v<F, hosts::MemoryHost&>) {
+      return Add([this, action = std::move(action)]() mutable {
         action(host_);
-      } else {
+        return true;
+      });
+    } else {
+      return Add([action = std::move(action)]() mutable {
         action();
-      }
-      return true;
-    });
+        return true;
+      });
+    }
   }
 
   InputSteps& Wait(int frames) {

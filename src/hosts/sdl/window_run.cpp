@@ -16,9 +16,8 @@ int RunInWindow(const Program& program, const WindowOptions& options, std::ostre
   try {
     host = std::make_unique<SdlHost>(options);
   } catch (const WindowUnavailable& e) {
-    err << name << ": no display is available for a window (SDL: " << e.what() << ").\n"
-        << "Run it headless instead, with a script: " << name << " --script FILE (see " << name
-        << " --help).\n";
+    err << name << ": no display is available for a window (SDL: " << e.what() << ").\n";
+    if (!options.noDisplayHint.empty()) err << options.noDisplayHint << '\n';
     return 2;
   }
 

@@ -14,8 +14,11 @@ struct WindowOptions {
   bool fullscreen = false;  // start in full screen
   std::string recordPath;   // write the session's input there as a script; empty for none
   HotSpotProbe hotSpot = ToolkitHotSpot;  // where the cursor's hot spot is; none: not aimed
-  // The program's name in messages, which also say how to run it headless (NAME --script).
+  // The program's name in messages.
   std::string programName = "tesseral";
+  // What the message for a missing display suggests instead, if anything (e.g. how to run
+  // the program headless).
+  std::string noDisplayHint;
 };
 
 // Runs the program in a window until it ends, as the program ends or as the window is

@@ -27,7 +27,7 @@ enum class MenuLayout {
   kBar,       // side by side in the area, from 8 pixels right of its left edge, each 8 pixels a
               // character of its label plus 8 wide, as tall as the area
   kColumn,    // one below the other from the area's top, 13 rows each, as wide as the area
-  kDropDown,  // a column hanging below an item of a bar, `width` pixels wider than one column
+  kDropDown,  // a column hanging below an item of a bar, from its left edge, `width` pixels wide
 };
 
 // A menu of a program's own: its header record, followed by one item record per label.
@@ -41,7 +41,7 @@ struct MenuDefinition {
   MenuLayout layout = MenuLayout::kBar;
   std::int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the area of a bar or a column
   std::int16_t below = 0;                       // a drop-down's bar item record
-  std::int16_t width = 0;                       // a drop-down's x2 - x1
+  std::int16_t width = 0;                       // a drop-down's width in pixels (x2 - x1)
 };
 
 // A picture of a program's own, as the catalogue holds its pictures.

@@ -31,8 +31,9 @@ bool AddPicture(std::string_view name, std::int16_t width, std::int16_t height,
 // (nothing changed) for a name outside the catalogue or an index outside 0..151.
 std::int16_t PlacePicture(std::int16_t i, std::int16_t x, std::int16_t y, std::string_view name);
 
-// Draws the picture opaquely into the rectangle of Btns(i), with the cursor hidden meanwhile.
-// An index outside 0..151 draws nothing.
+// Draws a picture's letters (not its name: PictureData(name) gives them) opaquely into the
+// rectangle of Btns(i), with the cursor hidden meanwhile. An index outside 0..151 draws
+// nothing. DrawPictures draws entries by the picture names in their text.
 void DrawPictureBtn(std::int16_t i, std::string_view picture);
 // Draws every entry from first to last whose text names a picture, in ascending order; other
 // entries are left alone.
