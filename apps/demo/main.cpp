@@ -35,9 +35,12 @@ constexpr const char* kWindowHelp = R"(Without --script the demo runs in a windo
 Host keys, which the program never sees:
   Alt-Enter            full screen on and off
   Ctrl-F10             capture the mouse pointer for the program, and release it
-  PrintScreen          the screen as tesseral-NNN.png in the current folder
-The cursor follows the desktop pointer over the frame; captured, the pointer moves it as a
-mouse does (relative motion) and cannot leave the window until released.
+  PrintScreen, Ctrl-F5 the screen as tesseral-NNN.png in the current folder
+A desktop may keep PrintScreen for its own screenshots, so that it never reaches the
+window; Ctrl-F5 does the same and desktops rarely take it.
+The cursor follows the desktop pointer over the frame, and in a drag with a button held
+beyond it, the frame's nearest edge; captured, the pointer moves it as a mouse does
+(relative motion) and cannot leave the window until released.
 Closing the window, SIGINT, SIGTERM or SIGHUP ends the program as its own eXit does: the
 report on standard output, exit status 0. Losing the display (the X server gone, the
 window killed or destroyed from outside) ends it the same way with exit status 3. A

@@ -42,7 +42,7 @@ BrowserHost::BrowserHost(HotSpotProbe hotSpot)
       hotSpot_(std::move(hotSpot)),
       pacer_(FramePacer::Clock::now()) {
   page::ClearConsole();
-  page::WatchLockKeys();
+  page::WatchPageEvents();
   emscripten_set_mousemove_callback(kDocument, this, true, OnMouse);
   emscripten_set_mousedown_callback(kCanvas, this, true, OnMouse);
   emscripten_set_mouseup_callback(kDocument, this, true, OnMouse);
@@ -54,6 +54,16 @@ BrowserHost::BrowserHost(HotSpotProbe hotSpot)
   emscripten_set_resize_callback(kWindow, this, false, OnResize);
   emscripten_set_fullscreenchange_callback(kDocument, this, false, OnFullscreen);
   UpdateViewport();
+  // A run after an earlier one (Run again) starts with the cursor under the pointer, not
+  // where the program puts it, as after any other move of the program's own.
+  double x = 0;
+  double y = 0;
+  if (page::LastPointer(x, y)) {
+    pointer_ = {static_cast<int>(std::lround(x * ratio_)),
+                static_cast<int>(std::lround(y * ratio_))};
+    located_ = true;
+    input_.PointerAt(pointer_.x, pointer_.y);
+  }
   awakeAt_ = emscripten_get_now();
 }
 

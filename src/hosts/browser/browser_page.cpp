@@ -33,10 +33,11 @@ EM_JS(void, tesseral_canvas_box, (double* box), {
                ratio], box >> 3);
 });
 
-EM_JS(void, tesseral_watch_lock_keys, (), {
-  if (Module.lockKeys) return;
+EM_JS(void, tesseral_watch_page_events, (), {
+  if (Module.lockKeys !== undefined) return;
   Module.lockKeys = 0;
   const note = (event) => {
+    if (event.clientX !== undefined) Module.pointer = [event.clientX, event.clientY];
     if (!event.getModifierState) return;
     Module.lockKeys = (event.getModifierState("CapsLock") ? 1 : 0) |
                       (event.getModifierState("NumLock") ? 2 : 0) |
@@ -48,6 +49,12 @@ EM_JS(void, tesseral_watch_lock_keys, (), {
 });
 
 EM_JS(int, tesseral_lock_keys, (), { return Module.lockKeys | 0; });
+
+EM_JS(int, tesseral_last_pointer, (double* xy), {
+  if (!Module.pointer) return 0;
+  HEAPF64.set(Module.pointer, xy >> 3);
+  return 1;
+});
 
 EM_JS(void, tesseral_publish, (double retraces, double busyMs), {
   Module.retraces = retraces;
@@ -84,8 +91,16 @@ Locks LockKeys() {
   return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
 }
 
-void WatchLockKeys() {
-  tesseral_watch_lock_keys();
+void WatchPageEvents() {
+  tesseral_watch_page_events();
+}
+
+bool LastPointer(double& x, double& y) {
+  double xy[2] = {0, 0};
+  if (tesseral_last_pointer(xy) == 0) return false;
+  x = xy[0];
+  y = xy[1];
+  return true;
 }
 
 void Publish(double retraces, double busyMs) {

@@ -34,8 +34,11 @@ struct Locks {
   bool scrollLock = false;
 };
 Locks LockKeys();
-// Starts noting the lock keys' states from the page's events.
-void WatchLockKeys();
+// Starts noting the lock keys' states and the pointer's last place from the page's events;
+// they outlive a run, so that the next run starts from them.
+void WatchPageEvents();
+// The pointer's last place on the page in CSS pixels, when it has been seen at all.
+bool LastPointer(double& x, double& y);
 // The run's figures, for the page and its tests: retraces so far and the milliseconds the
 // program and the host worked between them (Module.retraces, Module.busyMs; the first
 // frame's time after navigation is Module.firstFrameAt).

@@ -12,6 +12,7 @@
 
 #include "tesseral/hosts/common/screen_image.h"
 #include "tesseral/hosts/files/png_image.h"
+#include "tesseral/hosts/sdl/real_window_size.h"
 #include "tesseral/hosts/sdl/sdl_keys.h"
 #include "tesseral/hosts/window/window_text.h"
 
@@ -54,6 +55,8 @@ SdlHost::SdlHost(const WindowOptions& options)
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The end signals are this host's own (EndSignals), with SIGHUP among them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The click that gives the window the focus is a click too: one click presses a button.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   PreferRealDisplays();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const std::string reason = SDL_GetError();
@@ -74,7 +77,10 @@ SdlHost::SdlHost(const WindowOptions& options)
   }
   scale = std::clamp(scale, 1, kMaxScale);
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    fullscreen_ = FullScreen::kDesktop;
+  }
   window_ = SDL_CreateWindow("TESSERAL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenWidth * scale, kScreenHeight * scale, flags);
   if (window_ != nullptr) {
@@ -97,6 +103,8 @@ SdlHost::SdlHost(const WindowOptions& options)
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   windowedWidth_ = kScreenWidth * scale;
   windowedHeight_ = kScreenHeight * scale;
+  windowedX_ = SDL_WINDOWPOS_CENTERED;
+  windowedY_ = SDL_WINDOWPOS_CENTERED;
   SDL_ShowCursor(SDL_DISABLE);  // the toolkit draws its own cursor
   SDL_StartTextInput();
   UpdateViewport();
@@ -124,6 +132,7 @@ void SdlHost::SetDisplayMode(platform::DisplayMode mode) {
     return;
   }
   SDL_ShowWindow(window_);
+  if (fullscreen_ == FullScreen::kDesktop) ConfirmFullscreen();
   UpdateViewport();
   changes_.Invalidate();
   repaint_ = true;
@@ -264,7 +273,8 @@ void SdlHost::KeyDown(const SDL_KeyboardEvent& key) {
   UpdateShiftState(mod);
 
   // Host keys.
-  if (code == SDL_SCANCODE_PRINTSCREEN) {
+  // Ctrl-F5 as well as PrintScreen, which desktops often keep for their own screenshots.
+  if (code == SDL_SCANCODE_PRINTSCREEN || (code == SDL_SCANCODE_F5 && (mod & KMOD_CTRL))) {
     if (key.repeat == 0) Screenshot();
     return;
   }
@@ -313,23 +323,71 @@ void SdlHost::UpdateViewport() {
 void SdlHost::KeepMinimumSize(int width, int height) {
   // The minimum size is only a hint: a window manager or a program may resize past it.
   if (width >= kScreenWidth && height >= kScreenHeight) return;
-  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) return;
+  if (fullscreen_ != FullScreen::kOff) return;
   SDL_SetWindowSize(window_, std::max(width, kScreenWidth), std::max(height, kScreenHeight));
 }
 
 void SdlHost::ToggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-                    SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (full) {
-    SDL_SetWindowFullscreen(window_, 0);
-    // Back to the size it had: not every X server has a window manager to restore it.
-    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+  if (fullscreen_ == FullScreen::kOff) {
+    EnterFullscreen();
   } else {
-    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    LeaveFullscreen();
   }
   UpdateViewport();
   repaint_ = true;
+}
+
+void SdlHost::EnterFullscreen() {
+  SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+  SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+  if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    std::cerr << "tesseral-demo: full screen is not available: " << SDL_GetError() << '\n';
+    return;
+  }
+  fullscreen_ = FullScreen::kDesktop;
+  ConfirmFullscreen();
+}
+
+void SdlHost::ConfirmFullscreen() {
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0) return;
+  if (CoversDisplay(display.w, display.h)) return;
+  // Nothing answered the request (on X, no window manager), though SDL records the window
+  // as full screen. Where nothing manages windows a window may size and place itself.
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);  // SDL's record as it really is
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+  fullscreen_ = FullScreen::kOwn;
+  if (CoversDisplay(display.w, display.h)) return;
+  LeaveFullscreen();
+  std::cerr << "tesseral-demo: full screen is not available: the desktop did not let the "
+               "window cover its "
+            << display.w << "x" << display.h << " screen; it stays a window\n";
+}
+
+bool SdlHost::CoversDisplay(int width, int height) const {
+  // A window manager may take a moment to answer.
+  for (int tries = 0; tries < 20; ++tries) {
+    const std::optional<WindowSize> real = RealWindowSize(window_);
+    if (!real) return true;  // SDL's record is all there is to go by
+    if (real->width >= width && real->height >= height) return true;
+    SDL_Delay(10);
+  }
+  return false;
+}
+
+void SdlHost::LeaveFullscreen() {
+  if (fullscreen_ == FullScreen::kDesktop) {
+    SDL_SetWindowFullscreen(window_, 0);
+  } else if (fullscreen_ == FullScreen::kOwn) {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+  }
+  fullscreen_ = FullScreen::kOff;
+  // Back to the size it had: not every X server has a window manager to restore it.
+  SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
 }
 
 void SdlHost::ToggleCapture() {

@@ -10,11 +10,13 @@
 //
 // The cursor is aimed at the desktop pointer (WindowInput), and the hidden desktop pointer is
 // warped to the cursor when the program moves it. A --scale too large for the usable desktop
-// is reduced to the largest that fits, with a message on standard error.
+// is reduced to the largest that fits, with a message on standard error. Full screen is the
+// desktop's; where nothing answers the request (X without a window manager) the window
+// covers the display by itself, and if even that is refused it stays a window, with a message.
 //
 // Host keys, which the program never sees: Alt-Enter toggles full screen, Ctrl-F10 captures
-// the pointer (relative motion, the title says so) and releases it, PrintScreen writes
-// tesseral-NNN.png into the current folder.
+// the pointer (relative motion, the title says so) and releases it, PrintScreen and Ctrl-F5
+// write tesseral-NNN.png into the current folder.
 #pragma once
 
 #include <cstdint>
@@ -81,6 +83,12 @@ class SdlHost : public platform::PcMachine {
   // Grows the window back to 640x480 when something made it smaller.
   void KeepMinimumSize(int width, int height);
   void ToggleFullscreen();
+  void EnterFullscreen();
+  // Makes sure the window covers the display, giving it the display itself where the
+  // desktop did not; failing that, it stays a window and a message says why.
+  void ConfirmFullscreen();
+  void LeaveFullscreen();
+  bool CoversDisplay(int width, int height) const;
   void ToggleCapture();
   void Screenshot();
   void Present();
@@ -102,8 +110,14 @@ class SdlHost : public platform::PcMachine {
   std::uint64_t closedAt_ = 0;
   bool closing_ = false;
   bool insertOn_ = false;
-  int windowedWidth_ = 0;  // the window's size before it went full screen
+  // Full screen as the desktop gives it, or by the window's own size and place where the
+  // desktop has no window manager to give it.
+  enum class FullScreen { kOff, kDesktop, kOwn };
+  FullScreen fullscreen_ = FullScreen::kOff;
+  int windowedWidth_ = 0;  // the window's size and place before it went full screen
   int windowedHeight_ = 0;
+  int windowedX_ = 0;
+  int windowedY_ = 0;
   std::uint8_t shiftState_ = 0;
   KeyPairing keys_;
   std::vector<platform::KeyStroke> strokes_;  // completed, not yet handed on

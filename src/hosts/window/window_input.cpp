@@ -62,6 +62,16 @@ std::optional<ScreenPoint> WindowInput::PointerOnFrame() const {
   return frame;
 }
 
+std::optional<ScreenPoint> WindowInput::AimedAt() const {
+  if (const std::optional<ScreenPoint> frame = PointerOnFrame()) return frame;
+  if (!inside_ || captured_ || (!held_[0] && !held_[1])) return std::nullopt;
+  // A drag off the frame goes on at the frame's edge nearest the pointer, as far as the
+  // cursor goes: the toolkit keeps the hot spot off the last column and row.
+  return ScreenPoint{
+      std::clamp(FrameCoordinate(pointer_.x, view_.x, view_.scale), 0, MouseDriver::kMaxX - 1),
+      std::clamp(FrameCoordinate(pointer_.y, view_.y, view_.scale), 0, MouseDriver::kMaxY - 1)};
+}
+
 WindowPoint WindowInput::WindowPixel(ScreenPoint frame) const {
   // The middle of the frame pixel's square, so that it maps back to the same pixel.
   return {view_.x + frame.x * view_.scale + view_.scale / 2,
@@ -69,7 +79,10 @@ WindowPoint WindowInput::WindowPixel(ScreenPoint frame) const {
 }
 
 void WindowInput::Button(platform::MouseButton button, bool down) {
-  queue_.Button(button, down, PointerOnFrame());
+  // A press is placed as the pointer was before it, a release as the drag it ends.
+  const std::optional<ScreenPoint> at = AimedAt();
+  held_[button == platform::MouseButton::kLeft ? 0 : 1] = down;
+  queue_.Button(button, down, at);
 }
 
 void WindowInput::Key(platform::KeyStroke key) {
@@ -121,7 +134,7 @@ std::optional<WindowPoint> WindowInput::Aim(const MouseDriver& driver, ScreenPoi
 
   // A button change waiting for the cursor is aimed at first, then the pointer.
   std::optional<ScreenPoint> target = queue_.CursorWanted();
-  if (!target) target = PointerOnFrame();
+  if (!target) target = AimedAt();
   if (target) {
     QueueWithin(target->x - hotSpot.x - onItsWay.x, target->y - hotSpot.y - onItsWay.y, onItsWay);
   }

@@ -9,7 +9,8 @@
 // waits in the queue until the cursor stands where it happened (within a few polls), so a
 // quick move and click lands where the person clicked. When the program moves the cursor
 // itself the desktop pointer is to follow it (Aim returns where to). While the pointer is
-// off the frame nothing is aimed; when it comes back the cursor goes to it.
+// off the frame nothing is aimed, unless a button is held: a drag goes on at the frame's
+// edge nearest the pointer. When the pointer comes back the cursor goes to it.
 //
 // Captured, the pointer is the host's alone and moves the cursor by relative motion, scaled
 // to frame pixels, as a mouse does.
@@ -65,6 +66,9 @@ class WindowInput {
 
  private:
   std::optional<ScreenPoint> PointerOnFrame() const;
+  // Where the cursor is to go: the pointer's frame pixel, or in a drag off the frame the
+  // nearest one.
+  std::optional<ScreenPoint> AimedAt() const;
   WindowPoint WindowPixel(ScreenPoint frame) const;
   // Queues as much of the motion as one read carries with what is on its way; returns that
   // much.
@@ -75,6 +79,7 @@ class WindowInput {
   bool inside_ = false;  // the pointer is in the window
   WindowPoint pointer_;
   bool captured_ = false;
+  std::array<bool, 2> held_{};      // the left and right buttons are down
   bool rejoin_ = false;             // just released: the desktop pointer goes to the cursor
   std::array<int, 2> owed_{};       // captured motion not yet fed, in window pixels
   std::optional<ScreenPoint> hot_;  // the hot spot at the last retrace

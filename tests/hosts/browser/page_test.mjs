@@ -260,6 +260,25 @@ const cases = {
                                  {timeout: kPatienceMs});
     const said = await asFile.locator('#report').textContent();
     if (!said.includes('make serve')) fail(`opened as a file the page says ${JSON.stringify(said)}`);
+
+    // In a window smaller than the screen, the page scrolls to every part of it: nothing is
+    // cut off above or to the left, and About near the right edge can be reached and clicked.
+    await session.page.setViewportSize({width: 500, height: 400});
+    const canvasBox = () => session.page.evaluate(() => {
+      const rect = document.getElementById('screen').getBoundingClientRect();
+      return {left: rect.left, top: rect.top, right: rect.right, inner: window.innerWidth};
+    });
+    const small = await canvasBox();
+    if (small.left < 0 || small.top < 0) {
+      fail(`a small window cuts the canvas off at ${small.left}, ${small.top}`);
+    }
+    await session.page.evaluate(() => window.scrollTo(document.documentElement.scrollWidth, 0));
+    const scrolled = await canvasBox();
+    if (scrolled.right > scrolled.inner) fail('a small window cannot scroll to the right edge');
+    const aboutSteps = [{name: 'small-about', script: gotoClick(569, 9)}];
+    referenceShots(aboutSteps);
+    await clickAt(session.page, 569, 9);
+    await expectScreen(session.page, 'small-about');
   },
 
   // Every screen and dialog, by mouse and keys, and the report at the end.
@@ -411,10 +430,23 @@ const cases = {
     if (!ended.again) fail('no "Run again" button after the end');
     if ((await page.locator('#again').textContent()) !== 'Run again') fail('the button is misnamed');
 
-    // A fresh program from its start: the launch screen, the About box by a click.
+    // A fresh program from its start: the launch screen with the cursor under the pointer
+    // that clicked "Run again", the About box by a click.
+    const button = await page.locator('#again').boundingBox();
     await page.click('#again');
+    await page.waitForFunction(() => document.body.dataset.mode === 'graphics');
+    const box = await page.locator('#screen').boundingBox();
+    // The frame pixel under page position `at`, within the cursor's reach (0..frame - 2).
+    const under = (at, from, size, frame) =>
+      Math.min(frame - 2, Math.floor((at - from) * frame / size));
+    const onFrame = (at, from, size) => at >= from && at < from + size;
+    const cx = button.x + button.width / 2;
+    const cy = button.y + button.height / 2;
+    const startAt = onFrame(cx, box.x, box.width) && onFrame(cy, box.y, box.height)
+        ? `goto ${under(cx, box.x, box.width, 640)} ${under(cy, box.y, box.height, 480)}`
+        : 'goto 120 160';
     referenceShots([
-      {name: 'again', script: ['goto 120 160']},
+      {name: 'again', script: [startAt]},
       {name: 'again-about', script: gotoClick(569, 9)},
     ]);
     await runSteps(page, [

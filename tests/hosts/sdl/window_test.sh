@@ -6,8 +6,8 @@
 #
 # CASE is one of: launch1, launch2, point1, point2, point3, fullscreen, fit, capture, about,
 # keys, hostkeys, altx, close, sigterm, sigint, sighup, xgone, windowkill, destroyed, record,
-# recordplace, nodisplay; with -wm after it, the
-# case runs under a window manager (openbox), as on a desktop (fullscreen always does).
+# recordplace, nodisplay; with -wm after it, the case runs under a window manager (openbox),
+# as on a desktop.
 # DEMO is tesseral-demo, PROBE window_probe, WORK a folder for the run (emptied first).
 set -u
 set -m  # background jobs keep the default handling of SIGINT, as from a terminal
@@ -97,6 +97,16 @@ start_demo() {
     sleep 0.1
   done
   fail "no window titled TESSERAL appeared"
+}
+
+# Waits until the window is WxH, as full screen and back may take a moment.
+expect_size() {
+  for _ in $(seq 100); do
+    size=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
+    [ "$size" = "$1" ] && return
+    sleep 0.05
+  done
+  fail "$2: the window is $size, wanted $1"
 }
 
 # Waits until every listed frame pixel "X Y C" shows its colour.
@@ -213,10 +223,15 @@ case "${case_name%-wm}" in
     sleep 0.2
     click_at 26 29 # back into the window
     expect_pixels 320 240 15
-    # A drag out of the window and the button let go there.
+    # A drag out of the window: the cursor goes to the frame's edge nearest the pointer and
+    # stays there while the button is held; the button let go out there.
     point_at 320 300
     xdotool mousedown 1
-    xdotool mousemove 1 1
+    frame_origin
+    xdotool mousemove --window "$window" $((ox + 640 * scale + 60)) $((oy + 300 * scale))
+    expect_pixels 638 300 8 639 301 15
+    xdotool mousemove $((X - 60)) $((Y + HEIGHT + 60)) # below and left of the window
+    expect_pixels 0 478 8 1 479 15
     xdotool mouseup 1
     sleep 0.2
     click_at 12 14
@@ -237,7 +252,11 @@ case "${case_name%-wm}" in
     start_x
     start_demo --scale 2
     expect_pixels "${launch_screen_pixels[@]}"
+    # A click on the desktop elsewhere first: under a window manager the click on About
+    # then also gives the window the focus, and must press the button all the same.
     point_off_window
+    xdotool click 1
+    sleep 0.3
     click_at 569 9
     # The help panel, the text box's title bar and the About button pressed.
     expect_pixels 303 53 8 300 52 8 8 103 11 545 1 7
@@ -268,16 +287,24 @@ case "${case_name%-wm}" in
     grep -q '^hold LShift$' keys.txt || fail "holding Shift did not reach the shift state"
     ;;
   hostkeys)
-    # PrintScreen and Alt-Enter belong to the host: the program sees neither.
+    # Ctrl-F5, PrintScreen and Alt-Enter belong to the host: the program sees none of them.
+    # A window manager may take PrintScreen for itself (openbox's own settings do), so it is
+    # pressed only without one; Ctrl-F5 reaches the window either way.
     start_x
     start_demo --scale 1 --record keys.txt
     expect_pixels "${launch_screen_pixels[@]}"
-    keys Print
-    for _ in $(seq 100); do [ -s tesseral-001.png ] && break; sleep 0.05; done
-    [ -s tesseral-001.png ] || fail "PrintScreen wrote no tesseral-001.png"
-    grep -q "tesseral-001.png" err.txt || fail "PrintScreen did not say where the screenshot went"
-    # Full screen there and back. Xvfb has no window manager to make a window full screen,
-    # so only the way back to the window is seen here, on the same screen as before.
+    shots=(ctrl+F5)
+    [ -z "$use_wm" ] && shots+=(Print)
+    n=0
+    for key in "${shots[@]}"; do
+      n=$((n + 1))
+      shot=$(printf 'tesseral-%03d.png' "$n")
+      keys "$key"
+      for _ in $(seq 100); do [ -s "$shot" ] && break; sleep 0.05; done
+      [ -s "$shot" ] || fail "$key wrote no $shot"
+      grep -q "$shot" err.txt || fail "$key did not say where the screenshot went"
+    done
+    # Full screen there and back, to the same window as before.
     keys alt+Return alt+Return
     sleep 0.2
     expect_pixels "${launch_screen_pixels[@]}"
@@ -286,37 +313,27 @@ case "${case_name%-wm}" in
     grep -q '^key ' keys.txt && fail "the program saw a host key: $(grep '^key ' keys.txt)"
     ;;
   fullscreen)
-    # Under a window manager: full screen by --fullscreen, then by Alt-Enter back and forth,
-    # the frame scaled and centred each time, and clicks landing where the pointer is.
-    use_wm=1
+    # Full screen by --fullscreen, then by Alt-Enter back and forth, the frame scaled and
+    # centred each time, and clicks landing where the pointer is; with a window manager and
+    # without one (then the host itself gives the window the whole screen).
     start_x 1600x1200
     point_off_window
     start_demo --fullscreen --scale 1
     scale=2 # 1600x1200 fits the frame twice
-    size=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
-    [ "$size" = "1600x1200" ] || fail "full screen is $size, wanted 1600x1200"
+    expect_size 1600x1200 "--fullscreen"
     expect_pixels "${launch_screen_pixels[@]}"
     click_at 12 14
     expect_pixels 320 240 1
     keys alt+Return
     scale=1
-    for _ in $(seq 100); do
-      size=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
-      [ "$size" = "640x480" ] && break
-      sleep 0.05
-    done
-    [ "$size" = "640x480" ] || fail "back from full screen the window is $size"
+    expect_size 640x480 "back from full screen"
     expect_pixels 320 240 1
     click_at 19 19
     expect_pixels 320 240 6
     keys alt+Return
     scale=2
-    for _ in $(seq 100); do
-      size=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
-      [ "$size" = "1600x1200" ] && break
-      sleep 0.05
-    done
-    [ "$size" = "1600x1200" ] || fail "Alt-Enter made the window $size, not full screen"
+    expect_size 1600x1200 "Alt-Enter"
+    expect_pixels 320 240 6
     click_at 26 29
     expect_pixels 320 240 15
     # Out of full screen the window cannot be made smaller than the frame.

@@ -201,8 +201,47 @@ TEST(WindowInput, ADragOutOfTheWindowLeavesNoGap) {
   });
   s.At(50, [](WindowInput& in) { in.PointerAt(600, 60); });  // the cursor out of the way
   s.Run(70);
-  EXPECT_EQ(s.Painted(), (std::vector<ScreenPoint>{{200, 200}})) << "drawn only where pressed";
+  const std::vector<ScreenPoint> trail = s.Painted();
+  ASSERT_FALSE(trail.empty());
+  for (const ScreenPoint p : trail) {
+    EXPECT_TRUE(p.x <= 200 && p.y >= 200 && p.y <= 300) << "off the drag: " << p.x << ", " << p.y;
+  }
   EXPECT_EQ(s.screen.At(400, 100), 12) << "the right click landed where the pointer came back";
+}
+
+// Dragged off the frame, the cursor goes to the frame pixel nearest the pointer and stays
+// there while the button is held; the trail ends there.
+TEST(WindowInput, ADragOffTheFrameGoesOnAtItsNearestEdge) {
+  struct Case {
+    WindowPoint pointer;  // in the window of a letterboxed frame at scale 2
+    ScreenPoint edge;
+  };
+  const Viewport view{2, 40, 20};
+  for (const Case& c :
+       {Case{{-80, 300}, {0, 140}}, Case{{1400, 100}, {638, 40}}, Case{{2000, 2000}, {638, 478}},
+        Case{{700, 5}, {330, 0}}, Case{{30, 600}, {0, 290}}}) {
+    WindowSession s(view);
+    s.At(4, [&](WindowInput& in) { in.PointerAt(On(view, 320, 240).x, On(view, 320, 240).y); });
+    s.At(10, [](WindowInput& in) { in.Button(MouseButton::kLeft, true); });
+    s.At(14, [&](WindowInput& in) { in.PointerAt(c.pointer.x, c.pointer.y); });
+    s.At(40, [](WindowInput& in) { in.Button(MouseButton::kLeft, false); });
+    s.At(44, [&](WindowInput& in) { in.PointerAt(On(view, 320, 240).x, On(view, 320, 240).y); });
+    s.Run(60);
+    EXPECT_EQ(s.hot.at(40), c.edge) << c.pointer.x << ", " << c.pointer.y;
+    EXPECT_EQ(s.screen.At(c.edge.x, c.edge.y), 13) << c.pointer.x << ", " << c.pointer.y;
+  }
+}
+
+TEST(WindowInput, WithNoButtonHeldNothingIsAimedOffTheFrame) {
+  WindowSession s;
+  s.At(4, [](WindowInput& in) { in.PointerAt(320, 240); });
+  s.At(10, [](WindowInput& in) {
+    in.Button(MouseButton::kLeft, true);
+    in.Button(MouseButton::kLeft, false);
+  });
+  s.At(20, [](WindowInput& in) { in.PointerAt(900, 240); });  // beyond the window's edge
+  s.Run(40);
+  EXPECT_EQ(s.HotAtEnd(), (ScreenPoint{320, 240}));
 }
 
 TEST(WindowInput, TheDesktopPointerFollowsTheProgramsOwnMoves) {
