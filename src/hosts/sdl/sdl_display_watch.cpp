@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <poll.h>
+
 #include <cstdio>
 
 namespace tesseral::hosts {
@@ -88,6 +90,13 @@ bool DisplayWatch::Lost() const {
   return watched != nullptr && (connectionLost || windowGone);
 }
 
+bool DisplayWatch::Quiet() const {
+  if (watched == nullptr || connectionLost) return false;
+  if (XEventsQueued(watched, QueuedAlready) != 0) return false;
+  pollfd connection{ConnectionNumber(watched), POLLIN, 0};
+  return poll(&connection, 1, 0) == 0;
+}
+
 void DisplayWatch::Settle() {
   if (watched != nullptr && !connectionLost) XSync(watched, False);
 }
@@ -101,6 +110,9 @@ bool DisplayWatch::ConnectionLost() const {
   return false;
 }
 bool DisplayWatch::Lost() const {
+  return false;
+}
+bool DisplayWatch::Quiet() const {
   return false;
 }
 void DisplayWatch::Settle() {}

@@ -24,6 +24,9 @@ class DisplayWatch {
   bool ConnectionLost() const;
   // The connection, or the window on it, is gone.
   bool Lost() const;
+  // Nothing from the display waits to be read: no event queued in Xlib and none on the
+  // connection. Without an X11 display to look at, never quiet.
+  bool Quiet() const;
   // Waits for the answers to everything asked so far, so that their errors reach the watch
   // (SDL_Quit puts Xlib's own handler back before it closes the connection).
   void Settle();

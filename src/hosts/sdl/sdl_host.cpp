@@ -3,12 +3,19 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <thread>
+#include <type_traits>
+
+#if defined(__linux__)
+#include <cerrno>
+#include <ctime>
+#endif
 
 #include "tesseral/hosts/common/screen_image.h"
 #include "tesseral/hosts/files/png_image.h"
@@ -25,6 +32,30 @@ using platform::kScreenWidth;
 
 // Larger scales make windows no desktop has room for.
 constexpr int kMaxScale = 16;
+
+// Events are pumped at every retrace for this many retraces after anything happened (an
+// event, a present, a warp): SDL finishes some of its work in later pumps (a focus change
+// settles after 200 ms). Once quiet, a retrace pumps only when the display has something to
+// read, and at least every kPumpEvery retraces for SDL's own timers.
+constexpr int kBusyFrames = 60;
+constexpr std::uint64_t kPumpEvery = 30;
+
+// Sleeps until `when` on the steady clock: on Linux one call to an absolute deadline.
+void SleepUntil(FramePacer::Clock::time_point when) {
+#if defined(__linux__)
+  static_assert(std::is_same_v<FramePacer::Clock, std::chrono::steady_clock>);
+  const auto since = when.time_since_epoch();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
+  timespec deadline{};
+  deadline.tv_sec = static_cast<time_t>(seconds.count());
+  deadline.tv_nsec = static_cast<long>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count());
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+  }
+#else
+  std::this_thread::sleep_until(when);
+#endif
+}
 
 // The lower-case character a key types alone in the layout, or 0.
 std::uint8_t OwnCharacter(SDL_Scancode code) {
@@ -149,8 +180,12 @@ void SdlHost::WaitRetrace() {
   ++frames_;
   if (closedAt_ != 0) throw platform::HostClosed();
   Present();
-  std::this_thread::sleep_until(pacer_.Next(FramePacer::Clock::now()));
-  PumpEvents();
+  SleepUntil(pacer_.Next(FramePacer::Clock::now()));
+  if (busyFrames_ > 0 || frames_ % kPumpEvery == 0 || !watch_->Quiet() ||
+      SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+    PumpEvents();
+  }
+  if (busyFrames_ > 0) --busyFrames_;
   if (EndSignals::Caught() != 0 || DisplayLost()) closing_ = true;
   if (closing_) {
     closedAt_ = frames_;
@@ -158,6 +193,7 @@ void SdlHost::WaitRetrace() {
   }
   if (const auto warp = DeliverWindowInput(input_, *this, frames_, hotSpot_, recorder_)) {
     SDL_WarpMouseInWindow(window_, warp->x, warp->y);
+    busyFrames_ = kBusyFrames;
   }
 }
 
@@ -184,11 +220,15 @@ void SdlHost::Present() {
                         kScreenHeight * viewport_.scale};
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
+  busyFrames_ = kBusyFrames;
 }
 
 void SdlHost::PumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  while (SDL_PollEvent(&event) != 0) {
+    HandleEvent(event);
+    busyFrames_ = kBusyFrames;
+  }
   keys_.EndOfEvents(strokes_);  // a key whose text did not come with it gets none
   DeliverKeys();
 }

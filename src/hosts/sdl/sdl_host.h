@@ -107,6 +107,7 @@ class SdlHost : public platform::PcMachine {
   SessionRecorder* recorder_ = nullptr;
   FramePacer pacer_;
   std::uint64_t frames_ = 0;
+  int busyFrames_ = 0;  // retraces left that pump events whatever the display has
   std::uint64_t closedAt_ = 0;
   bool closing_ = false;
   bool insertOn_ = false;

@@ -201,6 +201,25 @@ case "${case_name%-wm}" in
     "$probe" close "$window"
     expect_clean_exit
     ;;
+  quiet)
+    # Input after the window has been idle for seconds, long past the retraces that look
+    # for events whatever the display has: a click and a key each still arrive.
+    scale=1
+    start_x
+    start_demo --scale "$scale"
+    expect_pixels "${launch_screen_pixels[@]}"
+    sleep 2
+    click_at 12 14 # the blue cell
+    expect_pixels 320 240 1
+    sleep 2
+    click_at 569 9 # About
+    expect_pixels 303 53 8
+    sleep 2
+    keys Escape
+    expect_pixels 303 53 1 545 1 15
+    "$probe" close "$window"
+    expect_clean_exit
+    ;;
   point1 | point2 | point3)
     # A person's way with the mouse: the pointer put straight onto what is drawn, one jump
     # each time, and the click at once, from every direction and after every kind of trip.
