@@ -81,6 +81,11 @@ struct CommandLine {
   hosts::WindowOptions window;
 };
 
+// An output option's value must name a file: an empty one would silently record nothing.
+std::string NamesAFile(const std::string& value) {
+  return value.empty() ? "no file name given" : "";
+}
+
 void AddHeadlessOptions(CLI::App& app, CommandLine& line) {
   line.script = app.add_option("--script", line.scriptPath,
                                "Run without a window, the input read from FILE (- for "
@@ -94,6 +99,7 @@ void AddHeadlessOptions(CLI::App& app, CommandLine& line) {
   app.add_option("--gif", line.gifPath,
                  "Also record every frame the display shows as an animated GIF")
       ->type_name("FILE")
+      ->check(NamesAFile)
       ->needs(line.script);
 }
 
@@ -109,6 +115,7 @@ void AddWindowOptions(CLI::App& app, CommandLine& line) {
   app.add_option("--record", line.window.recordPath,
                  "Write the session's input to FILE as a script, which --script FILE replays")
       ->type_name("FILE")
+      ->check(NamesAFile)
       ->excludes(line.script);
 }
 

@@ -249,7 +249,11 @@ void RemoveTemporariesAndRaise(int signal) {
 }
 
 void RemoveTemporariesOnSignals() {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  // A write that cannot go on (a reader gone from a pipe, the file size limit) fails as an
+  // error that the run reports, instead of ending the process half way through a file.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
     struct sigaction before {};
     // A signal the process was started to ignore (nohup) stays ignored.
     if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;

@@ -64,9 +64,11 @@ class AtomicFile {
 // it that exists is not a folder that takes new entries (the rest is made when needed).
 std::string OutputFolderProblem(const std::filesystem::path& folder);
 
-// Installs handlers for SIGINT, SIGTERM and SIGHUP that remove every open AtomicFile's
-// temporary file and then end the process by the signal as before. For runs that do not
-// handle these signals themselves (the headless host); once per process is enough.
+// Installs handlers for SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2 and SIGALRM that
+// remove every open AtomicFile's temporary file and then end the process by the signal as
+// before, and ignores SIGPIPE and SIGXFSZ, so that a write that cannot go on fails as an
+// error. For runs that do not handle these signals themselves (the headless host); once per
+// process is enough.
 void RemoveTemporariesOnSignals();
 // What those handlers do, for other handlers: removes the temporary files and ends the
 // process by the signal. Safe in a signal handler.
