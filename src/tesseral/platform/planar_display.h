@@ -101,25 +101,62 @@ class PlanarDisplay {
     if (lo == 0 && hi == kScreenWidth - 1) {
       const int count = (bottom - top + 1) * kBytesPerRow;
       std::memset(bytes + top * kBytesPerRow, fill, static_cast<std::size_t>(count));
-      for (int row = top; row <= bottom; ++row) Touch(row, kBytesPerRow);
+      TouchRows(top, bottom, kBytesPerRow);
       return;
     }
     const int first = lo / 8, last = hi / 8;
     auto leftMask = static_cast<std::uint8_t>(0xFF >> (lo % 8));
     const auto rightMask = static_cast<std::uint8_t>(0xFF << (7 - hi % 8));
     if (first == last) leftMask &= rightMask;
-    auto masked = [fill](std::uint8_t& byte, std::uint8_t mask) {
-      byte = static_cast<std::uint8_t>((byte & ~mask) | (fill & mask));
-    };
+    const int run = last - first - 1;  // whole bytes between the edges
     for (int row = top; row <= bottom; ++row) {
       std::uint8_t* const line = bytes + row * kBytesPerRow;
-      masked(line[first], leftMask);
+      // Both edge bytes are read before anything of the row is written: a read just after a
+      // short store that covers its byte would wait for the store.
+      const auto left = static_cast<std::uint8_t>((line[first] & ~leftMask) | (fill & leftMask));
       if (last > first) {
-        for (int b = first + 1; b < last; ++b) line[b] = fill;
-        masked(line[last], rightMask);
+        const auto right =
+            static_cast<std::uint8_t>((line[last] & ~rightMask) | (fill & rightMask));
+        StoreBytes(line + first + 1, run, fill);
+        line[last] = right;
       }
+      line[first] = left;
       Touch(row, last - first + 1);
     }
+  }
+
+  // What the plane passes of one operation leave, written to all four planes at once, for an
+  // operation that has made the passes' register writes (RepeatPlanePasses) and whose pass
+  // for plane p reads and writes plane p only. The bits of `mask` in byte `column` (0..79)
+  // of row `row` (0..479) take colour bit p in plane p.
+  void WriteColourBits(int row, int column, std::uint8_t mask, int colour) {
+    const int offset = row * kBytesPerRow + column;
+    for (int p = 0; p < kPlaneCount; ++p) {
+      std::uint8_t& byte = planes_[p][offset];
+      const std::uint8_t bits = (colour >> p) & 1 ? mask : 0;
+      byte = static_cast<std::uint8_t>((byte & ~mask) | bits);
+    }
+    Touch(row, kPlaneCount);
+  }
+  // The colour (0..15) of the pixel whose bit is `bit` in byte `offset` (on the screen).
+  int ColourBits(int offset, std::uint8_t bit) const {
+    int colour = 0;
+    for (int p = 0; p < kPlaneCount; ++p) colour |= (planes_[p][offset] & bit) ? 1 << p : 0;
+    return colour;
+  }
+  // `count` bytes of row `row` from byte `column` (all on the screen): in plane p the bits of
+  // masks[i] take those of bits[p][i].
+  void WriteRowSpanBits(int row, int column, int count, const std::uint8_t* masks,
+                        const std::uint8_t* const bits[kPlaneCount]) {
+    const int offset = row * kBytesPerRow + column;
+    for (int p = 0; p < kPlaneCount; ++p) {
+      std::uint8_t* const line = planes_[p].data() + offset;
+      const std::uint8_t* const in = bits[p];
+      for (int i = 0; i < count; ++i) {
+        line[i] = static_cast<std::uint8_t>((line[i] & ~masks[i]) | (in[i] & masks[i]));
+      }
+    }
+    Touch(row, count * kPlaneCount);
   }
 
   // Direct views for hosts (showing the frame) and tests, bypassing the selection.
@@ -173,6 +210,35 @@ class PlanarDisplay {
         std::memset(planes_[p].data() + offset, value, static_cast<std::size_t>(count));
       }
     }
+  }
+  // `count` bytes of `fill` at `at`: short runs as two overlapping stores of a fixed size.
+  static void StoreBytes(std::uint8_t* at, int count, std::uint8_t fill) {
+    const std::uint64_t eight = 0x0101010101010101ull * fill;
+    if (count >= 8 && count <= 16) {
+      std::memcpy(at, &eight, 8);
+      std::memcpy(at + count - 8, &eight, 8);
+    } else if (count >= 4 && count < 8) {
+      const auto four = static_cast<std::uint32_t>(eight);
+      std::memcpy(at, &four, 4);
+      std::memcpy(at + count - 4, &four, 4);
+    } else if (count >= 2 && count < 4) {
+      const auto two = static_cast<std::uint16_t>(eight);
+      std::memcpy(at, &two, 2);
+      std::memcpy(at + count - 2, &two, 2);
+    } else if (count == 1) {
+      *at = fill;
+    } else if (count > 16) {
+      std::memset(at, fill, static_cast<std::size_t>(count));
+    }
+  }
+  // Touch of rows top..bottom, `bytes` each, with the count kept in a register.
+  void TouchRows(int top, int bottom, int bytes) {
+    std::uint64_t count = writeCount_;
+    for (int row = top; row <= bottom; ++row) {
+      count += static_cast<std::uint64_t>(bytes);
+      rowWrites_[row] = count;
+    }
+    writeCount_ = count;
   }
   void Touch(int row, int bytes) {
     writeCount_ += static_cast<std::uint64_t>(bytes);
