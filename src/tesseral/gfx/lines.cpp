@@ -31,9 +31,7 @@ void FillRows(int top, int bottom, std::int16_t xa, std::int16_t xb, std::int16_
   display.RepeatPlanePasses(bottom - top + 1);
   const ScreenPart part = Clip(xa, xb, top, bottom);
   if (part.Empty()) return;
-  for (int plane = 0; plane < platform::kPlaneCount; ++plane) {
-    display.FillPlaneRows(plane, part.top, part.bottom, part.lo, part.hi, (colour >> plane) & 1);
-  }
+  display.FillColourRows(part.top, part.bottom, part.lo, part.hi, colour);
 }
 
 }  // namespace
@@ -46,9 +44,7 @@ void HLine(std::int16_t y, std::int16_t xa, std::int16_t xb, std::int16_t colour
   platform::PlanarDisplay& display = Current().display;
   display.RepeatPlanePasses(1);
   if (part.Empty()) return;
-  for (int plane = 0; plane < platform::kPlaneCount; ++plane) {
-    display.FillPlaneRows(plane, y, y, part.lo, part.hi, (colour >> plane) & 1);
-  }
+  display.FillColourRows(y, y, part.lo, part.hi, colour);
 }
 
 void VLine(std::int16_t x, std::int16_t ya, std::int16_t yb, std::int16_t colour) {

@@ -28,9 +28,7 @@ void ClearScreen(std::int16_t colour) {
   platform::PlanarDisplay& display = Current().display;
   // One plane pass writes whole bytes, as a filled rectangle of the whole screen does.
   display.RepeatPlanePasses(1);
-  for (int plane = 0; plane < platform::kPlaneCount; ++plane) {
-    display.FillPlaneRows(plane, 0, kScreenMaxY, 0, kScreenMaxX, (colour >> plane) & 1);
-  }
+  display.FillColourRows(0, kScreenMaxY, 0, kScreenMaxX, colour);
 }
 
 std::int16_t ScreenBackground() {

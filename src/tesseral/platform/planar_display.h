@@ -32,7 +32,7 @@ class PlanarDisplay {
   // From now on reads return plane `plane` and writes reach that plane only (0..3).
   virtual void SelectPlane(int plane) = 0;
   // The register writes of `count` operations, each BeginPlaneAccess and SelectPlane of
-  // planes 0 to 3, for an operation that then writes the planes' memory itself (FillPlaneRows).
+  // planes 0 to 3, for an operation that then writes the planes' memory itself (FillColourRows).
   virtual void RepeatPlanePasses(int count) {
     for (int i = 0; i < count; ++i) {
       BeginPlaneAccess();
@@ -92,16 +92,19 @@ class PlanarDisplay {
     }
     Touch(offset / kBytesPerRow, count);
   }
-  // What the plane passes of a filled rectangle leave in plane `plane`, written at once:
-  // pixels lo..hi of rows top..bottom (all on the screen) set or cleared. Rows of the full
-  // width are one run of bytes.
-  void FillPlaneRows(int plane, int top, int bottom, int lo, int hi, bool set) {
-    std::uint8_t* const bytes = planes_[plane].data();
-    const std::uint8_t fill = set ? 0xFF : 0x00;
+  // What the plane passes of a filled rectangle in `colour` leave in the four planes,
+  // written at once: pixels lo..hi of rows top..bottom (all on the screen) take colour bit p
+  // in plane p. Rows of the full width are one run of bytes a plane.
+  void FillColourRows(int top, int bottom, int lo, int hi, int colour) {
+    std::uint8_t fills[kPlaneCount];
+    for (int p = 0; p < kPlaneCount; ++p) fills[p] = (colour >> p) & 1 ? 0xFF : 0x00;
     if (lo == 0 && hi == kScreenWidth - 1) {
       const int count = (bottom - top + 1) * kBytesPerRow;
-      std::memset(bytes + top * kBytesPerRow, fill, static_cast<std::size_t>(count));
-      TouchRows(top, bottom, kBytesPerRow);
+      for (int p = 0; p < kPlaneCount; ++p) {
+        std::memset(planes_[p].data() + top * kBytesPerRow, fills[p],
+                    static_cast<std::size_t>(count));
+      }
+      TouchRows(top, bottom, kBytesPerRow * kPlaneCount);
       return;
     }
     const int first = lo / 8, last = hi / 8;
@@ -109,20 +112,51 @@ class PlanarDisplay {
     const auto rightMask = static_cast<std::uint8_t>(0xFF << (7 - hi % 8));
     if (first == last) leftMask &= rightMask;
     const int run = last - first - 1;  // whole bytes between the edges
-    for (int row = top; row <= bottom; ++row) {
-      std::uint8_t* const line = bytes + row * kBytesPerRow;
-      // Both edge bytes are read before anything of the row is written: a read just after a
-      // short store that covers its byte would wait for the store.
-      const auto left = static_cast<std::uint8_t>((line[first] & ~leftMask) | (fill & leftMask));
-      if (last > first) {
-        const auto right =
-            static_cast<std::uint8_t>((line[last] & ~rightMask) | (fill & rightMask));
-        StoreBytes(line + first + 1, run, fill);
-        line[last] = right;
+    // Each row's edge bytes are read before anything of the row is written: a read just
+    // after a short store that covers its byte would wait for the store. The run between
+    // them is stored in a way chosen once for all rows.
+    auto rows = [&](auto storeRun) {
+      for (int p = 0; p < kPlaneCount; ++p) {
+        const std::uint8_t fill = fills[p];
+        const auto leftBits = static_cast<std::uint8_t>(fill & leftMask);
+        const auto rightBits = static_cast<std::uint8_t>(fill & rightMask);
+        std::uint8_t* line = planes_[p].data() + top * kBytesPerRow + first;
+        for (int row = top; row <= bottom; ++row, line += kBytesPerRow) {
+          const auto left = static_cast<std::uint8_t>((line[0] & ~leftMask) | leftBits);
+          if (last > first) {
+            const auto right =
+                static_cast<std::uint8_t>((line[run + 1] & ~rightMask) | rightBits);
+            storeRun(line + 1, fill);
+            line[run + 1] = right;
+          }
+          line[0] = left;
+        }
       }
-      line[first] = left;
-      Touch(row, last - first + 1);
+    };
+    if (run <= 0) {
+      rows([](std::uint8_t*, std::uint8_t) {});
+    } else if (run < 4) {
+      rows([run](std::uint8_t* at, std::uint8_t fill) {
+        for (int i = 0; i < 3; ++i) at[i < run ? i : 0] = fill;
+      });
+    } else if (run <= 8) {
+      rows([run](std::uint8_t* at, std::uint8_t fill) {
+        const std::uint32_t four = 0x01010101u * fill;
+        std::memcpy(at, &four, 4);
+        std::memcpy(at + run - 4, &four, 4);
+      });
+    } else if (run <= 16) {
+      rows([run](std::uint8_t* at, std::uint8_t fill) {
+        const std::uint64_t eight = 0x0101010101010101ull * fill;
+        std::memcpy(at, &eight, 8);
+        std::memcpy(at + run - 8, &eight, 8);
+      });
+    } else {
+      rows([run](std::uint8_t* at, std::uint8_t fill) {
+        std::memset(at, fill, static_cast<std::size_t>(run));
+      });
     }
+    TouchRows(top, bottom, (last - first + 1) * kPlaneCount);
   }
 
   // What the plane passes of one operation leave, written to all four planes at once, for an
@@ -211,26 +245,6 @@ class PlanarDisplay {
       }
     }
   }
-  // `count` bytes of `fill` at `at`: short runs as two overlapping stores of a fixed size.
-  static void StoreBytes(std::uint8_t* at, int count, std::uint8_t fill) {
-    const std::uint64_t eight = 0x0101010101010101ull * fill;
-    if (count >= 8 && count <= 16) {
-      std::memcpy(at, &eight, 8);
-      std::memcpy(at + count - 8, &eight, 8);
-    } else if (count >= 4 && count < 8) {
-      const auto four = static_cast<std::uint32_t>(eight);
-      std::memcpy(at, &four, 4);
-      std::memcpy(at + count - 4, &four, 4);
-    } else if (count >= 2 && count < 4) {
-      const auto two = static_cast<std::uint16_t>(eight);
-      std::memcpy(at, &two, 2);
-      std::memcpy(at + count - 2, &two, 2);
-    } else if (count == 1) {
-      *at = fill;
-    } else if (count > 16) {
-      std::memset(at, fill, static_cast<std::size_t>(count));
-    }
-  }
   // Touch of rows top..bottom, `bytes` each, with the count kept in a register.
   void TouchRows(int top, int bottom, int bytes) {
     std::uint64_t count = writeCount_;
@@ -245,7 +259,7 @@ class PlanarDisplay {
     rowWrites_[row] = writeCount_;
   }
 
-  std::array<Plane, kPlaneCount> planes_{};
+  alignas(64) std::array<Plane, kPlaneCount> planes_{};  // whole cache lines, for the fills
   int readPlane_ = 0;
   std::uint8_t writeMask_ = 0x0F;
   int writePlane_ = -1;  // the one plane writes reach, or -1 for none or several

@@ -157,8 +157,8 @@ TEST_F(FrameChangesTest, EveryKindOfWriteNamesItsRows) {
          v.WritePlaneBytes(479 * 80 + 77, 3, bytes);
        },
        {479, 1}},
-      {"whole rows", [](VgaAdapter& v) { v.FillPlaneRows(1, 10, 20, 0, 639, true); }, {10, 11}},
-      {"part rows", [](VgaAdapter& v) { v.FillPlaneRows(3, 30, 31, 9, 9, true); }, {30, 2}},
+      {"whole rows", [](VgaAdapter& v) { v.FillColourRows(10, 20, 0, 639, 2); }, {10, 11}},
+      {"part rows", [](VgaAdapter& v) { v.FillColourRows(30, 31, 9, 9, 8); }, {30, 2}},
       {"a mode set", [](VgaAdapter& v) { v.SetMode(DisplayMode::kGraphics640x480); }, {7, 473}},
   };
   changes.Take(vga);
