@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -34,27 +35,47 @@ struct Rect {
   int bottom = -1;
 };
 
-// The smallest rectangle holding every pixel in which the images differ.
-Rect ChangedRect(const IndexedImage& before, const IndexedImage& after) {
-  Rect r{after.width, after.height, -1, -1};
-  for (int y = 0; y < after.height; ++y) {
-    const std::uint8_t* a = &before.pixels[static_cast<std::size_t>(y * after.width)];
-    const std::uint8_t* b = &after.pixels[static_cast<std::size_t>(y * after.width)];
-    int first = -1;
-    int last = -1;
-    for (int x = 0; x < after.width; ++x) {
-      if (a[x] != b[x]) {
-        if (first < 0) first = x;
-        last = x;
-      }
+// Entry b: the eight pixels of plane byte b, one byte each, pixel 0 first in memory, 1 where
+// the pixel's bit is set; shifted left by p, plane p's bit of each colour index.
+constexpr std::array<std::uint64_t, 256> SpreadBits() {
+  std::array<std::uint64_t, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    for (int pixel = 0; pixel < 8; ++pixel) {
+      if ((b & (0x80 >> pixel)) == 0) continue;
+      const int byte = std::endian::native == std::endian::little ? pixel : 7 - pixel;
+      table[static_cast<std::size_t>(b)] |= std::uint64_t{1} << (8 * byte);
     }
-    if (first < 0) continue;
-    r.left = std::min(r.left, first);
-    r.right = std::max(r.right, last);
-    r.top = std::min(r.top, y);
-    r.bottom = y;
   }
-  return r;
+  return table;
+}
+
+constexpr std::array<std::uint64_t, 256> kSpreadBits = SpreadBits();
+
+// Row `row` of the planes as 640 colour indexes.
+void IndexRow(const std::vector<platform::VgaAdapter::Plane>& planes, int row, std::uint8_t* out) {
+  const std::size_t at = static_cast<std::size_t>(row) * platform::kBytesPerRow;
+  const std::uint8_t* const p0 = planes[0].data() + at;
+  const std::uint8_t* const p1 = planes[1].data() + at;
+  const std::uint8_t* const p2 = planes[2].data() + at;
+  const std::uint8_t* const p3 = planes[3].data() + at;
+  for (int column = 0; column < platform::kBytesPerRow; ++column, out += 8) {
+    const std::uint64_t eight = kSpreadBits[p0[column]] | kSpreadBits[p1[column]] << 1 |
+                                kSpreadBits[p2[column]] << 2 | kSpreadBits[p3[column]] << 3;
+    std::memcpy(out, &eight, sizeof eight);
+  }
+}
+
+// Whether row `row` of the adapter's planes differs from that of `planes`.
+bool RowDiffers(const platform::VgaAdapter& vga,
+                const std::vector<platform::VgaAdapter::Plane>& planes, int row) {
+  const std::size_t at = static_cast<std::size_t>(row) * platform::kBytesPerRow;
+  for (int p = 0; p < platform::kPlaneCount; ++p) {
+    if (std::memcmp(vga.PlaneData(p).data() + at, planes[static_cast<std::size_t>(p)].data() + at,
+                    platform::kBytesPerRow) != 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -108,25 +129,37 @@ bool GifRecorder::Open(const std::filesystem::path& path, std::string& error) {
 void GifRecorder::AddFrame(const platform::VgaAdapter& vga) {
   ++frames_;
   if (gif_ == nullptr) return;
-  if (pendingFrames_ > 0) {
-    // Nothing written to video memory since the last frame: the same picture.
-    bool same = &vga == pendingSource_ && vga.WriteCount() == pendingWrites_;
-    if (!same) {
-      same = true;
-      for (int p = 0; same && p < platform::kPlaneCount; ++p) {
-        same = vga.PlaneData(p) == pending_[static_cast<std::size_t>(p)];
-      }
+  if (pendingFrames_ == 0) {
+    for (int p = 0; p < platform::kPlaneCount; ++p) {
+      pending_[static_cast<std::size_t>(p)] = vga.PlaneData(p);
     }
-    pendingSource_ = &vga;
-    pendingWrites_ = vga.WriteCount();
-    if (same) {
+    std::fill(rowsTaken_.begin(), rowsTaken_.end(), true);
+  } else {
+    // Only rows written since the pending frame was taken can differ from it, when it was
+    // taken from the same adapter; nothing written, the same picture.
+    const bool sameSource = &vga == pendingSource_ && vga.WriteCount() >= pendingWrites_;
+    if (sameSource && vga.WriteCount() == pendingWrites_) {
       ++pendingFrames_;
       return;
     }
-    WritePending();
-  }
-  for (int p = 0; p < platform::kPlaneCount; ++p) {
-    pending_[static_cast<std::size_t>(p)] = vga.PlaneData(p);
+    int changed = 0;
+    for (int row = 0; row < platform::kScreenHeight; ++row) {
+      if (sameSource && !vga.RowWrittenSince(row, pendingWrites_)) continue;
+      if (!RowDiffers(vga, pending_, row)) continue;
+      if (changed++ == 0) WritePending();
+      const std::size_t at = static_cast<std::size_t>(row) * platform::kBytesPerRow;
+      for (int p = 0; p < platform::kPlaneCount; ++p) {
+        std::memcpy(pending_[static_cast<std::size_t>(p)].data() + at, vga.PlaneData(p).data() + at,
+                    platform::kBytesPerRow);
+      }
+      rowsTaken_[static_cast<std::size_t>(row)] = true;
+    }
+    pendingSource_ = &vga;
+    pendingWrites_ = vga.WriteCount();
+    if (changed == 0) {
+      ++pendingFrames_;
+      return;
+    }
   }
   pendingFrames_ = 1;
   pendingSource_ = &vga;
@@ -134,12 +167,31 @@ void GifRecorder::AddFrame(const platform::VgaAdapter& vga) {
 }
 
 void GifRecorder::WritePending() {
-  PlaneViews planes{};
-  for (std::size_t p = 0; p < planes.size(); ++p) planes[p] = &pending_[p];
-  ImageOfPlanes(planes, next_);
-
-  Rect r{0, 0, next_.width - 1, next_.height - 1};
-  if (!shown_.pixels.empty()) r = ChangedRect(shown_, next_);
+  constexpr int kWidth = platform::kScreenWidth;
+  const bool first = shown_.pixels.empty();
+  if (first) {
+    next_ = {kWidth, platform::kScreenHeight,
+             std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * platform::kScreenHeight)};
+    shown_ = next_;
+  }
+  // The rows taken since the last image, in indexes, and where they differ from it.
+  Rect r{kWidth, platform::kScreenHeight, -1, -1};
+  for (int y = 0; y < platform::kScreenHeight; ++y) {
+    if (!rowsTaken_[static_cast<std::size_t>(y)]) continue;
+    std::uint8_t* const b = &next_.pixels[static_cast<std::size_t>(y) * kWidth];
+    const std::uint8_t* const a = &shown_.pixels[static_cast<std::size_t>(y) * kWidth];
+    IndexRow(pending_, y, b);
+    if (std::memcmp(a, b, kWidth) == 0) continue;
+    int lo = 0;
+    while (a[lo] == b[lo]) ++lo;
+    int hi = kWidth - 1;
+    while (a[hi] == b[hi]) --hi;
+    r.left = std::min(r.left, lo);
+    r.right = std::max(r.right, hi);
+    r.top = std::min(r.top, y);
+    r.bottom = y;
+  }
+  if (first) r = {0, 0, kWidth - 1, platform::kScreenHeight - 1};
   if (r.right < r.left) r = {0, 0, 0, 0};  // unchanged: a one-pixel image keeps the time
 
   framesWritten_ += pendingFrames_;
@@ -148,11 +200,17 @@ void GifRecorder::WritePending() {
   std::int64_t delay = std::max<std::int64_t>(kMinDelay, owed);
   centisecondsWritten_ += static_cast<std::uint64_t>(delay);
 
-  const int first = static_cast<int>(std::min<std::int64_t>(delay, kMaxDelay));
-  WriteImage(next_, r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1, first);
-  std::swap(shown_, next_);
+  const int firstDelay = static_cast<int>(std::min<std::int64_t>(delay, kMaxDelay));
+  WriteImage(next_, r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1, firstDelay);
+  // The picture shown is now the pending one.
+  for (int y = 0; y < platform::kScreenHeight; ++y) {
+    if (!rowsTaken_[static_cast<std::size_t>(y)]) continue;
+    const std::size_t at = static_cast<std::size_t>(y) * kWidth;
+    std::memcpy(&shown_.pixels[at], &next_.pixels[at], kWidth);
+    rowsTaken_[static_cast<std::size_t>(y)] = false;
+  }
   // A delay beyond the field's range goes on in one-pixel images that change nothing.
-  for (delay -= first; delay > 0; delay -= kMaxDelay) {
+  for (delay -= firstDelay; delay > 0; delay -= kMaxDelay) {
     WriteImage(shown_, 0, 0, 1, 1, static_cast<int>(std::min<std::int64_t>(delay, kMaxDelay)));
   }
   pendingFrames_ = 0;
@@ -192,6 +250,7 @@ bool GifRecorder::Finish(std::string& error) {
   } else if (shown_.pixels.empty()) {
     // No frame at all: one black image, so that the file is a picture.
     for (auto& plane : pending_) plane.fill(0);
+    std::fill(rowsTaken_.begin(), rowsTaken_.end(), true);
     pendingFrames_ = 1;
     WritePending();
   }
