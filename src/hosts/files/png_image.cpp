@@ -1,13 +1,14 @@
 #include "tesseral/hosts/files/png_image.h"
 
+#include <libdeflate.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <array>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "tesseral/hosts/files/atomic_file.h"
@@ -62,71 +63,98 @@ struct RowSource {
   }
 };
 
-// What libpng's callbacks reach: the encoded bytes, and the first error's message.
-struct PngSink {
-  std::vector<std::uint8_t>* bytes;
-  char message[128];
+// The compressor and the buffers of the shots of one thread, kept from one shot to the
+// next: a shot then allocates nothing, and the compressor's tables stay in the cache.
+struct Scratch {
+  struct FreeCompressor {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+  };
+  // The fastest level: screenshots are many and short-lived and mostly runs of one colour,
+  // and it finds those and the repeated rows of a screen.
+  std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor{libdeflate_alloc_compressor(1)};
+  std::vector<std::uint8_t> rows;  // each row's filter byte (none) and its packed pixels
 };
 
-void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
-  auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
-  try {
-    sink->bytes->insert(sink->bytes->end(), data, data + size);
-  } catch (const std::bad_alloc&) {
-    png_error(png, "out of memory");
-  }
+Scratch& ThreadScratch() {
+  thread_local Scratch scratch;
+  return scratch;
 }
 
-void NoteError(png_structp png, png_const_charp message) {
-  auto* sink = static_cast<PngSink*>(png_get_error_ptr(png));
-  std::snprintf(sink->message, sizeof sink->message, "%s", message);
-  png_longjmp(png, 1);
+void PutBigEndian(std::uint8_t* at, std::uint32_t value) {
+  at[0] = static_cast<std::uint8_t>(value >> 24);
+  at[1] = static_cast<std::uint8_t>(value >> 16);
+  at[2] = static_cast<std::uint8_t>(value >> 8);
+  at[3] = static_cast<std::uint8_t>(value);
 }
 
-void IgnoreWarning(png_structp, png_const_charp) {}
-
-// libpng reports an error by a long jump back into this function, so nothing here has a
-// destructor. `row` holds one packed row.
-bool EncodeRows(png_structp png, png_infop info, int width, int height, const RowSource& source,
-                std::uint8_t* row) {
-  if (setjmp(png_jmpbuf(png)) != 0) return false;
-  png_color palette[kPaletteSize];
-  for (int i = 0; i < kPaletteSize; ++i) {
-    palette[i] = {kVgaPalette[i].r, kVgaPalette[i].g, kVgaPalette[i].b};
-  }
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, palette, kPaletteSize);
-  png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
-  // Screenshots are many and short-lived, and mostly runs of one colour: speed of writing
-  // over size. The fastest level finds the long runs and the repeated rows of a screen.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(png, 1);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) {
-    source.Pack(y, row);
-    png_write_row(png, row);
-  }
-  png_write_end(png, info);
-  return true;
+// Appends a chunk of `size` data bytes, which `fill` writes (it returns how many it wrote,
+// at most `size`), with its length and checksum.
+template <class Fill>
+void AppendChunk(std::vector<std::uint8_t>& bytes, const char (&type)[5], std::size_t size,
+                 Fill fill) {
+  const std::size_t start = bytes.size();
+  bytes.resize(start + 12 + size);
+  std::uint8_t* const chunk = bytes.data() + start;
+  std::memcpy(chunk + 4, type, 4);
+  const std::size_t length = fill(chunk + 8);
+  PutBigEndian(chunk, static_cast<std::uint32_t>(length));
+  const auto crc = static_cast<std::uint32_t>(libdeflate_crc32(0, chunk + 4, 4 + length));
+  PutBigEndian(chunk + 8 + length, crc);
+  bytes.resize(start + 12 + length);
 }
 
+// A palette image of 4 bits a pixel with the VGA palette, its rows unfiltered and
+// compressed in one call over all of them.
 bool Encode(int width, int height, const RowSource& source, std::vector<std::uint8_t>& bytes,
             std::string& error) {
-  std::vector<std::uint8_t> row((static_cast<std::size_t>(width) + 1) / 2);
-  bytes.clear();
-  PngSink sink{&bytes, "cannot encode the image"};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, NoteError, IgnoreWarning);
-  png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
-  bool ok = false;
-  if (info != nullptr) {
-    png_set_write_fn(png, &sink, AppendBytes, nullptr);
-    ok = EncodeRows(png, info, width, height, source, row.data());
+  Scratch& scratch = ThreadScratch();
+  if (scratch.compressor == nullptr) {
+    error = "out of memory";
+    return false;
   }
-  png_destroy_write_struct(&png, &info);
-  if (!ok) error = sink.message;
-  return ok;
+  const std::size_t rowBytes = 1 + (static_cast<std::size_t>(width) + 1) / 2;
+  const std::size_t rawBytes = rowBytes * static_cast<std::size_t>(height);
+  try {
+    scratch.rows.resize(rawBytes);
+    for (int y = 0; y < height; ++y) {
+      std::uint8_t* const row = scratch.rows.data() + rowBytes * static_cast<std::size_t>(y);
+      row[0] = 0;  // filter type none
+      source.Pack(y, row + 1);
+    }
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    bytes.assign(kSignature, kSignature + sizeof kSignature);
+    AppendChunk(bytes, "IHDR", 13, [&](std::uint8_t* at) {
+      PutBigEndian(at, static_cast<std::uint32_t>(width));
+      PutBigEndian(at + 4, static_cast<std::uint32_t>(height));
+      const std::uint8_t rest[5] = {4, 3, 0, 0, 0};  // depth, palette, deflate, filters, plain
+      std::memcpy(at + 8, rest, sizeof rest);
+      return std::size_t{13};
+    });
+    AppendChunk(bytes, "sRGB", 1, [](std::uint8_t* at) {
+      *at = 0;  // perceptual; before the palette, as the format asks
+      return std::size_t{1};
+    });
+    AppendChunk(bytes, "PLTE", 3 * kPaletteSize, [](std::uint8_t* at) {
+      for (const Rgb& c : kVgaPalette) *at++ = c.r, *at++ = c.g, *at++ = c.b;
+      return std::size_t{3 * kPaletteSize};
+    });
+    libdeflate_compressor* const compressor = scratch.compressor.get();
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, rawBytes);
+    std::size_t compressed = 0;
+    AppendChunk(bytes, "IDAT", bound, [&](std::uint8_t* at) {
+      compressed = libdeflate_zlib_compress(compressor, scratch.rows.data(), rawBytes, at, bound);
+      return compressed;
+    });
+    if (compressed == 0) {  // never within the bound, but then no file at all
+      error = "cannot compress the image";
+      return false;
+    }
+    AppendChunk(bytes, "IEND", 0, [](std::uint8_t*) { return std::size_t{0}; });
+  } catch (const std::bad_alloc&) {
+    error = "out of memory";
+    return false;
+  }
+  return true;
 }
 
 bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,

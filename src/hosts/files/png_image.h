@@ -1,4 +1,5 @@
-// Screenshots as PNG images, through libpng.
+// Screenshots as PNG images: written by this file itself, their rows compressed by libdeflate
+// in one call; read through libpng.
 //
 // A screenshot is a palette image of 16 colours, 4 bits a pixel, with the VGA palette.
 #pragma once
