@@ -16,8 +16,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/tesseral/
 install(EXPORT tesseralTargets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
 
 # The hosts, in three export sets by what a consumer then needs: nothing but the standard
-# library (the common parts, the in-memory host, the window parts), libpng, libdeflate and
-# giflib (files, headless), and SDL2 besides (the window).
+# library (the common parts, the in-memory host, the window parts), libpng and giflib (files,
+# headless), and SDL2 besides (the window).
 if(TESSERAL_BUILD_HOSTS)
   foreach(set IN ITEMS Host Headless Window)
     if(set STREQUAL "Host")
@@ -78,7 +78,7 @@ if(TESSERAL_BUILD_HOSTS)
   tesseral_pkg_config(tesseral-host-common "What the TESSERAL hosts share" "tesseral"
     "-ltesseral_host_common")
   tesseral_pkg_config(tesseral-host-files "TESSERAL screenshots (PNG) and recordings (GIF)"
-    "tesseral-host-common libpng libdeflate libgif" "-ltesseral_host_files")
+    "tesseral-host-common libpng zlib libgif" "-ltesseral_host_files")
   tesseral_pkg_config(tesseral-headless "The TESSERAL headless host: a program run by a script"
     "tesseral-host-files" "-ltesseral_headless_host")
   tesseral_pkg_config(tesseral-window-parts

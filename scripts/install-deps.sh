@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-libpng-dev libdeflate-dev libgif-dev libsdl2-dev libcli11-dev libx11-dev xvfb xdotool xauth openbox x11-utils \
+libpng-dev libgif-dev libsdl2-dev libcli11-dev libx11-dev xvfb xdotool xauth openbox x11-utils \
 clang libclang-rt-dev emscripten chromium nodejs"
 # npm comes with some builds of nodejs; Debian's own nodejs needs the npm package beside it.
 if ! command -v npm >/dev/null 2>&1; then

@@ -1,14 +1,14 @@
 #include "tesseral/hosts/files/png_image.h"
 
-#include <libdeflate.h>
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <new>
 
 #include "tesseral/hosts/files/atomic_file.h"
@@ -63,15 +63,140 @@ struct RowSource {
   }
 };
 
-// The compressor and the buffers of the shots of one thread, kept from one shot to the
-// next: a shot then allocates nothing, and the compressor's tables stay in the cache.
-struct Scratch {
-  struct FreeCompressor {
-    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+// A zlib stream of one deflate block with the fixed codes, made for screens: a row equal to
+// the row above is one match of a row's length, and within a row each run of one byte is
+// that byte and a match of the byte before it; the rest are literals. It takes a few
+// operations a byte where a general compressor searches for matches.
+class ScreenDeflater {
+ public:
+  ScreenDeflater() {
+    for (int v = 0; v < 288; ++v) {
+      int code = 0, bits = 0;
+      if (v < 144) code = 0x30 + v, bits = 8;
+      else if (v < 256) code = 0x190 + v - 144, bits = 9;
+      else if (v < 280) code = v - 256, bits = 7;
+      else code = 0xC0 + v - 280, bits = 8;
+      literal_[static_cast<std::size_t>(v)] = {Reversed(code, bits), bits};
+    }
+    static constexpr int kBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr int kExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    for (int code = 0; code < 29; ++code) {
+      const int last = code == 28 ? 258 : kBase[code] + (1 << kExtra[code]) - 1;
+      for (int length = kBase[code]; length <= last && length <= 258; ++length) {
+        const Code symbol = literal_[static_cast<std::size_t>(257 + code)];
+        // The symbol's code, then its extra bits: one field of the stream.
+        length_[static_cast<std::size_t>(length)] = {
+            symbol.bits | static_cast<std::uint32_t>(length - kBase[code]) << symbol.length,
+            symbol.length + kExtra[code]};
+      }
+    }
+  }
+
+  // `in` (rows of `rowBytes`) into `out`, which holds at least Bound(size) bytes; the size.
+  std::size_t Deflate(const std::uint8_t* in, std::size_t size, std::size_t rowBytes,
+                      std::uint8_t* out) {
+    out_ = out;
+    acc_ = 0;
+    filled_ = 0;
+    *out_++ = 0x78;  // deflate, 32 KB window
+    *out_++ = 0x01;  // no dictionary, fastest
+    Put(1 | 1 << 1, 3);  // the last block, fixed codes
+    // A row's distance back is that of the row above: code 0..29 with its extra bits.
+    const Code rowDistance = Distance(static_cast<int>(rowBytes));
+    const Code byteDistance = Distance(1);
+    for (std::size_t at = 0; at < size; at += rowBytes) {
+      const std::uint8_t* const row = in + at;
+      const std::size_t n = std::min(rowBytes, size - at);
+      if (at >= rowBytes && n == rowBytes && std::memcmp(row, row - rowBytes, n) == 0) {
+        Match(static_cast<int>(n), rowDistance);
+        continue;
+      }
+      for (std::size_t i = 0; i < n;) {
+        const std::uint8_t byte = row[i];
+        std::size_t run = 1;
+        while (i + run < n && row[i + run] == byte) ++run;
+        Literal(byte);
+        std::size_t rest = run - 1;
+        if (rest >= 3) {
+          Match(static_cast<int>(rest), byteDistance);
+        } else {
+          for (; rest > 0; --rest) Literal(byte);
+        }
+        i += run;
+      }
+    }
+    Put(literal_[256].bits, literal_[256].length);  // end of the block
+    if (filled_ > 0) Put(0, 8 - filled_ % 8);       // to a whole byte
+    Flush();
+    const auto adler = static_cast<std::uint32_t>(adler32(1, in, static_cast<uInt>(size)));
+    for (int shift = 24; shift >= 0; shift -= 8) *out_++ = static_cast<std::uint8_t>(adler >> shift);
+    return static_cast<std::size_t>(out_ - out);
+  }
+
+  // Literals take at most 9 bits a byte.
+  static std::size_t Bound(std::size_t size) { return size + size / 8 + 64; }
+
+ private:
+  struct Code {
+    std::uint32_t bits = 0;  // in the order they go into the stream
+    int length = 0;
   };
-  // The fastest level: screenshots are many and short-lived and mostly runs of one colour,
-  // and it finds those and the repeated rows of a screen.
-  std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor{libdeflate_alloc_compressor(1)};
+
+  static std::uint32_t Reversed(int code, int bits) {
+    std::uint32_t r = 0;
+    for (int b = 0; b < bits; ++b) r |= static_cast<std::uint32_t>((code >> b) & 1) << (bits - 1 - b);
+    return r;
+  }
+  static Code Distance(int distance) {
+    static constexpr int kBase[30] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
+                                      33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
+                                      1025, 1537, 2049, 3073, 4097, 6145,  8193,  12289, 16385,
+                                      24577};
+    int code = 29;
+    while (kBase[code] > distance) --code;
+    const int extra = code < 4 ? 0 : code / 2 - 1;
+    return {Reversed(code, 5) | static_cast<std::uint32_t>(distance - kBase[code]) << 5,
+            5 + extra};
+  }
+
+  void Put(std::uint32_t bits, int length) {
+    acc_ |= static_cast<std::uint64_t>(bits) << filled_;
+    filled_ += length;
+    if (filled_ >= 32) Flush();
+  }
+  void Flush() {
+    while (filled_ >= 8) {
+      *out_++ = static_cast<std::uint8_t>(acc_);
+      acc_ >>= 8;
+      filled_ -= 8;
+    }
+  }
+  void Literal(std::uint8_t byte) { Put(literal_[byte].bits, literal_[byte].length); }
+  // `length` bytes from `distance` back, as matches of 3..258 bytes.
+  void Match(int length, const Code& distance) {
+    while (length > 0) {
+      int part = std::min(length, 258);
+      if (length - part > 0 && length - part < 3) part = length - 3;  // leave a whole match
+      const Code& l = length_[static_cast<std::size_t>(part)];
+      Put(l.bits, l.length);
+      Put(distance.bits, distance.length);
+      length -= part;
+    }
+  }
+
+  std::array<Code, 288> literal_{};
+  std::array<Code, 259> length_{};
+  std::uint8_t* out_ = nullptr;
+  std::uint64_t acc_ = 0;
+  int filled_ = 0;
+};
+
+// The deflater and the rows of the shots of one thread, kept from one shot to the next: a
+// shot then allocates nothing but its file's bytes.
+struct Scratch {
+  ScreenDeflater deflater;
   std::vector<std::uint8_t> rows;  // each row's filter byte (none) and its packed pixels
 };
 
@@ -98,7 +223,7 @@ void AppendChunk(std::vector<std::uint8_t>& bytes, const char (&type)[5], std::s
   std::memcpy(chunk + 4, type, 4);
   const std::size_t length = fill(chunk + 8);
   PutBigEndian(chunk, static_cast<std::uint32_t>(length));
-  const auto crc = static_cast<std::uint32_t>(libdeflate_crc32(0, chunk + 4, 4 + length));
+  const auto crc = static_cast<std::uint32_t>(crc32(0, chunk + 4, static_cast<uInt>(4 + length)));
   PutBigEndian(chunk + 8 + length, crc);
   bytes.resize(start + 12 + length);
 }
@@ -108,10 +233,6 @@ void AppendChunk(std::vector<std::uint8_t>& bytes, const char (&type)[5], std::s
 bool Encode(int width, int height, const RowSource& source, std::vector<std::uint8_t>& bytes,
             std::string& error) {
   Scratch& scratch = ThreadScratch();
-  if (scratch.compressor == nullptr) {
-    error = "out of memory";
-    return false;
-  }
   const std::size_t rowBytes = 1 + (static_cast<std::size_t>(width) + 1) / 2;
   const std::size_t rawBytes = rowBytes * static_cast<std::size_t>(height);
   try {
@@ -138,17 +259,9 @@ bool Encode(int width, int height, const RowSource& source, std::vector<std::uin
       for (const Rgb& c : kVgaPalette) *at++ = c.r, *at++ = c.g, *at++ = c.b;
       return std::size_t{3 * kPaletteSize};
     });
-    libdeflate_compressor* const compressor = scratch.compressor.get();
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, rawBytes);
-    std::size_t compressed = 0;
-    AppendChunk(bytes, "IDAT", bound, [&](std::uint8_t* at) {
-      compressed = libdeflate_zlib_compress(compressor, scratch.rows.data(), rawBytes, at, bound);
-      return compressed;
+    AppendChunk(bytes, "IDAT", ScreenDeflater::Bound(rawBytes), [&](std::uint8_t* at) {
+      return scratch.deflater.Deflate(scratch.rows.data(), rawBytes, rowBytes, at);
     });
-    if (compressed == 0) {  // never within the bound, but then no file at all
-      error = "cannot compress the image";
-      return false;
-    }
     AppendChunk(bytes, "IEND", 0, [](std::uint8_t*) { return std::size_t{0}; });
   } catch (const std::bad_alloc&) {
     error = "out of memory";
