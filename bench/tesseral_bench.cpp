@@ -404,6 +404,7 @@ std::filesystem::path BenchFolder(const std::string& name) {
 // A run with a recording against the same run without, alternately.
 void WithGif(benchmark::State& state, const std::string& figure, const std::string& script) {
   const std::filesystem::path dir = BenchFolder("gif");
+  std::filesystem::create_directories(dir);
   Paired(
       state, figure, "<= 3x", 1, [&] { RunHeadless(script, dir / "out", dir / "run.gif"); },
       [&] { RunHeadless(script, dir / "out"); });
