@@ -74,6 +74,8 @@ class MouseDriver {
   int X() const { return x_; }
   int Y() const { return y_; }
   std::uint16_t Buttons() const { return buttons_; }
+  // How many times the program has set the pointer (function 4), to tell whether it parked.
+  std::uint64_t PositionsSet() const { return positionsSet_; }
 
  private:
   bool installed_ = true;
@@ -83,6 +85,7 @@ class MouseDriver {
   std::uint16_t buttons_ = 0;
   int arrivedX_ = 0;
   int arrivedY_ = 0;
+  std::uint64_t positionsSet_ = 0;
 };
 
 }  // namespace tesseral::platform
