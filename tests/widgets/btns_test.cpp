@@ -31,7 +31,7 @@ bool SameRecord(const BtnRec& a, const BtnRec& b) {
 class BtnsTest : public ToolkitTest {
  protected:
   const ButtonSlot& Slot(int s) const { return toolkit.buttons[static_cast<std::size_t>(s)]; }
-  WidgetState& W() { return Widgets(); }
+  WidgetState& W() { return WidgetRecord(); }  // the records themselves, to set up odd states
 };
 
 TEST_F(BtnsTest, WidgetsIsTheCurrentToolkitsState) {

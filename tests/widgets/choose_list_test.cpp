@@ -25,7 +25,7 @@ class ChooseListTest : public DialogTest {
  protected:
   ChooseListTest() {
     ClearScreen(3);
-    Widgets().BackColor = 3;
+    SetBackColor(3);
     HideCursor();
     MoveCursor(600, 440);
   }

@@ -26,7 +26,7 @@ class MessageBoxTest : public DialogTest {
  protected:
   MessageBoxTest() {
     ClearScreen(3);
-    Widgets().BackColor = 3;
+    SetBackColor(3);
     HideCursor();
     MoveCursor(600, 440);  // drawn again over the cleared screen
   }
