@@ -52,6 +52,25 @@ void DrawCells(const std::uint8_t* chars, int count, std::int16_t x, std::int16_
   const int spanBytes = cells + (shift != 0 ? 1 : 0);
   const int lo = byteColumn < 0 ? 1 : 0;
   const int hi = std::min(spanBytes, platform::kBytesPerRow - byteColumn);  // past the last
+  // Per cell: its glyph and its columns on the screen (bit 7 is the cell's column 0).
+  const std::uint8_t* glyphs[kMaxBytes];
+  std::uint8_t visible[kMaxBytes];
+  for (int i = 0; i < cells; ++i) {
+    const int cx = startX + 8 * i;
+    std::uint8_t v = 0xFF;
+    if (cx < 0) v = static_cast<std::uint8_t>(0xFF >> -cx);
+    if (cx + 7 > kScreenMaxX) v &= static_cast<std::uint8_t>(0xFF << (cx + 7 - kScreenMaxX));
+    visible[i] = v;
+    glyphs[i] = GetGlyph(chars[first + i]);
+  }
+  // Opaque cells write every visible pixel: the same masks on every row.
+  if (opaque) {
+    std::memset(masks, 0, static_cast<std::size_t>(spanBytes));
+    for (int i = 0; i < cells; ++i) {
+      masks[i] |= static_cast<std::uint8_t>(visible[i] >> shift);
+      if (shift != 0) masks[i + 1] |= static_cast<std::uint8_t>(visible[i] << (8 - shift));
+    }
+  }
   std::uint8_t inks[platform::kPlaneCount][2];
   for (int p = 0; p < platform::kPlaneCount; ++p) {
     inks[p][0] = (background >> p) & 1 ? 0xFF : 0x00;  // under clear glyph bits
@@ -60,17 +79,15 @@ void DrawCells(const std::uint8_t* chars, int count, std::int16_t x, std::int16_
   for (int row = 0; row < kGlyphRows; ++row) {
     const int py = y + row;
     if (!OnScreen(0, py)) continue;
-    std::memset(masks, 0, static_cast<std::size_t>(spanBytes));
+    if (!opaque) std::memset(masks, 0, static_cast<std::size_t>(spanBytes));
     for (auto& plane : bits) std::memset(plane, 0, static_cast<std::size_t>(spanBytes));
     for (int i = 0; i < cells; ++i) {
-      const int cx = startX + 8 * i;
-      std::uint8_t visible = 0xFF;  // bit 7 is the cell's column 0
-      if (cx < 0) visible = static_cast<std::uint8_t>(0xFF >> -cx);
-      if (cx + 7 > kScreenMaxX) visible &= static_cast<std::uint8_t>(0xFF << (cx + 7 - kScreenMaxX));
-      const std::uint8_t glyph = GetGlyph(chars[first + i])[row];
-      const auto mask = static_cast<std::uint8_t>((opaque ? 0xFF : glyph) & visible);
-      masks[i] |= static_cast<std::uint8_t>(mask >> shift);
-      if (shift != 0) masks[i + 1] |= static_cast<std::uint8_t>(mask << (8 - shift));
+      const std::uint8_t glyph = glyphs[i][row];
+      const auto mask = static_cast<std::uint8_t>(opaque ? visible[i] : glyph & visible[i]);
+      if (!opaque) {
+        masks[i] |= static_cast<std::uint8_t>(mask >> shift);
+        if (shift != 0) masks[i + 1] |= static_cast<std::uint8_t>(mask << (8 - shift));
+      }
       for (int p = 0; p < platform::kPlaneCount; ++p) {
         const auto value =
             static_cast<std::uint8_t>(((glyph & inks[p][1]) | (~glyph & inks[p][0])) & mask);
