@@ -36,8 +36,8 @@
 #include "tesseral/hosts/memory/memory_host.h"
 #include "tesseral/hosts/window/window_frame.h"
 #include "tesseral/mouse/cursor.h"
-#include "tesseral/text/text.h"
 #include "tesseral/platform/vga_adapter.h"
+#include "tesseral/text/text.h"
 
 #ifndef TESSERAL_TOUR_SCRIPT
 #error "TESSERAL_TOUR_SCRIPT names the guided tour's script"
@@ -328,8 +328,8 @@ void ShotAgainstZlib(benchmark::State& state) {
   std::vector<std::uint8_t> out(compressBound(static_cast<uLong>(rows.size())));
   z_stream zs{};
   deflateInit(&zs, 1);
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("tesseral-bench-shots-" + std::to_string(::getpid()));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("tesseral-bench-shots-" + std::to_string(::getpid()));
   int shot = 0;
   Paired(
       state, "one `shot` / zlib level 1 of the same screen's rows", "<= 1.0x", 10,

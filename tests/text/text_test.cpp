@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "support/toolkit_fixture.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
-#include "support/toolkit_fixture.h"
 #include "tesseral/text/glyph_table.h"
 
 namespace tesseral {
@@ -51,8 +51,8 @@ TEST_F(TextTest, TextAtAnyOffsetAndAcrossTheEdgesIsItsGlyphsPixelByPixel) {
   struct Case {
     std::int16_t x, y;
   };
-  const Case cases[] = {{-20, 100}, {-7, 30}, {-3, 100}, {0, 0}, {1, 300}, {3, 452}, {5, -5},
-                        {7, 470},   {613, 200}, {630, 10}, {636, 474}};
+  const Case cases[] = {{-20, 100}, {-7, 30}, {-3, 100},  {0, 0},    {1, 300},  {3, 452},
+                        {5, -5},    {7, 470}, {613, 200}, {630, 10}, {636, 474}};
   const std::string text = "Ag#|\x01\xDB";
   for (const bool opaque : {false, true}) {
     for (const Case& c : cases) {

@@ -124,8 +124,7 @@ class PlanarDisplay {
         for (int row = top; row <= bottom; ++row, line += kBytesPerRow) {
           const auto left = static_cast<std::uint8_t>((line[0] & ~leftMask) | leftBits);
           if (last > first) {
-            const auto right =
-                static_cast<std::uint8_t>((line[run + 1] & ~rightMask) | rightBits);
+            const auto right = static_cast<std::uint8_t>((line[run + 1] & ~rightMask) | rightBits);
             storeRun(line + 1, fill);
             line[run + 1] = right;
           }

@@ -14,10 +14,10 @@
 namespace tesseral::hosts {
 namespace {
 
+using platform::VgaAdapter;
 using testing::GifFile;
 using testing::ReadGif;
 using testing::ScratchFolder;
-using platform::VgaAdapter;
 
 class GifRecorderTest : public tesseral::testing::ToolkitTest {
  protected:

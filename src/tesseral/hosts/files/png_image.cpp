@@ -71,15 +71,18 @@ class ScreenDeflater {
  public:
   ScreenDeflater() {
     for (int v = 0; v < 288; ++v) {
-      int code = 0, bits = 0;
-      if (v < 144) code = 0x30 + v, bits = 8;
-      else if (v < 256) code = 0x190 + v - 144, bits = 9;
-      else if (v < 280) code = v - 256, bits = 7;
-      else code = 0xC0 + v - 280, bits = 8;
+      // The fixed codes: 0..143 in 8 bits from 0x30, 144..255 in 9 from 0x190, 256..279 in
+      // 7 from 0, 280..287 in 8 from 0xC0.
+      const int bits = v < 144 ? 8 : v < 256 ? 9 : v < 280 ? 7 : 8;
+      const int code = v < 144   ? 0x30 + v
+                       : v < 256 ? 0x190 + v - 144
+                       : v < 280 ? v - 256
+                                 : 0xC0 + v - 280;
       literal_[static_cast<std::size_t>(v)] = {Reversed(code, bits), bits};
     }
-    static constexpr int kBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr int kBase[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                      15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                      67, 83, 99, 115, 131, 163, 195, 227, 258};
     static constexpr int kExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                        2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
     for (int code = 0; code < 29; ++code) {
@@ -100,8 +103,8 @@ class ScreenDeflater {
     out_ = out;
     acc_ = 0;
     filled_ = 0;
-    *out_++ = 0x78;  // deflate, 32 KB window
-    *out_++ = 0x01;  // no dictionary, fastest
+    *out_++ = 0x78;      // deflate, 32 KB window
+    *out_++ = 0x01;      // no dictionary, fastest
     Put(1 | 1 << 1, 3);  // the last block, fixed codes
     // A row's distance back is that of the row above: code 0..29 with its extra bits.
     const Code rowDistance = Distance(static_cast<int>(rowBytes));
@@ -131,7 +134,8 @@ class ScreenDeflater {
     if (filled_ > 0) Put(0, 8 - filled_ % 8);       // to a whole byte
     Flush();
     const auto adler = static_cast<std::uint32_t>(adler32(1, in, static_cast<uInt>(size)));
-    for (int shift = 24; shift >= 0; shift -= 8) *out_++ = static_cast<std::uint8_t>(adler >> shift);
+    for (int shift = 24; shift >= 0; shift -= 8)
+      *out_++ = static_cast<std::uint8_t>(adler >> shift);
     return static_cast<std::size_t>(out_ - out);
   }
 
@@ -146,19 +150,18 @@ class ScreenDeflater {
 
   static std::uint32_t Reversed(int code, int bits) {
     std::uint32_t r = 0;
-    for (int b = 0; b < bits; ++b) r |= static_cast<std::uint32_t>((code >> b) & 1) << (bits - 1 - b);
+    for (int b = 0; b < bits; ++b)
+      r |= static_cast<std::uint32_t>((code >> b) & 1) << (bits - 1 - b);
     return r;
   }
   static Code Distance(int distance) {
-    static constexpr int kBase[30] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
-                                      33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
-                                      1025, 1537, 2049, 3073, 4097, 6145,  8193,  12289, 16385,
-                                      24577};
+    static constexpr int kBase[30] = {
+        1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+        193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
     int code = 29;
     while (kBase[code] > distance) --code;
     const int extra = code < 4 ? 0 : code / 2 - 1;
-    return {Reversed(code, 5) | static_cast<std::uint32_t>(distance - kBase[code]) << 5,
-            5 + extra};
+    return {Reversed(code, 5) | static_cast<std::uint32_t>(distance - kBase[code]) << 5, 5 + extra};
   }
 
   void Put(std::uint32_t bits, int length) {
