@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "tesseral/hosts/common/vga_palette.h"
@@ -79,6 +80,156 @@ bool RowDiffers(const platform::VgaAdapter& vga,
 }
 
 }  // namespace
+
+// The LZW coding of an image's indexes, as a GIF holds them: variable-width codes from
+// `minimumBits` + 1 bits up to 12, a clear code first and again whenever the table is full,
+// packed from the low bit up into sub-blocks of at most 255 bytes. The table finds a
+// string's extension by direct index (code, next index), which is one load a pixel.
+class LzwCoder {
+ public:
+  // Codes `height` rows of `width` indexes (each below 2^minimumBits), `stride` apart, into
+  // `blocks`: each sub-block its length byte and its bytes, without the terminator.
+  void Code(const std::uint8_t* pixels, int width, int height, std::ptrdiff_t stride,
+            int minimumBits, std::vector<std::uint8_t>& blocks) {
+    blocks_ = &blocks;
+    blocks.clear();
+    open_ = 0;
+    acc_ = 0;
+    filled_ = 0;
+    minimumBits_ = minimumBits;
+    alphabet_ = 1 << minimumBits;
+    clear_ = alphabet_;
+    table_.assign(static_cast<std::size_t>(kMaxCodes) * static_cast<std::size_t>(alphabet_), 0);
+    runs_.assign(static_cast<std::size_t>(kMaxCodes + 1) * static_cast<std::size_t>(alphabet_), 0);
+    runLengths_.assign(static_cast<std::size_t>(alphabet_), 1);
+    Reset();
+    Put(clear_);
+    // The string being matched: its code, and whether it is a run of one index (which one,
+    // how long). Screens are mostly runs: a run goes on by a jump to the code of the longer
+    // run, the same code the table's entries would reach one pixel at a time.
+    int prefix = -1;
+    int runPixel = -1;
+    int runLength = 0;
+    for (int y = 0; y < height; ++y) {
+      const std::uint8_t* row = pixels + y * stride;
+      for (int x = 0; x < width;) {
+        const int pixel = row[x];
+        if (prefix < 0) {
+          prefix = pixel, runPixel = pixel, runLength = 1;
+          ++x;
+          continue;
+        }
+        if (pixel == runPixel) {
+          int same = 1;
+          while (x + same < width && row[x + same] == pixel) ++same;
+          const int known = runLengths_[static_cast<std::size_t>(pixel)];
+          if (runLength + same <= known) {
+            runLength += same;
+            prefix = Run(pixel, runLength);
+            x += same;
+            continue;
+          }
+          // The longest run with a code, then a pixel more, which has none.
+          x += known - runLength;
+          runLength = known;
+          prefix = Run(pixel, known);
+        }
+        std::uint16_t& entry =
+            table_[static_cast<std::size_t>(prefix) * static_cast<std::size_t>(alphabet_) +
+                   static_cast<std::size_t>(pixel)];
+        ++x;
+        if (entry != 0) {
+          prefix = entry;
+          runPixel = -1;
+          continue;
+        }
+        Put(prefix);
+        entry = static_cast<std::uint16_t>(next_);
+        if (pixel == runPixel) {
+          runs_[RunAt(pixel, runLength + 1)] = static_cast<std::uint16_t>(next_);
+          runLengths_[static_cast<std::size_t>(pixel)] = runLength + 1;
+        }
+        ++next_;
+        // The reader makes each entry a code later, and widens its codes when its table
+        // reaches the width's limit: one code after the writer.
+        if (next_ > (1 << bits_) && bits_ < 12) ++bits_;
+        if (next_ == kMaxCodes) {
+          Put(clear_);
+          Reset();
+        }
+        prefix = pixel, runPixel = pixel, runLength = 1;
+      }
+    }
+    if (prefix >= 0) Put(prefix);
+    // After the last code the reader adds its entry without one written after it.
+    if (prefix >= 0 && next_ == (1 << bits_) && bits_ < 12) ++bits_;
+    Put(clear_ + 1);  // end of the image
+    while (filled_ > 0) {
+      Byte(static_cast<std::uint8_t>(acc_));
+      acc_ >>= 8;
+      filled_ = filled_ > 8 ? filled_ - 8 : 0;
+    }
+    if (open_ != 0) (*blocks_)[blockStart_] = static_cast<std::uint8_t>(open_);
+  }
+
+ private:
+  static constexpr int kMaxCodes = 4096;
+
+  void Reset() {
+    // Only the entries of codes made since the last clear can be set.
+    const std::size_t used = static_cast<std::size_t>(next_) * static_cast<std::size_t>(alphabet_);
+    std::fill(table_.begin(), table_.begin() + static_cast<std::ptrdiff_t>(std::min(used, table_.size())),
+              std::uint16_t{0});
+    next_ = clear_ + 2;
+    bits_ = minimumBits_ + 1;  // room for the clear and end codes
+    for (int pixel = 0; pixel < alphabet_; ++pixel) {
+      runLengths_[static_cast<std::size_t>(pixel)] = 1;
+      runs_[RunAt(pixel, 1)] = static_cast<std::uint16_t>(pixel);
+    }
+  }
+  std::size_t RunAt(int pixel, int length) const {
+    return static_cast<std::size_t>(pixel) * (kMaxCodes + 1) + static_cast<std::size_t>(length);
+  }
+  int Run(int pixel, int length) const { return runs_[RunAt(pixel, length)]; }
+  void Put(int code) {
+    acc_ |= static_cast<std::uint64_t>(code) << filled_;
+    filled_ += bits_;
+    while (filled_ >= 8) {
+      Byte(static_cast<std::uint8_t>(acc_));
+      acc_ >>= 8;
+      filled_ -= 8;
+    }
+  }
+  void Byte(std::uint8_t byte) {
+    if (open_ == 0) {
+      blockStart_ = blocks_->size();
+      blocks_->push_back(0);  // the length, set when the block is full or the image ends
+    }
+    blocks_->push_back(byte);
+    if (++open_ == 255) {
+      (*blocks_)[blockStart_] = 255;
+      open_ = 0;
+    }
+  }
+
+  std::vector<std::uint16_t> table_;  // (code, index) to the code of that string, or 0
+  // (index, n) to the code of n pixels of that index, for n up to the index's run length:
+  // a run's code is made only when the run one shorter is written, so all of them exist.
+  std::vector<std::uint16_t> runs_;
+  std::vector<int> runLengths_;
+  std::vector<std::uint8_t>* blocks_ = nullptr;
+  std::size_t blockStart_ = 0;
+  int open_ = 0;  // bytes in the sub-block being filled
+  std::uint64_t acc_ = 0;
+  int filled_ = 0;
+  int minimumBits_ = 0;
+  int alphabet_ = 0;
+  int clear_ = 0;
+  int next_ = 0;
+  int bits_ = 0;
+};
+
+GifRecorder::GifRecorder() : lzw_(std::make_unique<LzwCoder>()) {}
 
 GifRecorder::~GifRecorder() {
   if (gif_ != nullptr) {
@@ -231,13 +382,23 @@ void GifRecorder::WriteImage(IndexedImage& picture, int left, int top, int width
     Fail(gif_->Error);
     return;
   }
-  for (int y = top; y < top + height; ++y) {
-    GifPixelType* row = &picture.pixels[static_cast<std::size_t>(y * picture.width + left)];
-    if (EGifPutLine(gif_, row, width) == GIF_ERROR) {
+  // The image's codes, coded here and handed to giflib as they are: the code size is that
+  // of the palette, as giflib has written it after the descriptor.
+  const ColorMapObject* map = gif_->SColorMap;
+  const int minimumBits = std::max(2, map != nullptr ? map->BitsPerPixel : 8);
+  lzw_->Code(&picture.pixels[static_cast<std::size_t>(top * picture.width + left)], width, height,
+             picture.width, minimumBits, blocks_);
+  bool first = true;
+  for (std::size_t at = 0; at < blocks_.size(); at += std::size_t{blocks_[at]} + 1) {
+    const int written = first ? EGifPutCode(gif_, minimumBits, &blocks_[at])
+                              : EGifPutCodeNext(gif_, &blocks_[at]);
+    first = false;
+    if (written == GIF_ERROR) {
       Fail(gif_->Error);
       return;
     }
   }
+  if (EGifPutCodeNext(gif_, nullptr) == GIF_ERROR) Fail(gif_->Error);
 }
 
 bool GifRecorder::Finish(std::string& error) {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,12 +29,14 @@ struct GifFileType;
 
 namespace tesseral::hosts {
 
+class LzwCoder;
+
 class GifRecorder {
  public:
   static constexpr int kFramesPerSecond = 60;
   static constexpr int kMinDelay = 2;  // centiseconds
 
-  GifRecorder() = default;
+  GifRecorder();
   ~GifRecorder();
   GifRecorder(const GifRecorder&) = delete;
   GifRecorder& operator=(const GifRecorder&) = delete;
@@ -72,6 +75,9 @@ class GifRecorder {
   // rows up to date where rowsTaken_ is clear, and turned anew from pending_ where it is set).
   IndexedImage shown_;
   IndexedImage next_;
+  // The image codes' coder and the sub-blocks it makes, kept from one image to the next.
+  std::unique_ptr<LzwCoder> lzw_;
+  std::vector<std::uint8_t> blocks_;
 };
 
 }  // namespace tesseral::hosts
