@@ -120,9 +120,9 @@ class LzwCoder {
           continue;
         }
         if (pixel == runPixel) {
-          int same = 1;
-          while (x + same < width && row[x + same] == pixel) ++same;
           const int known = runLengths_[static_cast<std::size_t>(pixel)];
+          // Pixels of the run from x, counted only as far as the codes could take it.
+          const int same = RunFrom(row + x, std::min(width - x, known - runLength + 1), pixel);
           if (runLength + same <= known) {
             runLength += same;
             prefix = Run(pixel, runLength);
@@ -186,6 +186,24 @@ class LzwCoder {
       runLengths_[static_cast<std::size_t>(pixel)] = 1;
       runs_[RunAt(pixel, 1)] = static_cast<std::uint16_t>(pixel);
     }
+  }
+  // How many of the `limit` bytes from `at` are `pixel` before one is not; at[0] is.
+  static int RunFrom(const std::uint8_t* at, int limit, int pixel) {
+    const std::uint64_t eight = 0x0101010101010101ull * static_cast<std::uint8_t>(pixel);
+    int n = 1;
+    while (n + 8 <= limit) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, at + n, sizeof word);
+      const std::uint64_t other = word ^ eight;
+      if (other != 0) {
+        const int same = std::endian::native == std::endian::little ? std::countr_zero(other) / 8
+                                                                    : std::countl_zero(other) / 8;
+        return n + same;
+      }
+      n += 8;
+    }
+    while (n < limit && at[n] == pixel) ++n;
+    return n;
   }
   std::size_t RunAt(int pixel, int length) const {
     return static_cast<std::size_t>(pixel) * (kMaxCodes + 1) + static_cast<std::size_t>(length);
@@ -333,9 +351,18 @@ void GifRecorder::WritePending() {
     const std::uint8_t* const a = &shown_.pixels[static_cast<std::size_t>(y) * kWidth];
     IndexRow(pending_, y, b);
     if (std::memcmp(a, b, kWidth) == 0) continue;
+    const auto word = [&](int at) {
+      std::uint64_t before = 0, after = 0;
+      std::memcpy(&before, a + at, 8);
+      std::memcpy(&after, b + at, 8);
+      return before ^ after;
+    };
     int lo = 0;
+    while (word(lo) == 0) lo += 8;  // eight pixels at a time: rows are 80 words
     while (a[lo] == b[lo]) ++lo;
-    int hi = kWidth - 1;
+    int hi = kWidth - 8;
+    while (word(hi) == 0) hi -= 8;
+    hi += 7;
     while (a[hi] == b[hi]) --hi;
     r.left = std::min(r.left, lo);
     r.right = std::max(r.right, hi);
