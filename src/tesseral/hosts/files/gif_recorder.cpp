@@ -99,9 +99,16 @@ class LzwCoder {
     minimumBits_ = minimumBits;
     alphabet_ = 1 << minimumBits;
     clear_ = alphabet_;
-    table_.assign(static_cast<std::size_t>(kMaxCodes) * static_cast<std::size_t>(alphabet_), 0);
-    runs_.assign(static_cast<std::size_t>(kMaxCodes + 1) * static_cast<std::size_t>(alphabet_), 0);
-    runLengths_.assign(static_cast<std::size_t>(alphabet_), 1);
+    // The tables are made once; Reset clears what the last image left in them.
+    const std::size_t entries =
+        static_cast<std::size_t>(kMaxCodes) * static_cast<std::size_t>(alphabet_);
+    if (table_.size() != entries) {
+      table_.assign(entries, 0);
+      runs_.assign(static_cast<std::size_t>(kMaxCodes + 1) * static_cast<std::size_t>(alphabet_),
+                   0);
+      runLengths_.assign(static_cast<std::size_t>(alphabet_), 1);
+      next_ = 0;
+    }
     Reset();
     Put(clear_);
     // The string being matched: its code, and whether it is a run of one index (which one,
@@ -178,7 +185,8 @@ class LzwCoder {
   void Reset() {
     // Only the entries of codes made since the last clear can be set.
     const std::size_t used = static_cast<std::size_t>(next_) * static_cast<std::size_t>(alphabet_);
-    std::fill(table_.begin(), table_.begin() + static_cast<std::ptrdiff_t>(std::min(used, table_.size())),
+    std::fill(table_.begin(),
+              table_.begin() + static_cast<std::ptrdiff_t>(std::min(used, table_.size())),
               std::uint16_t{0});
     next_ = clear_ + 2;
     bits_ = minimumBits_ + 1;  // room for the clear and end codes
@@ -417,8 +425,8 @@ void GifRecorder::WriteImage(IndexedImage& picture, int left, int top, int width
              picture.width, minimumBits, blocks_);
   bool first = true;
   for (std::size_t at = 0; at < blocks_.size(); at += std::size_t{blocks_[at]} + 1) {
-    const int written = first ? EGifPutCode(gif_, minimumBits, &blocks_[at])
-                              : EGifPutCodeNext(gif_, &blocks_[at]);
+    const int written =
+        first ? EGifPutCode(gif_, minimumBits, &blocks_[at]) : EGifPutCodeNext(gif_, &blocks_[at]);
     first = false;
     if (written == GIF_ERROR) {
       Fail(gif_->Error);
