@@ -43,11 +43,13 @@ VgaAdapter RunsFrame() {
   return vga;
 }
 
-// Every way of converting: AVX2 and SSSE3 (where the processor has them) and the tables.
+// Every way of converting: AVX-512, AVX2 and SSSE3 (where the processor has them) and the
+// tables.
 class FrameConverterTest : public ::testing::TestWithParam<FrameConverter::Vectors> {};
 
 INSTANTIATE_TEST_SUITE_P(Ways, FrameConverterTest,
                          ::testing::Values(FrameConverter::Vectors::kIfAvailable,
+                                           FrameConverter::Vectors::kAvx2AtMost,
                                            FrameConverter::Vectors::kSsse3AtMost,
                                            FrameConverter::Vectors::kNever));
 
