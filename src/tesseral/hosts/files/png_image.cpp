@@ -3,6 +3,10 @@
 #include <png.h>
 #include <zlib.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -62,6 +66,70 @@ struct RowSource {
     if (x < image->width) *out = static_cast<std::uint8_t>((in[x] & 0x0F) << 4);
   }
 };
+
+// The zlib stream's checksum of `size` bytes. Sums of 16 bytes at a time in vector
+// registers where the processor has SSSE3 (most of a shot's time went to a byte at a time),
+// in blocks short enough that no sum overflows before it is reduced.
+constexpr std::uint32_t kAdlerBase = 65521;
+constexpr std::size_t kAdlerBlock = 5552;  // the most bytes whose sums fit 32 bits
+
+std::uint32_t AdlerBytes(const std::uint8_t* in, std::size_t size, std::uint32_t a,
+                         std::uint32_t b) {
+  while (size > 0) {
+    const std::size_t block = std::min(size, kAdlerBlock);
+    for (std::size_t i = 0; i < block; ++i) {
+      a += in[i];
+      b += a;
+    }
+    a %= kAdlerBase;
+    b %= kAdlerBase;
+    in += block;
+    size -= block;
+  }
+  return b << 16 | a;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("ssse3"))) std::uint32_t AdlerVectors(const std::uint8_t* in,
+                                                            std::size_t size) {
+  std::uint32_t a = 1, b = 0;
+  // Weights 16..1 of a chunk's bytes in the second sum.
+  const __m128i weights = _mm_setr_epi8(16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+  const __m128i ones = _mm_set1_epi16(1);
+  const __m128i zero = _mm_setzero_si128();
+  auto sum = [](__m128i v) {
+    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, 0x4E));
+    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, 0xB1));
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+  };
+  while (size >= 16) {
+    const std::size_t block = std::min(size, kAdlerBlock) / 16 * 16;
+    __m128i firsts = zero;   // the bytes' sum
+    __m128i before = zero;   // the bytes' sum before each chunk, summed over the chunks
+    __m128i seconds = zero;  // each chunk's bytes by their weights
+    for (std::size_t i = 0; i < block; i += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      before = _mm_add_epi32(before, firsts);
+      firsts = _mm_add_epi32(firsts, _mm_sad_epu8(x, zero));
+      seconds = _mm_add_epi32(seconds, _mm_madd_epi16(_mm_maddubs_epi16(x, weights), ones));
+    }
+    const std::uint64_t second = std::uint64_t{b} + std::uint64_t{a} * block +
+                                 16 * std::uint64_t{sum(before)} + sum(seconds);
+    a = static_cast<std::uint32_t>((a + std::uint64_t{sum(firsts)}) % kAdlerBase);
+    b = static_cast<std::uint32_t>(second % kAdlerBase);
+    in += block;
+    size -= block;
+  }
+  return AdlerBytes(in, size, a, b);
+}
+#endif
+
+std::uint32_t Adler32(const std::uint8_t* in, std::size_t size) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (__builtin_cpu_supports("ssse3")) return AdlerVectors(in, size);
+#endif
+  return AdlerBytes(in, size, 1, 0);
+}
 
 // A zlib stream of one deflate block with the fixed codes, made for screens: a row equal to
 // the row above is one match of a row's length, and within a row each run of one byte is
@@ -133,7 +201,7 @@ class ScreenDeflater {
     Put(literal_[256].bits, literal_[256].length);  // end of the block
     if (filled_ > 0) Put(0, 8 - filled_ % 8);       // to a whole byte
     Flush();
-    const auto adler = static_cast<std::uint32_t>(adler32(1, in, static_cast<uInt>(size)));
+    const std::uint32_t adler = Adler32(in, size);
     for (int shift = 24; shift >= 0; shift -= 8)
       *out_++ = static_cast<std::uint8_t>(adler >> shift);
     return static_cast<std::size_t>(out_ - out);
