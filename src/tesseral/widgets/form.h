@@ -11,10 +11,11 @@
 //               at most `maxLength` characters; a longer text than the field scrolls in it
 //   check box   a sunken square with a tick and its label; a click or Space toggles it
 //   radio group options one below the other, one of them selected (the radio button's
-//               look); a click selects an option, Up and Down move the focus mark among the
-//               options and Space selects the marked one
-//   push button a text button; a row of them has a default (Enter, also from the other
-//               controls; drawn with a dark outline) and may have a cancel button (Escape)
+//               look; labels up to 32 characters); a click selects an option, Up and Down
+//               move the focus frame among the options and Space selects the framed one
+//   push button a text button (labels up to 32 characters); a row of them has a default
+//               (Enter, from any control but another button; drawn with an outline in the
+//               text colour) and may have a cancel button (Escape)
 // Tab and Shift-Tab move the focus along the controls in the order they were added (labels
 // are skipped); the focused control has a frame in the focus colour, and a click moves the
 // focus to what it lands on. A click on a push button, or Space on a focused one, ends the
@@ -39,7 +40,7 @@ struct FormColours {
   Colour text = Colour::kBlack;       // labels, button labels, the text in fields
   Colour face = Colour::kLightGrey;   // the form, button faces, radio options
   Colour field = Colour::kWhite;      // inside text fields and check boxes
-  Colour focus = Colour::kBlue;       // the focus frame and the insertion point's row mark
+  Colour focus = Colour::kBlue;       // the focus frame
   Colour title = Colour::kBlue;       // the title bar, the title in the face colour
 };
 
@@ -78,7 +79,7 @@ class Form {
   // Options 14 rows apart from (x, y); `selected` outside the options selects the first.
   ControlId AddRadioGroup(std::int16_t x, std::int16_t y, std::vector<std::string> options,
                           int selected = 0);
-  // A row of buttons from (x, y), each 8 * label + 16 wide and 20 high, 6 apart; the numbers
+  // A row of buttons from (x, y), each 8 * label + 16 wide and 24 high, 6 apart; the numbers
   // are consecutive, the first returned. `defaultButton` and `cancelButton` count in the row
   // (-1: none); a row added later takes the form's default and cancel from it.
   ControlId AddButtons(std::int16_t x, std::int16_t y, std::vector<std::string> labels,
@@ -130,7 +131,7 @@ class Form {
 class FormRows {
  public:
   FormRows(Form& form, std::int16_t x, std::int16_t y, std::int16_t labelWidth,
-           std::int16_t rowHeight = 24);
+           std::int16_t rowHeight = 26);
 
   ControlId TextField(std::string_view label, int chars, std::string_view text = "",
                       int maxLength = 255);
