@@ -70,11 +70,14 @@ Outcome ClaimRecords(RecordRange records, std::string_view owner) {
     return Outcome::Refused(Numbers(records.first, records.last) + " outside 0.." +
                             std::to_string(kBtnRecords - 1));
   }
+  // The widgets' reservations are named first: no owner can give those back.
   for (int i = records.first; i <= records.last; ++i) {
     if (const ReservedRecords* r = ReservedFor(i); r != nullptr && r->always) {
       return Outcome::Refused(Numbers(r->first, r->last) + " reserved for " +
                               std::string(r->user));
     }
+  }
+  for (int i = records.first; i <= records.last; ++i) {
     if (const RecordClaim* c = ClaimOf(i); c != nullptr && c->owner != owner) {
       return Outcome::Refused(Numbers(std::max<int>(c->first, records.first),
                                       std::min<int>(c->last, records.last)) +
