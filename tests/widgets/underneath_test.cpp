@@ -23,7 +23,7 @@ class UnderneathTest : public DialogTest {
  protected:
   UnderneathTest() {
     ClearScreen(3);
-    Widgets().BackColor = 3;
+    SetBackColor(3);
     PaintBusy(0, 0, 590, 430);
     SetBtn(0, 300, 100, 560, 260, 11, 1, "Read me");  // the text box's
   }

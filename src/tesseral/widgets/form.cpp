@@ -5,6 +5,7 @@
 
 #include "tesseral/buttons/button_looks.h"
 #include "tesseral/buttons/button_table.h"
+#include "tesseral/core/toolkit.h"
 #include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/bevels.h"
 #include "tesseral/gfx/lines.h"
@@ -19,7 +20,6 @@ namespace tesseral {
 
 namespace {
 
-constexpr int kCharWidth = 8;
 constexpr int kFieldHeight = 18;
 constexpr int kOptionHeight = 14;
 constexpr int kButtonHeight = 24;
@@ -570,7 +570,7 @@ bool FormRun::Click(std::int16_t hit, FormResult& result) {
 
 FormResult FormRun::Loop() {
   FormResult result;
-  WidgetState& w = Widgets();
+  WidgetState& w = WidgetRecord();
   for (;;) {
     const std::int16_t hit = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
     const std::int16_t key = GetKey();

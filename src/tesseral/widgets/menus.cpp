@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "tesseral/buttons/button_looks.h"
+#include "tesseral/core/toolkit.h"
 #include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/mouse/cursor_hidden.h"
@@ -77,7 +78,7 @@ const MenuEntry* FindBuiltIn(std::string_view name) {
 }
 
 MenuDefinition* FindOwn(std::string_view name) {
-  for (MenuDefinition& menu : Widgets().ownMenus) {
+  for (MenuDefinition& menu : WidgetRecord().ownMenus) {
     if (menu.name == name) return &menu;
   }
   return nullptr;
@@ -208,7 +209,7 @@ Outcome AddMenu(const MenuDefinition& menu) {
   if (own != nullptr) {
     *own = menu;
   } else {
-    Widgets().ownMenus.push_back(menu);
+    WidgetRecord().ownMenus.push_back(menu);
   }
   return Outcome::Done();
 }

@@ -20,7 +20,7 @@ const ReservedRecords* ReservedFor(int i) {
 }
 
 const RecordClaim* ClaimOf(int i) {
-  for (const RecordClaim& c : Current().widgets.claims) {
+  for (const RecordClaim& c : WidgetRecord().claims) {
     if (c.first <= i && i <= c.last) return &c;
   }
   return nullptr;
@@ -58,7 +58,7 @@ RecordRange TakeRecords(int count, std::string_view owner, RecordsFrom from) {
     if (!free) continue;
     const RecordRange range{static_cast<std::int16_t>(first),
                             static_cast<std::int16_t>(first + count - 1)};
-    Current().widgets.claims.push_back({range.first, range.last, std::string(owner)});
+    WidgetRecord().claims.push_back({range.first, range.last, std::string(owner)});
     return range;
   }
   return {};
@@ -85,12 +85,12 @@ Outcome ClaimRecords(RecordRange records, std::string_view owner) {
     }
   }
   ReleaseRecords(records);  // the owner's own claims on the run become one
-  Current().widgets.claims.push_back({records.first, records.last, std::string(owner)});
+  WidgetRecord().claims.push_back({records.first, records.last, std::string(owner)});
   return Outcome::Done();
 }
 
 void ReleaseRecords(RecordRange records) {
-  std::vector<RecordClaim>& claims = Current().widgets.claims;
+  std::vector<RecordClaim>& claims = WidgetRecord().claims;
   std::vector<RecordClaim> kept;
   for (const RecordClaim& c : claims) {
     if (c.last < records.first || c.first > records.last) {
