@@ -13,13 +13,14 @@
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/key_codes.h"
 #include "tesseral/widgets/menus.h"
+#include "tesseral/widgets/records.h"
 
 namespace tesseral {
 
 namespace {
 
-constexpr std::int16_t kOk = 121;
-constexpr std::int16_t kQuit = 122;
+constexpr std::int16_t kOk = records::kListOk;
+constexpr std::int16_t kQuit = records::kListQuit;
 
 using namespace keys;
 

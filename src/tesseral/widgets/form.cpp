@@ -124,9 +124,8 @@ const Form::Control* FormControl(const std::vector<Form::Control>& controls, Con
 }  // namespace
 
 const ControlValue& Form::Value(ControlId id) const {
-  static const ControlValue kNone;
   const Control* c = FormControl(controls_, id);
-  return c != nullptr ? c->value : kNone;
+  return c != nullptr ? c->value : none_;
 }
 
 Rect Form::Bounds(ControlId id) const {
@@ -166,7 +165,11 @@ class FormRun {
   std::int16_t Index(Colour colour) const { return tesseral::Index(colour); }
   const FormColours& Colours() const { return f_.colours_; }
   Control& At(int id) { return c_[static_cast<std::size_t>(id)]; }
-  bool Focusable(int id) const { return c_[static_cast<std::size_t>(id)].kind != Kind::kLabel; }
+  // Labels and radio groups without options take no focus.
+  bool Focusable(int id) const {
+    const Control& c = c_[static_cast<std::size_t>(id)];
+    return c.kind != Kind::kLabel && !(c.kind == Kind::kRadioGroup && c.options.empty());
+  }
   int Options(int id) const { return static_cast<int>(c_[static_cast<std::size_t>(id)].options.size()); }
   bool AnyButton() const {
     return std::any_of(c_.begin(), c_.end(), [](const Control& c) { return c.kind == Kind::kButton; });

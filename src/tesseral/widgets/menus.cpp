@@ -38,8 +38,8 @@ struct Area {
   std::int16_t x1, y1, x2, y2;
 };
 
-constexpr std::int16_t kBarHeader = 20;
-constexpr std::int16_t kDropHeader = 30;
+constexpr std::int16_t kBarHeader = records::kMainBar;
+constexpr std::int16_t kDropHeader = records::kDropDown;
 constexpr std::int16_t kBarMouse = 22;
 constexpr std::int16_t kBarBoxes = 24;
 constexpr int kItemHeight = 13;  // one more row than a glyph draws

@@ -15,15 +15,16 @@
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/key_codes.h"
 #include "tesseral/widgets/pictures.h"
+#include "tesseral/widgets/records.h"
 #include "tesseral/widgets/text_wrap.h"
 
 namespace tesseral {
 
 namespace {
 
-constexpr std::int16_t kDownArrow = 123;
-constexpr std::int16_t kUpArrow = 124;
-constexpr std::int16_t kCloseBox = 125;
+constexpr std::int16_t kDownArrow = records::kTextBoxDown;
+constexpr std::int16_t kUpArrow = records::kTextBoxUp;
+constexpr std::int16_t kCloseBox = records::kTextBoxClose;
 
 // The smallest box: x2 - x1 and y2 - y1.
 constexpr int kMinSpanX = 240;
