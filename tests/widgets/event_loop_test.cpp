@@ -7,7 +7,6 @@
 #include "support/keystrokes.h"
 #include "tesseral/buttons/button_looks.h"
 #include "tesseral/buttons/button_table.h"
-#include "tesseral/mouse/cursor_hidden.h"
 #include "tesseral/mouse/poll_hook.h"
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/menus.h"
@@ -42,8 +41,7 @@ class EventLoopTest : public DialogTest {
     loop.menuBar = "Bar";
     loop.onIdle = [this] {
       ++polls;
-      const CursorHidden hidden;
-      DrawTextOpaque(std::to_string(polls), 8, 460, 15, 3);
+      DrawTextBeneathCursor(std::to_string(polls), 8, 460, 15, 3);
     };
     loop.onButton = [this](std::int16_t record) {
       const std::string_view label = BtnLabel(Widgets().Btns[record]);
