@@ -178,15 +178,15 @@ class PlanarDisplay {
     return colour;
   }
   // `count` bytes of row `row` from byte `column` (all on the screen): in plane p the bits of
-  // masks[i] take those of bits[p][i].
+  // masks[i] take those of byte p (bits 8p..8p+7) of bits[i].
   void WriteRowSpanBits(int row, int column, int count, const std::uint8_t* masks,
-                        const std::uint8_t* const bits[kPlaneCount]) {
+                        const std::uint32_t* bits) {
     const int offset = row * kBytesPerRow + column;
     for (int p = 0; p < kPlaneCount; ++p) {
       std::uint8_t* const line = planes_[p].data() + offset;
-      const std::uint8_t* const in = bits[p];
       for (int i = 0; i < count; ++i) {
-        line[i] = static_cast<std::uint8_t>((line[i] & ~masks[i]) | (in[i] & masks[i]));
+        const auto in = static_cast<std::uint8_t>(bits[i] >> (8 * p));
+        line[i] = static_cast<std::uint8_t>((line[i] & ~masks[i]) | (in & masks[i]));
       }
     }
     Touch(row, count * kPlaneCount);

@@ -45,10 +45,11 @@ void DrawCells(const std::uint8_t* chars, int count, std::int16_t x, std::int16_
   const int cells = last - first + 1;
 
   constexpr int kMaxBytes = platform::kBytesPerRow + 2;
-  std::uint8_t masks[kMaxBytes];
-  std::uint8_t bits[platform::kPlaneCount][kMaxBytes];
-  const std::uint8_t* const rows[platform::kPlaneCount] = {bits[0], bits[1], bits[2], bits[3]};
   // Byte i of the arrays is byte column byteColumn + i; those off the screen are not written.
+  // A byte's bits for the four planes are the four bytes of one word, plane p's at 8 * p, so
+  // that one operation makes all four.
+  std::uint8_t masks[kMaxBytes];
+  std::uint32_t bits[kMaxBytes];
   const int spanBytes = cells + (shift != 0 ? 1 : 0);
   const int lo = byteColumn < 0 ? 1 : 0;
   const int hi = std::min(spanBytes, platform::kBytesPerRow - byteColumn);  // past the last
@@ -71,37 +72,39 @@ void DrawCells(const std::uint8_t* chars, int count, std::int16_t x, std::int16_
       if (shift != 0) masks[i + 1] |= static_cast<std::uint8_t>(visible[i] << (8 - shift));
     }
   }
-  std::uint8_t inks[platform::kPlaneCount][2];
+  // The planes' fill under set and clear glyph bits, a byte a plane.
+  std::uint32_t fore = 0, back = 0;
   for (int p = 0; p < platform::kPlaneCount; ++p) {
-    inks[p][0] = (background >> p) & 1 ? 0xFF : 0x00;  // under clear glyph bits
-    inks[p][1] = (foreground >> p) & 1 ? 0xFF : 0x00;  // under set ones
+    if ((foreground >> p) & 1) fore |= 0xFFu << (8 * p);
+    if ((background >> p) & 1) back |= 0xFFu << (8 * p);
   }
+  constexpr std::uint32_t kEachByte = 0x01010101u;
+  // Each byte of a word shifted on its own: the bits that stay within it.
+  const std::uint32_t rightKeep = kEachByte * (0xFFu >> shift);
+  const std::uint32_t leftKeep = kEachByte * ((0xFFu << (8 - shift)) & 0xFFu);
   for (int row = 0; row < kGlyphRows; ++row) {
     const int py = y + row;
     if (!OnScreen(0, py)) continue;
-    if (!opaque) std::memset(masks, 0, static_cast<std::size_t>(spanBytes));
-    for (auto& plane : bits) std::memset(plane, 0, static_cast<std::size_t>(spanBytes));
+    // Byte i gets the right part of cell i and the spill of cell i - 1, in that order.
+    bits[0] = 0;
+    if (!opaque) masks[0] = 0;
     for (int i = 0; i < cells; ++i) {
       const std::uint8_t glyph = glyphs[i][row];
       const auto mask = static_cast<std::uint8_t>(opaque ? visible[i] : glyph & visible[i]);
       if (!opaque) {
         masks[i] |= static_cast<std::uint8_t>(mask >> shift);
-        if (shift != 0) masks[i + 1] |= static_cast<std::uint8_t>(mask << (8 - shift));
+        masks[i + 1] = shift != 0 ? static_cast<std::uint8_t>(mask << (8 - shift)) : 0;
       }
-      for (int p = 0; p < platform::kPlaneCount; ++p) {
-        const auto value =
-            static_cast<std::uint8_t>(((glyph & inks[p][1]) | (~glyph & inks[p][0])) & mask);
-        bits[p][i] |= static_cast<std::uint8_t>(value >> shift);
-        if (shift != 0) bits[p][i + 1] |= static_cast<std::uint8_t>(value << (8 - shift));
-      }
+      const std::uint32_t g = kEachByte * glyph;
+      const std::uint32_t value = ((g & fore) | (~g & back)) & (kEachByte * mask);
+      bits[i] |= (value >> shift) & rightKeep;
+      bits[i + 1] = shift != 0 ? (value << (8 - shift)) & leftKeep : 0;
     }
     int from = lo, to = hi;
     while (from < to && masks[from] == 0) ++from;
     while (to > from && masks[to - 1] == 0) --to;
     if (from == to) continue;
-    const std::uint8_t* const at[platform::kPlaneCount] = {rows[0] + from, rows[1] + from,
-                                                           rows[2] + from, rows[3] + from};
-    display.WriteRowSpanBits(py, byteColumn + from, to - from, masks + from, at);
+    display.WriteRowSpanBits(py, byteColumn + from, to - from, masks + from, bits + from);
   }
 }
 
