@@ -93,7 +93,7 @@ void DrawCells(const std::uint8_t* chars, int count, std::int16_t x, std::int16_
       const auto mask = static_cast<std::uint8_t>(opaque ? visible[i] : glyph & visible[i]);
       if (!opaque) {
         masks[i] |= static_cast<std::uint8_t>(mask >> shift);
-        masks[i + 1] = shift != 0 ? static_cast<std::uint8_t>(mask << (8 - shift)) : 0;
+        masks[i + 1] = static_cast<std::uint8_t>(shift != 0 ? mask << (8 - shift) : 0);
       }
       const std::uint32_t g = kEachByte * glyph;
       const std::uint32_t value = ((g & fore) | (~g & back)) & (kEachByte * mask);
