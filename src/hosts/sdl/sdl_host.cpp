@@ -225,7 +225,7 @@ void SdlHost::Present() {
 
 void SdlHost::PumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
+  while (watch_->PollEvent(event)) {
     HandleEvent(event);
     busyFrames_ = kBusyFrames;
   }

@@ -427,6 +427,33 @@ case "${case_name%-wm}" in
     expect_clean_exit
     expect_recording_complete
     ;;
+  endsignals)
+    # The other signals that end a process end the session by the signal at once, leaving
+    # no temporary file and the earlier recording as it was; SIGPIPE is ignored (a write
+    # that cannot go on fails as an error) and the session goes on to a complete recording.
+    start_x
+    for signal in QUIT ALRM USR1 USR2; do
+      echo "earlier" >session.txt
+      start_demo --scale 1 --record session.txt
+      expect_pixels "${launch_screen_pixels[@]}"
+      kill "-$signal" "$demo_pid"
+      wait "$demo_pid"
+      status=$?
+      demo_pid=""
+      [ "$status" -eq $((128 + $(kill -l "$signal"))) ] ||
+        fail "SIG$signal: exit status $status, wanted the signal's"
+      ls -a | grep -q '\.tmp-' && fail "SIG$signal left a temporary file: $(ls -a)"
+      [ "$(cat session.txt)" = "earlier" ] || fail "SIG$signal: the earlier recording was changed"
+    done
+    start_demo --scale 1 --record session.txt
+    expect_pixels "${launch_screen_pixels[@]}"
+    kill -PIPE "$demo_pid"
+    click_at 12 14
+    expect_pixels 320 240 1
+    "$probe" close "$window"
+    expect_clean_exit
+    expect_recording_complete
+    ;;
   xgone | windowkill | destroyed)
     # The display lost under the session: the X server ended, the client killed, the window
     # destroyed by another program. The session ends as by eXit, with the stated status 3.
@@ -445,6 +472,27 @@ case "${case_name%-wm}" in
     grep -q "XIO\|X Error" err.txt && fail "Xlib's own message reached standard error"
     expect_recording_complete
     grep -q '^down left$' session.txt || fail "the recording lacks the session's click"
+    ;;
+  logout)
+    # As at a logout: the window manager and then the X server killed within a few
+    # milliseconds, so that the server goes while the host reads the events of the window
+    # manager's end. Every time: the report, the recording complete, status 3.
+    for pause in 0.001 0.002 0.004 0.006 0.008 0.01 0.015 0.02; do
+      start_x
+      start_demo --scale 1 --record session.txt
+      expect_pixels "${launch_screen_pixels[@]}"
+      click_at 12 14
+      expect_pixels 320 240 1
+      kill "$wm_pid"
+      sleep "$pause"
+      kill "$xvfb_pid"
+      wait "$wm_pid" "$xvfb_pid" 2>/dev/null
+      wm_pid="" xvfb_pid=""
+      expect_clean_exit 3
+      grep -q "the display was lost" err.txt || fail "after $pause s: no message says the display was lost"
+      expect_recording_complete
+      rm -f session.txt display.txt
+    done
     ;;
   recordplace)
     # A recording that cannot be written is refused before any window opens.
