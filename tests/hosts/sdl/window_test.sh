@@ -48,13 +48,13 @@ trap cleanup EXIT
 # side; waits until it is ready. Without -noreset the server resets whenever its last client
 # leaves (an xdotool call before the demo starts), and a client connecting then is refused.
 start_x() {
-  local screen=${1:-1600x1200}
+  local screen=${1:-1600x1200} depth=${2:-24}
   for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null 2>&1 ||
       fail "$tool is not installed: the window tests need Xvfb and xdotool" \
         "(scripts/install-deps.sh installs them; make test runs it)"
   done
-  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>display.txt 2>xvfb.log &
+  Xvfb -displayfd 3 -screen 0 "${screen}x${depth}" -nolisten tcp -noreset 3>display.txt 2>xvfb.log &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s display.txt ] && break
@@ -531,6 +531,17 @@ case "${case_name%-wm}" in
     cat session.txt screen.txt >replay.txt
     "$demo" --script replay.txt >replay-out.txt 2>replay-err.txt ||
       fail "the replay does not end on the window's final screen: $(cat replay-err.txt)"
+    ;;
+  depth8)
+    # An X server with a palette display: refused before any window, saying what is wrong.
+    start_x 1024x768 8
+    "$demo" >out.txt 2>err.txt
+    status=$?
+    [ "$status" -eq 2 ] || fail "exit status $status at depth 8, wanted 2"
+    grep -q "the display's colour depth, 8 bits, is not supported" err.txt ||
+      fail "the message does not say the depth is not supported"
+    grep -q "render driver" err.txt && fail "the message speaks of render drivers"
+    [ -s out.txt ] && fail "something was printed on standard output"
     ;;
   nodisplay)
     env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "$demo" >out.txt 2>err.txt
