@@ -25,6 +25,7 @@ ScreenPoint UnreadMotion(const MouseDriver& driver) {
 
 WindowInput::WindowInput(platform::InputQueue& queue) : queue_(queue) {
   queue_.SetButtonHold(kButtonHoldFrames);
+  queue_.SetButtonBacklog(kButtonBacklogClicks);
 }
 
 void WindowInput::SetViewport(const Viewport& view) {

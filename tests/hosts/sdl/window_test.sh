@@ -427,6 +427,32 @@ case "${case_name%-wm}" in
     expect_clean_exit
     expect_recording_complete
     ;;
+  burst)
+    # 400 clicks sent at once onto the blue cell, then Shift held and keys typed: the clicks
+    # that stay reach the program in pairs, the background turns blue, and what came after
+    # the burst is not held back behind it (the shift state shows within a second) nor lost.
+    start_x
+    start_demo --scale 1 --record session.txt
+    expect_pixels "${launch_screen_pixels[@]}"
+    point_at 12 14
+    xdotool click --repeat 400 --delay 0 1
+    xdotool windowfocus --sync "$window"
+    xdotool keydown Shift_L
+    "$probe" --timeout 1 expect "$window" 1 11 460 10 ||
+      fail "the shift state held after the burst did not show within a second"
+    xdotool keyup Shift_L
+    expect_pixels 320 240 1 11 460 0
+    keys a b c
+    sleep 0.3
+    "$probe" close "$window"
+    expect_clean_exit
+    [ "$(grep '^key ' session.txt | tr '\n' ' ')" = "key a key b key c " ] ||
+      fail "the keys typed after the burst did not all arrive: $(grep '^key ' session.txt)"
+    grep -E '^(down|up) left$' session.txt | uniq -c | grep -qv ' 1 ' &&
+      fail "presses and releases are not in pairs"
+    [ "$(grep -c '^down left$' session.txt)" -eq "$(grep -c '^up left$' session.txt)" ] ||
+      fail "a press without its release"
+    ;;
   endsignals)
     # The other signals that end a process end the session by the signal at once, leaving
     # no temporary file and the earlier recording as it was; SIGPIPE is ignored (a write
