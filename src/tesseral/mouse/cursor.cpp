@@ -149,7 +149,7 @@ std::int16_t PollMouse(std::int16_t& x, std::int16_t& y, std::int16_t& left, std
 // The host may have destroyed the toolkit meanwhile (a test's frame hook): the loop that
 // waited then ends, touching nothing of it.
 void WaitRetrace() {
-  Toolkit& toolkit = Current();
+  const Toolkit& toolkit = Current();
   const std::uint64_t serial = toolkit.Serial();
   toolkit.host.WaitRetrace();
   if (!ToolkitAlive(serial)) throw NoToolkit();
