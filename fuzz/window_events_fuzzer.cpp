@@ -7,7 +7,7 @@
 // - every warp of the desktop pointer lands on the frame, in the window;
 // - the cursor's hot spot stays on the screen;
 // - the recording parses as a script and replays headless with the report, and when the
-//   screen had settled, to the same screen.
+//   screen had settled and every key could be written down, to the same screen.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -238,7 +238,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   hosts::Script parsed;
   const std::vector<std::string> errors = hosts::ParseScript(script, "rec", parsed);
   Require(errors.empty(), "the recording parses", errors.empty() ? "" : errors.front());
-  if (still) {
+  // A key the script cannot name is left out of the recording, which says so: the replay
+  // cannot show what it did.
+  const bool complete = script.find("has no script name") == std::string::npos;
+  if (still && complete) {
     script += tesseral::testing::ExpectRuns(
         [&](int x, int y) { return static_cast<int>(settled[static_cast<std::size_t>(y * 640 + x)]); });
   }
