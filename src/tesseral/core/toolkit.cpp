@@ -18,6 +18,10 @@ Toolkit::Toolkit(platform::Host& h)
       older_(current),
       serial_(nextSerial.fetch_add(1, std::memory_order_relaxed)),
       thread_(std::this_thread::get_id()) {
+  if (host.CurrentDisplayMode() == platform::DisplayMode::kText) {
+    host.SetDisplayMode(platform::DisplayMode::kGraphics640x480);
+  }
+  // Joined to the thread's list last, so that a constructor that throws leaves no link.
   if (older_ != nullptr) older_->newer_ = this;
   current = this;
 }
@@ -59,6 +63,10 @@ DrawingState& DrawingRecord() {
 
 CursorState& CursorRecord() {
   return Writable().cursor;
+}
+
+PollState& PollRecord() {
+  return Writable().polling;
 }
 
 ButtonTable& ButtonRecord() {
