@@ -13,6 +13,7 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "demo/program.h"
@@ -50,7 +51,10 @@ window killed or destroyed from outside) ends it the same way with exit status 3
 
 constexpr const char* kScriptHelp = R"(Script commands, one a line ('#' starts a comment line):
   wait N               N display frames pass (a poll takes two)
-  move DX DY           the mouse moves by DX, DY pixels
+  move DX DY           the mouse moves by DX, DY pixels; the cursor follows as far as
+                       one read of the driver carries (64 pixels left and up, 575 right
+                       and 415 down from where the toolkit parks the pointer), beyond
+                       which the driver's clamp cuts the motion, as with a real mouse
   goto X Y             the mouse moves until the cursor's hot spot is at (X, Y),
                        X 0..638 and Y 0..478, as far as the cursor goes
   down B, up B         mouse button B (left or right) goes down or up
@@ -60,15 +64,18 @@ constexpr const char* kScriptHelp = R"(Script commands, one a line ('#' starts a
                        F1..F12), with Shift-, Ctrl-, Alt- before it (Alt-X, Ctrl-A)
   type TEXT            every character after the blank, as keys
   hold M, release M    modifier LShift, RShift, Ctrl or Alt held or released
-  shot NAME            the screen as a PNG, NAME inside the --out folder
+  shot NAME            the screen as a PNG, NAME inside the --out folder (.png added
+                       to a name without an extension; each part of it at most 200
+                       bytes; no symbolic link followed inside the folder)
   expect X Y C         pixel (X, Y) has colour C (0..15), else the run fails
   expect X1 Y1 X2 Y2 C every pixel of the rectangle has colour C
   quit                 the program ends now, as when its window is closed
 Exit status: 0 when the script ran to its end, 1 when the run failed (an expect, a goto
 that cannot arrive, the program ending before the script), 2 when the script or an
 option was refused (a script that cannot be read, an --out, --gif or --record place that
-cannot be written, standard output closed); then nothing runs and nothing is written. A
-script is at most 64 MiB and a line at most 4096 bytes. Every file (shot, --gif,
+cannot be written, an output that is the script, another output or standard output,
+standard output closed, not enough memory for the script); then nothing runs and nothing
+is written. A script is at most 64 MiB and a line at most 4096 bytes. Every file (shot, --gif,
 --record) is written beside its place and renamed into it when complete, replacing an
 earlier file; a write that fails leaves the earlier file as it was. When the report
 cannot be written to standard output (it is full) the exit status is 1 at least.)";
@@ -143,6 +150,7 @@ int RunHeadless(const CommandLine& line) {
   options.scriptPath = line.scriptPath;
   options.outDir = line.outDir;
   options.gifPath = line.gifPath;
+  options.standardStreams = {STDOUT_FILENO, STDERR_FILENO};
   hosts::RemoveTemporariesOnSignals();  // an interrupted run leaves no half file
   return hosts::RunScriptFile(RunDemo, options, std::cin, std::cout, std::cerr);
 }
@@ -202,6 +210,9 @@ int main(int argc, char** argv) {
         "Run it headless instead, with a script: tesseral-demo --script FILE (see "
         "tesseral-demo --help).";
     return WithReportWritten(tesseral::apps::RunInWindowModule(RunDemo, line.window, std::cerr));
+  } catch (const std::bad_alloc&) {
+    std::cerr << "tesseral-demo: there is not enough memory\n";
+    return kRefused;
   } catch (const std::exception& e) {
     std::cerr << "tesseral-demo: " << e.what() << '\n';
     return 1;

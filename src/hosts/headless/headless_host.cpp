@@ -5,7 +5,9 @@
 #include <ostream>
 #include <system_error>
 
+#include "tesseral/hosts/common/bios_keys.h"
 #include "tesseral/hosts/common/screen_image.h"
+#include "tesseral/hosts/files/atomic_file.h"
 #include "tesseral/hosts/files/gif_recorder.h"
 #include "tesseral/hosts/files/png_image.h"
 #include "tesseral/hosts/headless/colour_check.h"
@@ -13,13 +15,6 @@
 namespace tesseral::hosts {
 
 namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // Counts the keys a full keyboard buffer dropped.
 struct KeyCounter : platform::InputListener {
@@ -38,6 +33,13 @@ std::string PointText(int x, int y) {
 }
 
 }  // namespace
+
+std::string LinkProblem(const std::filesystem::path& folder, std::string_view name) {
+  const std::filesystem::path link = LinkInside(folder, std::filesystem::path(std::string(name)));
+  if (link.empty()) return {};
+  return Shown(link.native(), kMaxShownPathBytes) +
+         " is a symbolic link, which a shot does not follow out of the output folder";
+}
 
 HeadlessHost::HeadlessHost(const Script& script, std::ostream& out, std::ostream& err)
     : script_(script), out_(out), err_(err) {}
@@ -63,8 +65,16 @@ void HeadlessHost::WaitRetrace() {
 
 void HeadlessHost::RunSteps() {
   while (next_ < script_.steps.size()) {
-    const ScriptStep& s = script_.steps[next_++];
-    const bool goOn = Execute(s);
+    const CompactStep& s = script_.steps.Compact(next_);
+    const int part = part_;
+    // A click is four parts: down, wait 2, up, wait 2.
+    if (s.kind == CompactStep::kClick && part < 3) {
+      ++part_;
+    } else {
+      ++next_;
+      part_ = 0;
+    }
+    const bool goOn = Execute(s, part);
     DeliverInput(frames_);
     if (!goOn) return;
   }
@@ -72,59 +82,79 @@ void HeadlessHost::RunSteps() {
   throw platform::HostClosed();
 }
 
-bool HeadlessHost::Execute(const ScriptStep& s) {
-  return std::visit(
-      Overloaded{
-          [&](const step::Wait& w) {
-            waitLeft_ = w.frames;
-            return false;
-          },
-          [&](const step::Move& m) {
-            Input().Motion(m.dx, m.dy);
-            return true;
-          },
-          [&](const step::Goto& g) {
-            goto_ = &s;
-            target_ = {g.x, g.y};
-            bestDistance_ = INT_MAX;
-            framesWithoutProgress_ = 0;
-            return StepGoto();
-          },
-          [&](const step::Button& b) {
-            Input().Button(b.button, b.down);
-            return true;
-          },
-          [&](const step::Keys& k) {
-            // A key pressed while the buffer is full is lost, as on the machine.
-            for (const platform::KeyStroke& key : k.keys) Input().Key(key);
-            KeyCounter counter;
-            DeliverInput(frames_, std::nullopt, &counter);
-            const std::size_t dropped = counter.dropped;
-            if (dropped > 0) {
-              err_ << Where(s) << "warning: the keyboard buffer was full, " << dropped << " of "
-                   << k.keys.size() << (k.keys.size() == 1 ? " key" : " keys") << " dropped\n";
-            }
-            return true;
-          },
-          [&](const step::Shift& m) {
-            const std::uint8_t state = ShiftState();
-            Input().ShiftState(static_cast<std::uint8_t>(m.held ? state | m.bit : state & ~m.bit));
-            return true;
-          },
-          [&](const step::Shot& shot) {
-            Shot(s, shot.name);
-            return true;
-          },
-          [&](const step::Expect& e) {
-            Expect(s, e);
-            return true;
-          },
-          [&](const step::Quit&) -> bool {
-            closed_ = true;
-            throw platform::HostClosed();
-          },
-      },
-      s.step);
+bool HeadlessHost::Execute(const CompactStep& s, int part) {
+  using Kind = CompactStep::Kind;
+  const auto button = s.c == 1 ? platform::MouseButton::kRight : platform::MouseButton::kLeft;
+  switch (s.kind) {
+    case Kind::kWait:
+      waitLeft_ = static_cast<int>(s.a);
+      return false;
+    case Kind::kMove:
+      Input().Motion(static_cast<std::int16_t>(s.a & 0xFFFF), static_cast<std::int16_t>(s.a >> 16));
+      return true;
+    case Kind::kGoto: {
+      const std::string_view pooled = script_.steps.Pooled(s);
+      goto_ = &s;
+      target_ = {static_cast<unsigned char>(pooled[0]) | static_cast<unsigned char>(pooled[1]) << 8,
+                 static_cast<unsigned char>(pooled[2]) | static_cast<unsigned char>(pooled[3]) << 8};
+      bestDistance_ = INT_MAX;
+      framesWithoutProgress_ = 0;
+      return StepGoto();
+    }
+    case Kind::kButton:
+      Input().Button(button, s.b != 0);
+      return true;
+    case Kind::kClick:
+      if (part % 2 == 1) {
+        waitLeft_ = 2;
+        return false;
+      }
+      Input().Button(button, part == 0);
+      return true;
+    case Kind::kKey:
+    case Kind::kType: {
+      // A key pressed while the buffer is full is lost, as on the machine.
+      std::size_t keys = 1;
+      if (s.kind == Kind::kKey) {
+        Input().Key({s.c, static_cast<std::uint8_t>(s.b)});
+      } else {
+        const std::string_view text = script_.steps.Pooled(s);
+        keys = text.size();
+        for (const char c : text) Input().Key(*BiosKeyForCharacter(static_cast<std::uint8_t>(c)));
+      }
+      KeyCounter counter;
+      DeliverInput(frames_, std::nullopt, &counter);
+      if (const std::size_t dropped = counter.dropped; dropped > 0) {
+        Warn(s, "warning: the keyboard buffer was full, " + std::to_string(dropped) + " of " +
+                    std::to_string(keys) + (keys == 1 ? " key" : " keys") + " dropped");
+      }
+      return true;
+    }
+    case Kind::kShift: {
+      const std::uint8_t state = ShiftState();
+      Input().ShiftState(static_cast<std::uint8_t>(s.b != 0 ? state | s.c : state & ~s.c));
+      return true;
+    }
+    case Kind::kShot:
+      Shot(s, script_.steps.Pooled(s));
+      return true;
+    case Kind::kExpect:
+      Expect(s, std::get<step::Expect>(script_.steps[next_ - 1].step));
+      return true;
+    case Kind::kQuit:
+      closed_ = true;
+      throw platform::HostClosed();
+  }
+  return true;
+}
+
+void HeadlessHost::Warn(const CompactStep& s, const std::string& warning) {
+  if (warnings_ >= kMaxWarnings) {
+    ++warningsNotShown_;
+    return;
+  }
+  ++warnings_;
+  err_ << Where(s) << warning << '\n';
 }
 
 bool HeadlessHost::StepGoto() {
@@ -148,26 +178,29 @@ bool HeadlessHost::StepGoto() {
     bestDistance_ = distance;
     framesWithoutProgress_ = 0;
   } else if (++framesWithoutProgress_ >= kGotoPatience) {
-    throw ScriptStop{Where(*goto_) + goto_->text + ": the hot spot cannot reach " +
+    throw ScriptStop{Where(*goto_) + std::string(script_.steps.Pooled(*goto_).substr(4)) +
+                     ": the hot spot cannot reach " +
                      PointText(target_.x, target_.y) + "; it stays at " + PointText(hot.x, hot.y)};
   }
   return false;
 }
 
-void HeadlessHost::Shot(const ScriptStep& s, const std::string& name) {
-  const std::filesystem::path path = outDir_ / name;
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  std::string error;
-  if (ec) {
-    error = ec.message();
-  } else if (WritePng(path, PlanesOf(Vga()), error)) {
-    return;
+void HeadlessHost::Shot(const CompactStep& s, std::string_view name) {
+  const std::filesystem::path path = outDir_ / std::filesystem::path(std::string(name));
+  std::string error = LinkProblem(outDir_, name);
+  if (error.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (ec) {
+      error = ec.message();
+    } else if (WritePng(path, PlanesOf(Vga()), error)) {
+      return;
+    }
   }
-  throw ScriptStop{Where(s) + "cannot write " + path.string() + ": " + error};
+  throw ScriptStop{Where(s) + "cannot write " + ShownPath(path.native()) + ": " + error};
 }
 
-void HeadlessHost::Expect(const ScriptStep& s, const step::Expect& e) {
+void HeadlessHost::Expect(const CompactStep& s, const step::Expect& e) {
   const ColourMismatch found = FindOtherColours(Vga(), e.x1, e.y1, e.x2, e.y2, e.colour);
   const long wrong = found.count;
   const int firstX = found.firstX;
@@ -189,16 +222,12 @@ void HeadlessHost::Expect(const ScriptStep& s, const step::Expect& e) {
 }
 
 int HeadlessHost::FirstLineNotRun() const {
-  std::size_t i = next_;
-  // The rest of a command that had started (a click's later steps) counts as run.
-  if (i > 0) {
-    const int started = script_.steps[i - 1].line;
-    while (i < script_.steps.size() && script_.steps[i].line == started) ++i;
-  }
-  return i < script_.steps.size() ? script_.steps[i].line : 0;
+  // The rest of a command that had started (a click's later parts) counts as run.
+  const std::size_t i = part_ > 0 ? next_ + 1 : next_;
+  return i < script_.steps.size() ? static_cast<int>(script_.steps.Compact(i).line) : 0;
 }
 
-std::string HeadlessHost::Where(const ScriptStep& s) const {
+std::string HeadlessHost::Where(const CompactStep& s) const {
   return script_.fileName + ":" + std::to_string(s.line) + ": ";
 }
 

@@ -34,11 +34,16 @@ struct ScriptStop {
   std::string message;  // "FILE:LINE: what happened"
 };
 
+// Why the shot `name` inside `folder` would be reached through a symbolic link, or "".
+std::string LinkProblem(const std::filesystem::path& folder, std::string_view name);
+
 class HeadlessHost : public platform::PcMachine {
  public:
   // A goto whose hot spot has come no closer for this many frames (eight polls) cannot
   // arrive.
   static constexpr int kGotoPatience = 16;
+  // Warnings printed; the rest are counted (WarningsNotShown).
+  static constexpr std::size_t kMaxWarnings = 5;
 
   // Messages (warnings) go to `err`; printed lines go to `out`. Both must outlive the host.
   HeadlessHost(const Script& script, std::ostream& out, std::ostream& err);
@@ -59,17 +64,21 @@ class HeadlessHost : public platform::PcMachine {
   // The first line whose command had not started when the run ended, or 0. A command that
   // lets frames pass counts as run once it has started.
   int FirstLineNotRun() const;
+  // Warnings past kMaxWarnings, which were not printed.
+  std::size_t WarningsNotShown() const { return warningsNotShown_; }
 
  private:
   // Carries out steps until one lets frames pass; throws HostClosed at the end.
   void RunSteps();
-  // False when frames must pass before the next step.
-  bool Execute(const ScriptStep& s);
+  // False when frames must pass before the next step. `part` counts the parts of a step
+  // made of several (a click's four).
+  bool Execute(const CompactStep& s, int part);
+  void Warn(const CompactStep& s, const std::string& warning);
   // Feeds one frame's motion towards the goto's target; true once the hot spot is there.
   bool StepGoto();
-  void Shot(const ScriptStep& s, const std::string& name);
-  void Expect(const ScriptStep& s, const step::Expect& e);
-  std::string Where(const ScriptStep& s) const;
+  void Shot(const CompactStep& s, std::string_view name);
+  void Expect(const CompactStep& s, const step::Expect& e);
+  std::string Where(const CompactStep& s) const;
 
   const Script& script_;
   std::ostream& out_;
@@ -80,10 +89,13 @@ class HeadlessHost : public platform::PcMachine {
 
   std::uint64_t frames_ = 0;
   std::size_t next_ = 0;  // the step to start next
+  int part_ = 0;          // of a step made of several, the next part
+  std::size_t warnings_ = 0;
+  std::size_t warningsNotShown_ = 0;
   bool closed_ = false;
   int waitLeft_ = 0;  // frames the current wait still lets pass
   // The goto in progress.
-  const ScriptStep* goto_ = nullptr;
+  const CompactStep* goto_ = nullptr;
   ScreenPoint target_;
   int bestDistance_ = 0;
   int framesWithoutProgress_ = 0;

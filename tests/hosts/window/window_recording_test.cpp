@@ -29,7 +29,8 @@ std::vector<KeyStroke> KeysOf(const std::string& line) {
   Script script;
   if (!ParseScript(line + "\n", "recorded", script).empty()) return {};
   if (script.steps.size() != 1) return {};
-  const auto* keys = std::get_if<step::Keys>(&script.steps[0].step);
+  const ScriptStep first = script.steps[0];
+  const auto* keys = std::get_if<step::Keys>(&first.step);
   return keys != nullptr ? keys->keys : std::vector<KeyStroke>{};
 }
 
