@@ -53,6 +53,8 @@ using tesseral::platform::VgaAdapter;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPixels = 640 * 480;
+// Makes this program run a script from standard input over the demo headless, and exit.
+constexpr const char* kRunScriptArgument = "--run-script-from-stdin";
 constexpr int kPairs = 101;
 
 struct Row {
@@ -384,21 +386,16 @@ void ScriptParsing(benchmark::State& state) {
                        ">= 200 MB/s"});
 }
 
-// The peak resident memory of a child process that runs `text` from standard input over the
-// demo headless, in bytes.
+// The peak resident memory of a fresh process (this program again) that runs the script
+// from standard input over the demo headless, in bytes.
 double PeakOfRun(const std::filesystem::path& scriptFile) {
   const pid_t child = fork();
   if (child == 0) {
     const int fd = open(scriptFile.c_str(), O_RDONLY);
     if (fd < 0 || dup2(fd, STDIN_FILENO) < 0) _exit(3);
     close(fd);
-    tesseral::hosts::HeadlessOptions options;
-    options.outDir = std::filesystem::temp_directory_path();
-    std::ostringstream out, err;
-    const int status = tesseral::hosts::RunScriptFile(
-        [](tesseral::platform::Host& host) { tesseral::demo::RunProgram(host); }, options,
-        std::cin, out, err);
-    _exit(status);
+    execl("/proc/self/exe", "tesseral_bench", kRunScriptArgument, static_cast<char*>(nullptr));
+    _exit(4);
   }
   int status = 0;
   struct rusage usage {};
@@ -449,6 +446,14 @@ BENCHMARK(ScriptMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], kRunScriptArgument) == 0) {
+    tesseral::hosts::HeadlessOptions options;
+    options.outDir = std::filesystem::temp_directory_path();
+    std::ostringstream out, err;
+    return tesseral::hosts::RunScriptFile(
+        [](tesseral::platform::Host& host) { tesseral::demo::RunProgram(host); }, options,
+        std::cin, out, err);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
