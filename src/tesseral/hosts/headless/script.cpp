@@ -27,11 +27,17 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-// The words of a line: the first kMaxWords, and how many there are in all.
+// The words of a line: the first kMaxWords, and how many there are in all. Left
+// uninitialised beyond `count`: it is made for every line.
 constexpr std::size_t kMaxWords = 8;
 struct WordList {
-  std::array<std::string_view, kMaxWords> words;
+  struct Word {
+    const char* start;
+    std::size_t size;
+  };
+  Word words[kMaxWords];
   std::size_t count = 0;
+  std::string_view operator[](std::size_t i) const { return {words[i].start, words[i].size}; }
 };
 
 WordList Words(std::string_view line) {
@@ -44,7 +50,7 @@ WordList Words(std::string_view line) {
     while (p < end && !IsBlank(*p)) ++p;
     if (p > start) {
       if (list.count < kMaxWords) {
-        list.words[list.count] = std::string_view(start, static_cast<std::size_t>(p - start));
+        list.words[list.count] = {start, static_cast<std::size_t>(p - start)};
       }
       ++list.count;
     }
@@ -81,7 +87,8 @@ class LineReader {
   // Checks the number of arguments against `usage` ("wait N"), whose words after the
   // first are the arguments; `optional` of them may be left out.
   bool Arguments(std::string_view usage, std::size_t optional = 0) {
-    const std::size_t wanted = Words(usage).count - 1;
+    // The usage's words are separated by one blank each.
+    const auto wanted = static_cast<std::size_t>(std::count(usage.begin(), usage.end(), ' '));
     const std::size_t given = words_.count - 1;
     if (given + optional >= wanted && given <= wanted) return true;
     Fail((given < wanted ? "missing argument: " : "too many arguments: ") +
@@ -91,12 +98,12 @@ class LineReader {
 
   // Argument i (1-based) as a decimal integer in lo..hi.
   int Number(std::size_t i, std::string_view what, long long lo, long long hi) {
-    const std::string_view word = words_.words[i];
+    const std::string_view word = words_[i];
     long long value = 0;
     const char* first = word.data();
     const char* last = word.data() + word.size();
     const auto [end, ec] = std::from_chars(first, last, value);
-    const bool digits = !word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) ||
+    const bool digits = !word.empty() && ((word[0] >= '0' && word[0] <= '9') ||
                                           (word[0] == '-' && word.size() > 1));
     if (!digits || end != last || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
       Fail(std::string(what) + " must be a whole number, not " + Quoted(word));
@@ -111,9 +118,9 @@ class LineReader {
   }
 
   std::optional<MouseButton> ButtonName(std::size_t i) {
-    if (SameName(words_.words[i], "left")) return MouseButton::kLeft;
-    if (SameName(words_.words[i], "right")) return MouseButton::kRight;
-    Fail("unknown mouse button " + Quoted(words_.words[i]) + " (left or right)");
+    if (SameName(words_[i], "left")) return MouseButton::kLeft;
+    if (SameName(words_[i], "right")) return MouseButton::kRight;
+    Fail("unknown mouse button " + Quoted(words_[i]) + " (left or right)");
     return std::nullopt;
   }
 
@@ -127,15 +134,15 @@ class LineReader {
                                        {"Ctrl", platform::shift::kCtrl},
                                        {"Alt", platform::shift::kAlt}};
     for (const Modifier& m : kModifiers) {
-      if (SameName(words_.words[i], m.name)) return m.bit;
+      if (SameName(words_[i], m.name)) return m.bit;
     }
-    Fail("unknown modifier " + Quoted(words_.words[i]) + " (LShift, RShift, Ctrl or Alt)");
+    Fail("unknown modifier " + Quoted(words_[i]) + " (LShift, RShift, Ctrl or Alt)");
     return 0;
   }
 
   // "Alt-X", "Ctrl-A", "Shift-Tab", "F1", "a".
   KeyStroke Key(std::size_t i) {
-    std::string_view rest = words_.words[i];
+    std::string_view rest = words_[i];
     KeyModifiers mods;
     struct Prefix {
       std::string_view text;
@@ -150,7 +157,7 @@ class LineReader {
         if (rest.size() > p.text.size() && StartsWithName(rest, p.text)) {
           if (mods.*p.flag) {
             Fail("modifier " + std::string(p.text.substr(0, p.text.size() - 1)) +
-                 " given twice in " + Quoted(words_.words[i]));
+                 " given twice in " + Quoted(words_[i]));
             return {};
           }
           mods.*p.flag = true;
@@ -167,13 +174,13 @@ class LineReader {
     }
     const auto key = BiosKeyByName(rest, mods);
     if (!key) {
-      Fail("the keyboard reports no code for " + Quoted(words_.words[i]));
+      Fail("the keyboard reports no code for " + Quoted(words_[i]));
       return {};
     }
     return *key;
   }
 
-  std::string_view Word(std::size_t i) const { return words_.words[i]; }
+  std::string_view Word(std::size_t i) const { return words_[i]; }
   std::size_t Count() const { return words_.count; }
 
  private:
