@@ -59,10 +59,12 @@ constexpr const char* kScriptHelp = R"(Script commands, one a line ('#' starts a
                        X 0..638 and Y 0..478, as far as the cursor goes
   down B, up B         mouse button B (left or right) goes down or up
   click [B]            down B, wait 2, up B, wait 2 (B is left unless given)
-  key K                one key: a character (a, A, =) or a name (Enter Escape Space Tab
+  key K                one key: a character (a, A, =, é) or a name (Enter Escape Space Tab
                        Backspace Up Down Left Right Home End PgUp PgDn Insert Delete
                        F1..F12), with Shift-, Ctrl-, Alt- before it (Alt-X, Ctrl-A)
   type TEXT            every character after the blank, as keys
+                       (key and type take UTF-8, each character one of the font's
+                       code page, 437; another is refused with its line)
   hold M, release M    modifier LShift, RShift, Ctrl or Alt held or released
   shot NAME            the screen as a PNG, NAME inside the --out folder (.png added
                        to a name without an extension; each part of it at most 200

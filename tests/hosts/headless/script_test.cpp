@@ -94,6 +94,15 @@ TEST(Script, EachLineIsOneCompactStep) {
   EXPECT_EQ(sizeof(CompactStep), 12u);
 }
 
+// Text is UTF-8, each character typed as the font's code page has it.
+TEST(Script, TypedTextAndKeysAreUtf8InTheFontsCodePage) {
+  const Script script = Parsed("type \xC3\xA9\xC2\xA3" "a\nkey \xC3\xA9\nkey \xE2\x96\x88\n");
+  EXPECT_EQ(StepAs<step::Keys>(script, 0).keys,
+            (std::vector<KeyStroke>{{0x82, 0}, {0x9C, 0}, {'a', 0x1E}}));
+  EXPECT_EQ(StepAs<step::Keys>(script, 1).keys, (std::vector<KeyStroke>{{0x82, 0}}));
+  EXPECT_EQ(StepAs<step::Keys>(script, 2).keys, (std::vector<KeyStroke>{{0xDB, 0}}));
+}
+
 // A shot's name without an extension gets ".png"; the name's parts must leave room for the
 // temporary file beside it.
 TEST(Script, ShotNamesGetAnExtensionAndALimit) {
@@ -162,6 +171,14 @@ TEST_F(HeadlessRunTest, BadLinesAreRefusedBeforeAnythingRuns) {
       {"wait " + longWord, "N must be 1..2147483647, not " + longWord.substr(0, 40) + "...\n"},
       {"jump" + longWord, "unknown command 'jump" + longWord.substr(0, 36) + "...'"},
       {"shot a\0b.png"s, "shot name 'a\\x00b.png' holds character code 0"},
+      {"type caf\xE9", "the text is not UTF-8 at '\\xE9'"},  // Latin-1, not UTF-8
+      {"type caf\xC3", "the text is not UTF-8 at '\\xC3'"},
+      {"type \xC1\x81", "the text is not UTF-8"},  // 'A' written in two bytes
+      {"type a\xE2\x82\xAC",
+       "the character '\\xE2\\x82\\xAC' (U+20AC) is not in the font's code page (437)"},
+      {"key \xF0\x9F\x98\x80", "(U+1F600) is not in the font's code page"},
+      {"key \xC3\xA9\xC3\xA9", "unknown key '\\xC3\\xA9\\xC3\\xA9' (one character, or a key name)"},
+      {"key Alt-\xC3\xA9", "the keyboard reports no code for 'Alt-\\xC3\\xA9'"},
       {"shot d/" + std::string(kMaxShotPartBytes + 1, 'n'),
        "has a part longer than 200 bytes, the most a shot's file name may be"},
       {"shot " + std::string(243, 'n') + ".png", "has a part longer than 200 bytes"},

@@ -53,7 +53,7 @@ TEST(ScriptKeyCommand, NamesKeysAsTheScriptWritesThem) {
            Case{{1, 0x1E}, "key Ctrl-A"}, Case{{0, 0x2D}, "key Alt-X"},
            Case{{0, 0x78}, "key Alt-1"}, Case{{0, 107}, "key Alt-F4"}, Case{{0, 0x48}, "key Up"},
            Case{{0, 0x73}, "key Ctrl-Left"}, Case{{0, 0x8C}, "key Alt-F12"},
-           Case{{0x82, 0x12}, "type \x82"},  // e acute: no key name gives it
+           Case{{0x82, 0x12}, "type \xC3\xA9"},  // e acute: no key name gives it; UTF-8
        }) {
     EXPECT_EQ(ScriptKeyCommand(c.key), c.command) << int{c.key.character} << "/" << int{c.key.scan};
   }

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "tesseral/hosts/common/bios_keys.h"
+#include "tesseral/hosts/common/code_page.h"
 #include "tesseral/platform/keyboard.h"
 
 namespace tesseral::hosts {
@@ -71,6 +72,39 @@ bool StartsWithName(std::string_view s, std::string_view prefix) {
 std::string Quoted(std::string_view s) {
   std::string quoted = "'";
   return quoted.append(Shown(s)).append("'");
+}
+
+// The text's characters in the font's code page: UTF-8, each character one the code page
+// has (below 0x80 every byte is itself). Returns what is wrong, or "".
+std::string CodePageText(std::string_view text, std::string& codes) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t start = at;
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+      if (byte == 0) return "character code 0 cannot be typed";
+      codes += static_cast<char>(byte);
+      ++at;
+      continue;
+    }
+    const char32_t code = NextCodePoint(text, at);
+    const std::string_view bytes = text.substr(start, at - start);
+    if (code == kBadCodePoint || code < 0x80 || code > 0x10FFFF) {
+      return "the text is not UTF-8 at " + Quoted(bytes);
+    }
+    const auto character = CodePageCharacter(code);
+    if (!character) {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      std::string name = "U+";
+      for (int shift = code > 0xFFFFF ? 20 : code > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) {
+        name += kHex[(code >> shift) & 0xF];
+      }
+      return "the character " + Quoted(bytes) + " (" + name +
+             ") is not in the font's code page (437)";
+    }
+    codes += static_cast<char>(*character);
+  }
+  return {};
 }
 
 // The words of one command line and the first thing wrong with them.
@@ -166,6 +200,7 @@ class LineReader {
         }
       }
     }
+    if (!rest.empty() && static_cast<unsigned char>(rest[0]) >= 0x80) return Character(i, rest, mods);
     if (!IsBiosKeyName(rest)) {
       Fail("unknown key " + Quoted(rest) +
            " (a printable character, Enter, Escape, Space, Tab, Backspace, Up, Down, Left, "
@@ -178,6 +213,25 @@ class LineReader {
       return {};
     }
     return *key;
+  }
+
+  // A character of the code page's upper half, given as UTF-8 ("é"): typed as itself, as
+  // the keypad with Alt gives it, so without modifiers.
+  KeyStroke Character(std::size_t i, std::string_view rest, KeyModifiers mods) {
+    std::string code;
+    if (std::string problem = CodePageText(rest, code); !problem.empty()) {
+      Fail(problem);
+      return {};
+    }
+    if (code.size() != 1) {
+      Fail("unknown key " + Quoted(rest) + " (one character, or a key name)");
+      return {};
+    }
+    if (mods.shift || mods.ctrl || mods.alt) {
+      Fail("the keyboard reports no code for " + Quoted(words_[i]));
+      return {};
+    }
+    return *BiosKeyForCharacter(static_cast<std::uint8_t>(code[0]));
   }
 
   std::string_view Word(std::size_t i) const { return words_[i]; }
@@ -290,11 +344,11 @@ std::string ParseCommand(std::string_view line, std::string_view trimmed, std::u
     const std::string_view text = at < line.size() ? line.substr(at + 1) : std::string_view{};
     if (text.empty()) {
       in.Fail("missing argument: usage is type TEXT");
-    } else if (text.find('\0') != std::string_view::npos) {
-      in.Fail("character code 0 cannot be typed");
+    } else if (std::string problem = CodePageText(text, pooledCopy); !problem.empty()) {
+      in.Fail(problem);
     } else {
       made = Made(Kind::kType);
-      pooled = text;
+      pooled = pooledCopy;
     }
   } else if (command == "hold" || command == "release") {
     if (in.Arguments(command == "hold" ? "hold M" : "release M")) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "tesseral/hosts/common/bios_keys.h"
+#include "tesseral/hosts/common/code_page.h"
 #include "tesseral/platform/keyboard.h"
 
 namespace tesseral::hosts {
@@ -88,8 +89,11 @@ constexpr std::array<HeldModifier, 4> kHeldModifiers = {{
 std::optional<std::string> ScriptKeyCommand(platform::KeyStroke key) {
   if (key.character == 0 && key.scan == 0) return std::nullopt;
   if (auto name = KeyName(key)) return "key " + *name;
-  // A character no key name gives (the upper half of the code page): typed as itself.
-  if (key.character >= 0x80) return "type " + std::string(1, static_cast<char>(key.character));
+  // A character no key name gives (the upper half of the code page): typed as itself, in
+  // UTF-8 as scripts are written.
+  if (key.character >= 0x80) {
+    return "type " + Utf8FromCodePage(std::string(1, static_cast<char>(key.character)));
+  }
   return std::nullopt;
 }
 
