@@ -10,7 +10,6 @@
 // window's idle processor use).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -387,24 +386,36 @@ void ScriptParsing(benchmark::State& state) {
 }
 
 // The peak resident memory of a fresh process (this program again) that runs the script
-// from standard input over the demo headless, in bytes.
+// from standard input over the demo headless, in bytes. The process tells its own peak
+// (VmHWM), since the peak a parent is told counts what a process had before it started
+// the program.
 double PeakOfRun(const std::filesystem::path& scriptFile) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) std::exit(1);
   const pid_t child = fork();
   if (child == 0) {
     const int fd = open(scriptFile.c_str(), O_RDONLY);
-    if (fd < 0 || dup2(fd, STDIN_FILENO) < 0) _exit(3);
+    if (fd < 0 || dup2(fd, STDIN_FILENO) < 0 || dup2(pipeEnds[1], STDOUT_FILENO) < 0) _exit(3);
     close(fd);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
     execl("/proc/self/exe", "tesseral_bench", kRunScriptArgument, static_cast<char*>(nullptr));
     _exit(4);
   }
+  close(pipeEnds[1]);
+  std::string told;
+  char buffer[256];
+  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+    told.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(pipeEnds[0]);
   int status = 0;
-  struct rusage usage {};
-  if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0) {
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0 || told.empty()) {
     std::fprintf(stderr, "tesseral_bench: the script's run failed\n");
     std::exit(1);
   }
-  return static_cast<double>(usage.ru_maxrss) * 1024.0;
+  return std::stod(told) * 1024.0;
 }
 
 // Peak memory of a 4 M-line script (the mouse moving) beyond that of `wait 1`, a line.
@@ -450,9 +461,15 @@ int main(int argc, char** argv) {
     tesseral::hosts::HeadlessOptions options;
     options.outDir = std::filesystem::temp_directory_path();
     std::ostringstream out, err;
-    return tesseral::hosts::RunScriptFile(
+    const int status = tesseral::hosts::RunScriptFile(
         [](tesseral::platform::Host& host) { tesseral::demo::RunProgram(host); }, options,
         std::cin, out, err);
+    // The peak resident memory, in kB, for the process that started this one.
+    std::ifstream memory("/proc/self/status");
+    for (std::string line; std::getline(memory, line);) {
+      if (line.rfind("VmHWM:", 0) == 0) std::printf("%s\n", line.substr(6).c_str());
+    }
+    return status;
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
