@@ -196,6 +196,7 @@ void HeadlessHost::Shot(const CompactStep& s, std::string_view name) {
     } else if (WritePng(path, PlanesOf(Vga()), error)) {
       return;
     }
+    error = Shown(error, 2 * kMaxShownPathBytes);  // it may quote a name
   }
   throw ScriptStop{Where(s) + "cannot write " + ShownPath(path.native()) + ": " + error};
 }

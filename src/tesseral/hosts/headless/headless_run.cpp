@@ -14,6 +14,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A reason the file layer gave, which may quote a name: shown as names are.
+std::string Reason(const std::string& reason) {
+  return Shown(reason, 2 * kMaxShownPathBytes);
+}
+
 // Why `output` may not be written by this run, or "": it is the script, or a file that
 // carries the report or the messages.
 std::string OutputClash(const fs::path& output, const HeadlessOptions& options) {
@@ -42,7 +47,7 @@ int RunParsed(const Program& program, const Script& script, const HeadlessOption
   // Every place the run writes to is checked before anything runs.
   if (const std::string problem = OutputFolderProblem(options.outDir); !problem.empty()) {
     err << "--out " << ShownPath(options.outDir.native())
-        << ": cannot write screenshots there: " << problem << '\n';
+        << ": cannot write screenshots there: " << Reason(problem) << '\n';
     return 2;
   }
   if (!options.gifPath.empty()) {
@@ -68,8 +73,8 @@ int RunParsed(const Program& program, const Script& script, const HeadlessOption
     recorder = std::make_unique<GifRecorder>();
     std::string error;
     if (!recorder->Open(options.gifPath, error)) {
-      err << ShownPath(options.gifPath.native()) << ": cannot write the recording: " << error
-          << '\n';
+      err << ShownPath(options.gifPath.native()) << ": cannot write the recording: "
+          << Reason(error) << '\n';
       return 2;
     }
   }
@@ -103,8 +108,8 @@ int RunParsed(const Program& program, const Script& script, const HeadlessOption
   if (recorder) {
     std::string error;
     if (!recorder->Finish(error)) {
-      err << ShownPath(options.gifPath.native()) << ": cannot write the recording: " << error
-          << '\n';
+      err << ShownPath(options.gifPath.native()) << ": cannot write the recording: "
+          << Reason(error) << '\n';
       status = 1;
     }
   }
