@@ -80,7 +80,7 @@ TEST(Script, EveryCommandParsesIntoItsSteps) {
   EXPECT_EQ(script.steps[12].line, 16);
 }
 
-// A line is one step whatever it holds, kept in 12 bytes (and a pool for text): a script's
+// A line is one step whatever it holds, kept in 8 bytes (and a pool for text): a script's
 // memory grows by little more than that a line.
 TEST(Script, EachLineIsOneCompactStep) {
   const Script script = Parsed("click\nclick right\ngoto 3 4\ntype abc\nshot a\n");
@@ -91,7 +91,7 @@ TEST(Script, EachLineIsOneCompactStep) {
   EXPECT_EQ(StepAs<step::Goto>(script, 2).x, 3);
   EXPECT_EQ(StepAs<step::Goto>(script, 2).y, 4);
   EXPECT_EQ(StepAs<step::Keys>(script, 3).keys.size(), 3u);
-  EXPECT_EQ(sizeof(CompactStep), 12u);
+  EXPECT_EQ(sizeof(CompactStep), 8u);
 }
 
 // Text is UTF-8, each character typed as the font's code page has it.
@@ -101,6 +101,25 @@ TEST(Script, TypedTextAndKeysAreUtf8InTheFontsCodePage) {
             (std::vector<KeyStroke>{{0x82, 0}, {0x9C, 0}, {'a', 0x1E}}));
   EXPECT_EQ(StepAs<step::Keys>(script, 1).keys, (std::vector<KeyStroke>{{0x82, 0}}));
   EXPECT_EQ(StepAs<step::Keys>(script, 2).keys, (std::vector<KeyStroke>{{0xDB, 0}}));
+}
+
+// A step's line is kept as its distance from the step before: near, far (after many
+// comment lines), and past the lines kept whole every so many steps.
+TEST(Script, EveryStepKnowsItsLine) {
+  std::string text;
+  std::vector<int> lines;
+  int line = 0;
+  for (int k = 0; k < 3000; ++k) {
+    for (int gap = 0; gap < k % 40; ++gap, ++line) text += "#\n";
+    text += "wait 1\n";
+    lines.push_back(++line);
+  }
+  const Script script = Parsed(text);
+  ASSERT_EQ(script.steps.size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    ASSERT_EQ(script.steps.Line(i), lines[i]) << "step " << i;
+    ASSERT_EQ(script.steps[i].line, lines[i]) << "step " << i;
+  }
 }
 
 // A shot's name without an extension gets ".png"; the name's parts must leave room for the

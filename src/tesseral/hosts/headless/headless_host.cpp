@@ -68,7 +68,7 @@ void HeadlessHost::RunSteps() {
     const CompactStep& s = script_.steps.Compact(next_);
     const int part = part_;
     // A click is four parts: down, wait 2, up, wait 2.
-    if (s.kind == CompactStep::kClick && part < 3) {
+    if (s.kind() == CompactStep::kClick && part < 3) {
       ++part_;
     } else {
       ++next_;
@@ -85,7 +85,7 @@ void HeadlessHost::RunSteps() {
 bool HeadlessHost::Execute(const CompactStep& s, int part) {
   using Kind = CompactStep::Kind;
   const auto button = s.c == 1 ? platform::MouseButton::kRight : platform::MouseButton::kLeft;
-  switch (s.kind) {
+  switch (s.kind()) {
     case Kind::kWait:
       waitLeft_ = static_cast<int>(s.a);
       return false;
@@ -95,6 +95,7 @@ bool HeadlessHost::Execute(const CompactStep& s, int part) {
     case Kind::kGoto: {
       const std::string_view pooled = script_.steps.Pooled(s);
       goto_ = &s;
+      gotoIndex_ = next_ - 1;
       target_ = {static_cast<unsigned char>(pooled[0]) | static_cast<unsigned char>(pooled[1]) << 8,
                  static_cast<unsigned char>(pooled[2]) | static_cast<unsigned char>(pooled[3]) << 8};
       bestDistance_ = INT_MAX;
@@ -115,7 +116,7 @@ bool HeadlessHost::Execute(const CompactStep& s, int part) {
     case Kind::kType: {
       // A key pressed while the buffer is full is lost, as on the machine.
       std::size_t keys = 1;
-      if (s.kind == Kind::kKey) {
+      if (s.kind() == Kind::kKey) {
         Input().Key({s.c, static_cast<std::uint8_t>(s.b)});
       } else {
         const std::string_view text = script_.steps.Pooled(s);
@@ -225,11 +226,13 @@ void HeadlessHost::Expect(const CompactStep& s, const step::Expect& e) {
 int HeadlessHost::FirstLineNotRun() const {
   // The rest of a command that had started (a click's later parts) counts as run.
   const std::size_t i = part_ > 0 ? next_ + 1 : next_;
-  return i < script_.steps.size() ? static_cast<int>(script_.steps.Compact(i).line) : 0;
+  return i < script_.steps.size() ? script_.steps.Line(i) : 0;
 }
 
 std::string HeadlessHost::Where(const CompactStep& s) const {
-  return script_.fileName + ":" + std::to_string(s.line) + ": ";
+  // Every step that asks is the one running or, for a goto, the one in progress.
+  const std::size_t i = &s == goto_ ? gotoIndex_ : (part_ > 0 ? next_ : next_ - 1);
+  return script_.fileName + ":" + std::to_string(script_.steps.Line(i)) + ": ";
 }
 
 }  // namespace tesseral::hosts

@@ -96,6 +96,7 @@ class HeadlessHost : public platform::PcMachine {
   int waitLeft_ = 0;  // frames the current wait still lets pass
   // The goto in progress.
   const CompactStep* goto_ = nullptr;
+  std::size_t gotoIndex_ = 0;
   ScreenPoint target_;
   int bestDistance_ = 0;
   int framesWithoutProgress_ = 0;

@@ -59,10 +59,10 @@ int RunParsed(const Program& program, const Script& script, const HeadlessOption
   }
   for (std::size_t i = 0; i < script.steps.size(); ++i) {
     const CompactStep& s = script.steps.Compact(i);
-    if (s.kind != CompactStep::kShot) continue;
+    if (s.kind() != CompactStep::kShot) continue;
     const std::string_view name = script.steps.Pooled(s);
     if (const std::string problem = ShotProblem(name, options); !problem.empty()) {
-      err << script.fileName << ":" << s.line << ": shot " << Shown(name)
+      err << script.fileName << ":" << script.steps.Line(i) << ": shot " << Shown(name)
           << ": cannot write it: " << problem << '\n';
       return 2;
     }

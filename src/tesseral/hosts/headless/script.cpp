@@ -285,7 +285,7 @@ constexpr int kMaxY = 479;
 using Kind = CompactStep::Kind;
 
 CompactStep Made(Kind kind, std::uint32_t a = 0, std::uint16_t b = 0, std::uint8_t c = 0) {
-  return CompactStep{0, a, b, kind, c};
+  return CompactStep{a, b, c, kind};
 }
 
 std::uint8_t ButtonCode(MouseButton b) {
@@ -390,12 +390,11 @@ std::string ParseCommand(std::string_view line, std::string_view trimmed, std::u
     in.Fail("unknown command " + Quoted(command));
   }
   if (in.Ok() && keep) {
-    made.line = number;
     if (!pooled.empty()) {
       made.a = steps.Pool(pooled);
       made.b = static_cast<std::uint16_t>(pooled.size());
     }
-    steps.Add(made);
+    steps.Add(made, static_cast<int>(number));
   }
   return in.Error();
 }
@@ -525,8 +524,8 @@ std::uint32_t StepList::Pool(std::string_view bytes) {
 ScriptStep StepList::operator[](std::size_t i) const {
   const CompactStep& s = steps_[i];
   const auto button = s.c == 1 ? MouseButton::kRight : MouseButton::kLeft;
-  ScriptStep out{static_cast<int>(s.line), step::Quit{}};
-  switch (s.kind) {
+  ScriptStep out{Line(i), step::Quit{}};
+  switch (s.kind()) {
     case Kind::kWait:
       out.step = step::Wait{static_cast<int>(s.a)};
       break;
@@ -570,6 +569,36 @@ ScriptStep StepList::operator[](std::size_t i) const {
       break;
   }
   return out;
+}
+
+void StepList::Add(CompactStep s, int line) {
+  const int stride = line - lastLine_;
+  const std::size_t i = steps_.size();
+  if (stride >= 1 && stride <= 15) {
+    s.kindAndStride = static_cast<std::uint8_t>((s.kindAndStride & 0x0F) | stride << 4);
+  } else {
+    s.kindAndStride &= 0x0F;
+    farLines_.emplace_back(i, line);
+  }
+  if (i % kLinesEvery == 0) lines_.push_back(line);
+  steps_.push_back(s);
+  lastLine_ = line;
+}
+
+int StepList::Line(std::size_t i) const {
+  std::size_t at = i / kLinesEvery * kLinesEvery;
+  int line = lines_[i / kLinesEvery];
+  auto far = std::lower_bound(farLines_.begin(), farLines_.end(), std::make_pair(at + 1, 0));
+  for (++at; at <= i; ++at) {
+    const int stride = steps_[at].Stride();
+    if (stride != 0) {
+      line += stride;
+    } else {
+      line = far->second;
+      ++far;
+    }
+  }
+  return line;
 }
 
 ScriptStep StepList::at(std::size_t i) const {

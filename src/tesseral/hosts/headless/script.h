@@ -6,7 +6,7 @@
 // script is checked before anything runs, so a parsed Script holds only commands that can
 // be carried out. Text is bytes: `type` types each byte as one key.
 //
-// A parsed script keeps one compact step a line (12 bytes, and the bytes of a `type` text,
+// A parsed script keeps one compact step a line (8 bytes, and the bytes of a `type` text,
 // a shot's name or a goto's line in a pool beside), never the script's text, and a script
 // read from a stream is parsed as it is read, so that memory grows by little more than the
 // steps whatever the script's length. Errors are kept for the first kMaxErrors bad lines;
@@ -44,6 +44,7 @@
 #include <deque>
 #include <iosfwd>
 #include <memory>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -120,17 +121,21 @@ struct ScriptStep {
 };
 
 // A step as the script keeps it. What does not fit (a `type` text as character codes, a
-// shot's name, a goto's line as written) is in the pool, at `a` with length `b`.
+// shot's name, a goto's target and line as written) is in the pool, at `a` with length `b`.
+// Its line is told by how many lines it lies after the step before (1..15; 0 when further,
+// the line then kept beside), so that a step takes 8 bytes.
 struct CompactStep {
   enum Kind : std::uint8_t { kWait, kMove, kGoto, kButton, kClick, kKey, kType, kShift, kShot,
                              kExpect, kQuit };
-  std::uint32_t line;
   std::uint32_t a;
   std::uint16_t b;
-  Kind kind;
   std::uint8_t c;
+  std::uint8_t kindAndStride;  // the kind, and the lines after the step before times 16
+
+  Kind kind() const { return static_cast<Kind>(kindAndStride & 0x0F); }
+  int Stride() const { return kindAndStride >> 4; }
 };
-static_assert(sizeof(CompactStep) == 12);
+static_assert(sizeof(CompactStep) == 8);
 
 // The parsed steps: compact, in blocks that never move, and their pool.
 class StepList {
@@ -138,6 +143,8 @@ class StepList {
   std::size_t size() const { return steps_.size(); }
   bool empty() const { return steps_.empty(); }
   const CompactStep& Compact(std::size_t i) const { return steps_[i]; }
+  // The 1-based script line of step i.
+  int Line(std::size_t i) const;
   // Pool bytes of a step that has them.
   std::string_view Pooled(const CompactStep& s) const;
   // The step as a value.
@@ -161,13 +168,18 @@ class StepList {
   Iterator begin() const { return {this, 0}; }
   Iterator end() const { return {this, size()}; }
 
-  void Add(const CompactStep& s) { steps_.push_back(s); }
+  // Adds a step (its stride left to this) of the given line, after every step so far.
+  void Add(CompactStep s, int line);
   // Puts bytes into the pool; returns where they are.
   std::uint32_t Pool(std::string_view bytes);
 
  private:
   static constexpr std::size_t kBlockBytes = 1 << 20;  // more than any line
+  static constexpr std::size_t kLinesEvery = 1024;     // steps between lines kept whole
   std::deque<CompactStep> steps_;
+  std::vector<int> lines_;  // the line of every kLinesEvery-th step
+  std::vector<std::pair<std::size_t, int>> farLines_;  // steps of stride 0, and their lines
+  int lastLine_ = 0;
   std::vector<std::unique_ptr<std::array<char, kBlockBytes>>> blocks_;
   std::size_t used_ = kBlockBytes;  // of the last block
 };

@@ -113,8 +113,9 @@ std::string MouseLines(int lines) {
   return Repeated("move 3 1\nwait 1\nmove -3 -1\nwait 1\n", lines / 4);
 }
 
-// Read from a stream as standard input is, a long script costs its compact steps and no
-// copy of its text: at most 16 bytes a line at the peak.
+// Read from a stream as standard input is, a long script costs its compact steps (8 bytes)
+// and no copy of its text: at most 10 bytes a line at the peak, so that a 64 MiB script of
+// the shortest lines stays under 100 MB.
 TEST(ScriptMemory, ALongScriptCostsLittleMoreThanItsStepsALine) {
   constexpr int kLines = 400000;
   std::istringstream in(MouseLines(kLines));
@@ -124,7 +125,7 @@ TEST(ScriptMemory, ALongScriptCostsLittleMoreThanItsStepsALine) {
   ASSERT_TRUE(ReadScript("-", in, script).empty());
   const std::size_t grown = peak - before;
   EXPECT_EQ(script.steps.size(), static_cast<std::size_t>(kLines));
-  EXPECT_LE(grown, 16u * kLines) << grown / kLines << " bytes a line";
+  EXPECT_LE(grown, 10u * kLines) << grown / kLines << " bytes a line";
 }
 
 // A script too large for the memory is refused with a message, and nothing runs.
