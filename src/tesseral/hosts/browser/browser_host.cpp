@@ -37,10 +37,8 @@ std::uint8_t OwnCharacter(std::string_view code) {
 }  // namespace
 
 BrowserHost::BrowserHost(HotSpotProbe hotSpot)
-    : converter_(RgbaPalette()),
-      rgba_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight),
-      hotSpot_(std::move(hotSpot)),
-      pacer_(FramePacer::Clock::now()) {
+    : kit_(*this, RgbaPalette(), std::move(hotSpot)),
+      rgba_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
   page::ClearConsole();
   page::WatchPageEvents();
   emscripten_set_mousemove_callback(kDocument, this, true, OnMouse);
@@ -62,7 +60,7 @@ BrowserHost::BrowserHost(HotSpotProbe hotSpot)
     pointer_ = {static_cast<int>(std::lround(x * ratio_)),
                 static_cast<int>(std::lround(y * ratio_))};
     located_ = true;
-    input_.PointerAt(pointer_.x, pointer_.y);
+    kit_.PointerAt(pointer_.x, pointer_.y);
   }
   awakeAt_ = emscripten_get_now();
 }
@@ -82,7 +80,7 @@ BrowserHost::~BrowserHost() {
 void BrowserHost::SetDisplayMode(platform::DisplayMode mode) {
   PcMachine::SetDisplayMode(mode);
   const bool graphics = mode != platform::DisplayMode::kText;
-  if (graphics) changes_.Invalidate();
+  if (graphics) kit_.RepaintAll();
   page::ShowScreen(graphics);
 }
 
@@ -94,9 +92,9 @@ void BrowserHost::PrintLine(std::string_view line) {
 void BrowserHost::WaitRetrace() {
   const double entered = emscripten_get_now();
   busyMs_ += entered - awakeAt_;
-  ++frames_;
+  kit_.BeginRetrace();
   Present();
-  const auto wait = pacer_.Next(FramePacer::Clock::now()) - FramePacer::Clock::now();
+  const auto wait = kit_.NextRetraceDue() - FramePacer::Clock::now();
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
   const double slept = emscripten_get_now();
   busyMs_ += slept - entered;
@@ -105,17 +103,15 @@ void BrowserHost::WaitRetrace() {
   awakeAt_ = emscripten_get_now();
   // The page cannot move the person's pointer where the program put the cursor: the cursor
   // goes back under the pointer instead.
-  if (DeliverWindowInput(input_, *this, frames_, hotSpot_, nullptr) && located_) {
-    input_.PointerAt(pointer_.x, pointer_.y);
-  }
-  page::Publish(static_cast<double>(frames_), busyMs_);
+  if (kit_.DeliverInput() && located_) kit_.PointerAt(pointer_.x, pointer_.y);
+  page::Publish(static_cast<double>(kit_.Frames()), busyMs_);
 }
 
 void BrowserHost::Present() {
-  const RowSpan rows = changes_.Take(Vga());
+  const RowSpan rows = kit_.ChangedRows();
   if (rows.Empty()) return;
   std::uint32_t* first = rgba_.data() + static_cast<std::ptrdiff_t>(rows.first) * kScreenWidth;
-  converter_.ConvertRows(Vga(), rows.first, rows.count, first, kScreenWidth);
+  kit_.Convert(rows, first, kScreenWidth);
   page::DrawRows(rgba_.data(), rows.first, rows.count);
 }
 
@@ -141,15 +137,15 @@ void BrowserHost::UpdateViewport() {
   // layout may have changed: the question makes the browser lay the page out.
   const page::CanvasBox box = page::Canvas();
   ratio_ = box.pixelRatio;
-  input_.SetViewport({std::max(1, static_cast<int>(std::lround(box.width / kScreenWidth))),
+  kit_.SetViewport({std::max(1, static_cast<int>(std::lround(box.width / kScreenWidth))),
                       static_cast<int>(std::lround(box.left)),
                       static_cast<int>(std::lround(box.top))});
 }
 
 void BrowserHost::MouseMoved(const EmscriptenMouseEvent& event) {
   UpdateViewport();
-  if (input_.Captured()) {
-    input_.PointerMoved(static_cast<int>(std::lround(event.movementX * ratio_)),
+  if (kit_.Captured()) {
+    kit_.PointerMoved(static_cast<int>(std::lround(event.movementX * ratio_)),
                         static_cast<int>(std::lround(event.movementY * ratio_)));
     return;
   }
@@ -157,18 +153,16 @@ void BrowserHost::MouseMoved(const EmscriptenMouseEvent& event) {
   pointer_ = {static_cast<int>(std::lround(event.clientX * ratio_)),
               static_cast<int>(std::lround(event.clientY * ratio_))};
   located_ = true;
-  input_.PointerAt(pointer_.x, pointer_.y);
+  kit_.PointerAt(pointer_.x, pointer_.y);
 }
 
 void BrowserHost::MouseButton(const EmscriptenMouseEvent& event, bool down) {
   if (event.button != 0 && event.button != 2) return;
   const auto button =
       event.button == 0 ? platform::MouseButton::kLeft : platform::MouseButton::kRight;
-  const auto b = static_cast<std::size_t>(button);
-  if (held_[b] == down) return;  // a release of a press made elsewhere on the page
-  held_[b] = down;
-  MouseMoved(event);  // the change happened where it was made
-  input_.Button(button, down);
+  if (kit_.Held(button) == down) return;  // a release of a press made elsewhere on the page
+  MouseMoved(event);                      // the change happened where it was made
+  kit_.Button(button, down);
 }
 
 int BrowserHost::OnResize(int, const EmscriptenUiEvent*, void* host) {
@@ -182,7 +176,7 @@ int BrowserHost::OnFullscreen(int, const EmscriptenFullscreenChangeEvent*, void*
 }
 
 int BrowserHost::OnPointerLock(int, const EmscriptenPointerlockChangeEvent* event, void* host) {
-  static_cast<BrowserHost*>(host)->input_.SetCaptured(event->isActive != 0);
+  static_cast<BrowserHost*>(host)->kit_.SetCaptured(event->isActive != 0);
   return EM_FALSE;
 }
 
@@ -198,7 +192,7 @@ bool BrowserHost::KeyDown(const EmscriptenKeyboardEvent& event) {
   if (IsBrowserKey(code, event.ctrlKey != 0)) return false;
   if (code == "AltLeft") leftAltHeld_ = true;
   if (code == "AltRight") rightAltHeld_ = true;
-  if (code == "Insert" && !event.repeat) insertOn_ = !insertOn_;
+  if (code == "Insert" && !event.repeat) kit_.ToggleInsert();
   if (code == "ShiftLeft") mods_.leftShift = true;
   if (code == "ShiftRight") mods_.rightShift = true;
   UpdateShiftState();
@@ -210,11 +204,10 @@ bool BrowserHost::KeyDown(const EmscriptenKeyboardEvent& event) {
   press.mods = {mods_.leftShift || mods_.rightShift, mods_.ctrl, mods_.alt};
   press.rightAltOnly = rightAltHeld_ && !leftAltHeld_;
   press.ownCharacter = OwnCharacter(code);
-  keys_.KeyDown(press, strokes_);
+  kit_.KeyDown(press);
   // The character comes with the key press itself; a key the table lacks types it alone.
-  keys_.Text(TypedByKey(event.key), strokes_);
-  keys_.EndOfEvents(strokes_);
-  DeliverKeys();
+  kit_.Text(TypedByKey(event.key));
+  kit_.EndOfKeyEvents();
   return true;
 }
 
@@ -255,24 +248,11 @@ void BrowserHost::FocusLost() {
   mods_.leftShift = mods_.rightShift = mods_.ctrl = mods_.alt = false;
   leftAltHeld_ = rightAltHeld_ = false;
   UpdateShiftState();
-  for (const auto button : {platform::MouseButton::kLeft, platform::MouseButton::kRight}) {
-    const auto b = static_cast<std::size_t>(button);
-    if (!held_[b]) continue;
-    held_[b] = false;
-    input_.Button(button, false);
-  }
+  kit_.ReleaseButtons();
 }
 
 void BrowserHost::UpdateShiftState() {
-  const std::uint8_t state = ShiftStateOf(mods_, insertOn_);
-  if (state == shiftState_) return;
-  shiftState_ = state;
-  input_.ShiftState(state);
-}
-
-void BrowserHost::DeliverKeys() {
-  for (const platform::KeyStroke& stroke : strokes_) input_.Key(stroke);
-  strokes_.clear();
+  kit_.ShiftState(ShiftStateOf(mods_, kit_.InsertOn()));
 }
 
 }  // namespace tesseral::hosts

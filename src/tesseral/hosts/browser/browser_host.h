@@ -24,10 +24,7 @@
 
 #include "tesseral/hosts/browser/browser_keys.h"
 #include "tesseral/hosts/common/hot_spot_probe.h"
-#include "tesseral/hosts/window/window_frame.h"
-#include "tesseral/hosts/window/window_input.h"
-#include "tesseral/hosts/window/window_keys.h"
-#include "tesseral/hosts/window/window_pacer.h"
+#include "tesseral/hosts/window/window_host_kit.h"
 #include "tesseral/platform/pc_machine.h"
 
 struct EmscriptenMouseEvent;
@@ -72,29 +69,18 @@ class BrowserHost : public platform::PcMachine {
   void FocusLost();
   void NoteModifiers(const EmscriptenKeyboardEvent& event);
   void UpdateShiftState();
-  void DeliverKeys();
   void Present();
 
-  FrameConverter converter_;
-  FrameChanges changes_;
+  WindowHostKit kit_;
   std::vector<std::uint32_t> rgba_;  // the frame as the canvas takes it
-  HotSpotProbe hotSpot_;
-  WindowInput input_{Input()};
-  FramePacer pacer_;
-  std::uint64_t frames_ = 0;
 
-  bool located_ = false;        // the page pointer's position is known
-  WindowPoint pointer_;         // where it is, in device pixels
-  double ratio_ = 1;            // device pixels per CSS pixel
-  std::array<bool, 2> held_{};  // buttons down on the page
+  bool located_ = false;  // the page pointer's position is known
+  WindowPoint pointer_;   // where it is, in device pixels
+  double ratio_ = 1;      // device pixels per CSS pixel
 
   PageModifiers mods_;
   bool rightAltHeld_ = false;
   bool leftAltHeld_ = false;
-  bool insertOn_ = false;
-  std::uint8_t shiftState_ = 0;
-  KeyPairing keys_;
-  std::vector<platform::KeyStroke> strokes_;
 
   double awakeAt_ = 0;  // when the last retrace wait returned
   double busyMs_ = 0;   // time worked between retraces, the sleeps left out

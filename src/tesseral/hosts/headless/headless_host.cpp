@@ -16,15 +16,16 @@ namespace tesseral::hosts {
 
 namespace {
 
-// Counts the keys a full keyboard buffer dropped.
+// Notes which keys the keyboard buffer stored, in the order they went in.
 struct KeyCounter : platform::InputListener {
+  explicit KeyCounter(std::vector<bool>& into) : stored(into) {}
   void Motion(std::uint64_t, int, int) override {}
   void Button(std::uint64_t, platform::MouseButton, bool) override {}
-  void Key(std::uint64_t, platform::KeyStroke, bool stored) override {
-    if (!stored) ++dropped;
+  void Key(std::uint64_t, platform::KeyStroke, bool isStored) override {
+    stored.push_back(isStored);
   }
   void ShiftState(std::uint64_t, std::uint8_t, std::uint8_t) override {}
-  std::size_t dropped = 0;
+  std::vector<bool>& stored;
 };
 
 std::string PointText(int x, int y) {
@@ -55,15 +56,19 @@ void HeadlessHost::WaitRetrace() {
   ++frames_;
   if (recorder_ != nullptr) recorder_->AddFrame(Vga());
   if (waitLeft_ > 0 && --waitLeft_ > 0) return;
-  if (goto_ != nullptr) {
-    const bool arrived = StepGoto();
-    DeliverInput(frames_);
-    if (!arrived) return;
+  // The input of this retrace's steps reaches the machine once, after them, also when a step
+  // ends the run (the warnings of full keyboard buffers are said then).
+  try {
+    RunSteps();
+  } catch (...) {
+    Deliver();
+    throw;
   }
-  RunSteps();
+  Deliver();
 }
 
 void HeadlessHost::RunSteps() {
+  if (goto_ != nullptr && !StepGoto()) return;
   while (next_ < script_.steps.size()) {
     const CompactStep& s = script_.steps.Compact(next_);
     const int part = part_;
@@ -74,12 +79,30 @@ void HeadlessHost::RunSteps() {
       ++next_;
       part_ = 0;
     }
-    const bool goOn = Execute(s, part);
-    DeliverInput(frames_);
-    if (!goOn) return;
+    if (!Execute(s, part)) return;
   }
   closed_ = true;
   throw platform::HostClosed();
+}
+
+void HeadlessHost::Deliver() {
+  keysStored_.clear();
+  KeyCounter counter(keysStored_);
+  DeliverInput(frames_, std::nullopt, &counter);
+  // The keys of each `key` and `type` line that the full buffer dropped, in line order.
+  std::size_t next = 0;
+  for (const KeyLine& line : keyLines_) {
+    std::size_t lost = 0;
+    for (std::size_t k = 0; k < line.keys; ++k, ++next) {
+      if (next < counter.stored.size() && !counter.stored[next]) ++lost;
+    }
+    if (lost > 0) {
+      Warn(line.step, "warning: the keyboard buffer was full, " + std::to_string(lost) + " of " +
+                          std::to_string(line.keys) + (line.keys == 1 ? " key" : " keys") +
+                          " dropped");
+    }
+  }
+  keyLines_.clear();
 }
 
 bool HeadlessHost::Execute(const CompactStep& s, int part) {
@@ -95,7 +118,7 @@ bool HeadlessHost::Execute(const CompactStep& s, int part) {
     case Kind::kGoto: {
       const std::string_view pooled = script_.steps.Pooled(s);
       goto_ = &s;
-      gotoIndex_ = next_ - 1;
+      gotoStep_ = next_ - 1;
       target_ = {static_cast<unsigned char>(pooled[0]) | static_cast<unsigned char>(pooled[1]) << 8,
                  static_cast<unsigned char>(pooled[2]) | static_cast<unsigned char>(pooled[3]) << 8};
       bestDistance_ = INT_MAX;
@@ -123,24 +146,19 @@ bool HeadlessHost::Execute(const CompactStep& s, int part) {
         keys = text.size();
         for (const char c : text) Input().Key(*BiosKeyForCharacter(static_cast<std::uint8_t>(c)));
       }
-      KeyCounter counter;
-      DeliverInput(frames_, std::nullopt, &counter);
-      if (const std::size_t dropped = counter.dropped; dropped > 0) {
-        Warn(s, "warning: the keyboard buffer was full, " + std::to_string(dropped) + " of " +
-                    std::to_string(keys) + (keys == 1 ? " key" : " keys") + " dropped");
-      }
+      keyLines_.push_back({next_ - 1, keys});
       return true;
     }
-    case Kind::kShift: {
-      const std::uint8_t state = ShiftState();
-      Input().ShiftState(static_cast<std::uint8_t>(s.b != 0 ? state | s.c : state & ~s.c));
+    case Kind::kShift:
+      // The modifiers the script holds, as a keyboard's host knows its own.
+      shift_ = static_cast<std::uint8_t>(s.b != 0 ? shift_ | s.c : shift_ & ~s.c);
+      Input().ShiftState(shift_);
       return true;
-    }
     case Kind::kShot:
-      Shot(s, script_.steps.Pooled(s));
+      Shot(script_.steps.Pooled(s));
       return true;
     case Kind::kExpect:
-      Expect(s, std::get<step::Expect>(script_.steps[next_ - 1].step));
+      Expect(std::get<step::Expect>(script_.steps[next_ - 1].step));
       return true;
     case Kind::kQuit:
       closed_ = true;
@@ -149,27 +167,23 @@ bool HeadlessHost::Execute(const CompactStep& s, int part) {
   return true;
 }
 
-void HeadlessHost::Warn(const CompactStep& s, const std::string& warning) {
+void HeadlessHost::Warn(std::size_t i, const std::string& warning) {
   if (warnings_ >= kMaxWarnings) {
     ++warningsNotShown_;
     return;
   }
   ++warnings_;
-  err_ << Where(s) << warning << '\n';
+  err_ << Where(i) << warning << '\n';
 }
 
 bool HeadlessHost::StepGoto() {
   const std::optional<ScreenPoint> probed = probe_ ? probe_() : std::nullopt;
-  if (!probed) throw ScriptStop{Where(*goto_) + "goto: this host cannot see the cursor"};
+  if (!probed) throw ScriptStop{Where(gotoStep_) + "goto: this host cannot see the cursor"};
   const ScreenPoint hot = *probed;
   const int rx = target_.x - hot.x;
   const int ry = target_.y - hot.y;
-  // Motion the driver holds unread (arrived, or in its pointer away from the park) counts as
-  // made already, so the cursor never overshoots; the driver's own clamp limits what one
-  // poll can carry.
-  const platform::MouseDriver& driver = Mouse();
-  Input().Motion(rx - driver.ArrivedX() - (driver.X() - platform::kPointerParkX),
-                 ry - driver.ArrivedY() - (driver.Y() - platform::kPointerParkY));
+  // Motion on its way counts as made already, so the cursor never overshoots.
+  Input().AimAt(Mouse(), hot, target_);
   if (rx == 0 && ry == 0) {
     goto_ = nullptr;
     return true;
@@ -179,14 +193,14 @@ bool HeadlessHost::StepGoto() {
     bestDistance_ = distance;
     framesWithoutProgress_ = 0;
   } else if (++framesWithoutProgress_ >= kGotoPatience) {
-    throw ScriptStop{Where(*goto_) + std::string(script_.steps.Pooled(*goto_).substr(4)) +
+    throw ScriptStop{Where(gotoStep_) + std::string(script_.steps.Pooled(*goto_).substr(4)) +
                      ": the hot spot cannot reach " +
                      PointText(target_.x, target_.y) + "; it stays at " + PointText(hot.x, hot.y)};
   }
   return false;
 }
 
-void HeadlessHost::Shot(const CompactStep& s, std::string_view name) {
+void HeadlessHost::Shot(std::string_view name) {
   const std::filesystem::path path = outDir_ / std::filesystem::path(std::string(name));
   std::string error = LinkProblem(outDir_, name);
   if (error.empty()) {
@@ -199,10 +213,10 @@ void HeadlessHost::Shot(const CompactStep& s, std::string_view name) {
     }
     error = Shown(error, 2 * kMaxShownPathBytes);  // it may quote a name
   }
-  throw ScriptStop{Where(s) + "cannot write " + ShownPath(path.native()) + ": " + error};
+  throw ScriptStop{Where() + "cannot write " + ShownPath(path.native()) + ": " + error};
 }
 
-void HeadlessHost::Expect(const CompactStep& s, const step::Expect& e) {
+void HeadlessHost::Expect(const step::Expect& e) {
   const ColourMismatch found = FindOtherColours(Vga(), e.x1, e.y1, e.x2, e.y2, e.colour);
   const long wrong = found.count;
   const int firstX = found.firstX;
@@ -211,12 +225,12 @@ void HeadlessHost::Expect(const CompactStep& s, const step::Expect& e) {
   if (wrong == 0) return;
   const std::string frame = " (frame " + std::to_string(frames_) + ")";
   if (e.x1 == e.x2 && e.y1 == e.y2) {
-    throw ScriptStop{Where(s) + "expect failed: pixel " + PointText(e.x1, e.y1) +
+    throw ScriptStop{Where() + "expect failed: pixel " + PointText(e.x1, e.y1) +
                      " expected colour " + std::to_string(e.colour) + ", found " +
                      std::to_string(firstColour) + frame};
   }
   const long area = static_cast<long>(e.x2 - e.x1 + 1) * (e.y2 - e.y1 + 1);
-  throw ScriptStop{Where(s) + "expect failed: rectangle " + PointText(e.x1, e.y1) + "-" +
+  throw ScriptStop{Where() + "expect failed: rectangle " + PointText(e.x1, e.y1) + "-" +
                    PointText(e.x2, e.y2) + " expected colour " + std::to_string(e.colour) +
                    " in every pixel, found another in " + std::to_string(wrong) + " of " +
                    std::to_string(area) + ", the first at " + PointText(firstX, firstY) +
@@ -229,10 +243,13 @@ int HeadlessHost::FirstLineNotRun() const {
   return i < script_.steps.size() ? script_.steps.Line(i) : 0;
 }
 
-std::string HeadlessHost::Where(const CompactStep& s) const {
-  // Every step that asks is the one running or, for a goto, the one in progress.
-  const std::size_t i = &s == goto_ ? gotoIndex_ : (part_ > 0 ? next_ : next_ - 1);
+std::string HeadlessHost::Where(std::size_t i) const {
   return script_.fileName + ":" + std::to_string(script_.steps.Line(i)) + ": ";
+}
+
+std::string HeadlessHost::Where() const {
+  // Only steps of one part (not a click) ask, after the count has passed them.
+  return Where(next_ - 1);
 }
 
 }  // namespace tesseral::hosts

@@ -8,8 +8,9 @@
 // that cannot arrive or a screenshot that cannot be written throws ScriptStop instead.
 //
 // Script input (`move`, `goto`, buttons, keys, modifiers) goes into the machine's input
-// queue and is delivered at once, at the retrace where its line runs; the driver takes the
-// motion in at the program's next read. `wait`, `goto`, `shot` and `expect` are the
+// queue; at each retrace the host delivers it once, after the steps of that retrace, and
+// the driver takes the motion in at the program's next read. `goto` aims the hot spot
+// with the queue's aimer, one read's worth a frame. `wait`, `goto`, `shot` and `expect` are the
 // runner's own. The host cannot see toolkit state, so `goto` asks a probe for the cursor's
 // hot spot.
 #pragma once
@@ -19,6 +20,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "tesseral/hosts/common/hot_spot_probe.h"
 #include "tesseral/hosts/headless/script.h"
@@ -70,15 +72,20 @@ class HeadlessHost : public platform::PcMachine {
  private:
   // Carries out steps until one lets frames pass; throws HostClosed at the end.
   void RunSteps();
+  // Hands this retrace's input to the machine and warns of keys a full buffer dropped.
+  void Deliver();
   // False when frames must pass before the next step. `part` counts the parts of a step
   // made of several (a click's four).
   bool Execute(const CompactStep& s, int part);
-  void Warn(const CompactStep& s, const std::string& warning);
+  // A warning of step i, unless kMaxWarnings have been printed.
+  void Warn(std::size_t i, const std::string& warning);
   // Feeds one frame's motion towards the goto's target; true once the hot spot is there.
   bool StepGoto();
-  void Shot(const CompactStep& s, std::string_view name);
-  void Expect(const CompactStep& s, const step::Expect& e);
-  std::string Where(const CompactStep& s) const;
+  void Shot(std::string_view name);
+  void Expect(const step::Expect& e);
+  // "FILE:LINE: " of step i; of the step running when none is given.
+  std::string Where(std::size_t i) const;
+  std::string Where() const;
 
   const Script& script_;
   std::ostream& out_;
@@ -94,9 +101,17 @@ class HeadlessHost : public platform::PcMachine {
   std::size_t warningsNotShown_ = 0;
   bool closed_ = false;
   int waitLeft_ = 0;  // frames the current wait still lets pass
+  std::uint8_t shift_ = 0;  // the shift-state byte the script holds
+  // The `key` and `type` lines of this retrace, with the number of keys each queued.
+  struct KeyLine {
+    std::size_t step;
+    std::size_t keys;
+  };
+  std::vector<KeyLine> keyLines_;
+  std::vector<bool> keysStored_;  // of the keys delivered at this retrace, which were kept
   // The goto in progress.
   const CompactStep* goto_ = nullptr;
-  std::size_t gotoIndex_ = 0;
+  std::size_t gotoStep_ = 0;
   ScreenPoint target_;
   int bestDistance_ = 0;
   int framesWithoutProgress_ = 0;

@@ -82,7 +82,7 @@ void PreferRealDisplays() {
 }  // namespace
 
 SdlHost::SdlHost(const WindowOptions& options)
-    : converter_(ArgbPalette()), hotSpot_(options.hotSpot), pacer_(FramePacer::Clock::now()) {
+    : kit_(*this, ArgbPalette(), options.hotSpot) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The end signals are this host's own (EndSignals), with SIGHUP among them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -165,7 +165,7 @@ void SdlHost::SetDisplayMode(platform::DisplayMode mode) {
   SDL_ShowWindow(window_);
   if (fullscreen_ == FullScreen::kDesktop) ConfirmFullscreen();
   UpdateViewport();
-  changes_.Invalidate();
+  kit_.RepaintAll();
   repaint_ = true;
 }
 
@@ -177,21 +177,21 @@ void SdlHost::PrintLine(std::string_view line) {
 }
 
 void SdlHost::WaitRetrace() {
-  ++frames_;
+  const std::uint64_t frame = kit_.BeginRetrace();
   if (closedAt_ != 0) throw platform::HostClosed();
   Present();
-  SleepUntil(pacer_.Next(FramePacer::Clock::now()));
-  if (busyFrames_ > 0 || frames_ % kPumpEvery == 0 || !watch_->Quiet() ||
+  SleepUntil(kit_.NextRetraceDue());
+  if (busyFrames_ > 0 || frame % kPumpEvery == 0 || !watch_->Quiet() ||
       SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
     PumpEvents();
   }
   if (busyFrames_ > 0) --busyFrames_;
   if (EndSignals::Caught() != 0 || DisplayLost()) closing_ = true;
   if (closing_) {
-    closedAt_ = frames_;
+    closedAt_ = frame;
     throw platform::HostClosed();
   }
-  if (const auto warp = DeliverWindowInput(input_, *this, frames_, hotSpot_, recorder_)) {
+  if (const auto warp = kit_.DeliverInput(recorder_)) {
     SDL_WarpMouseInWindow(window_, warp->x, warp->y);
     busyFrames_ = kBusyFrames;
   }
@@ -200,14 +200,13 @@ void SdlHost::WaitRetrace() {
 void SdlHost::Present() {
   if (DisplayLost()) return;
   if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) == 0) return;
-  const RowSpan rows = changes_.Take(Vga());
+  const RowSpan rows = kit_.ChangedRows();
   if (!rows.Empty()) {
     const SDL_Rect area{0, rows.first, kScreenWidth, rows.count};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, &area, &pixels, &pitch) == 0) {
-      converter_.ConvertRows(Vga(), rows.first, rows.count, static_cast<std::uint32_t*>(pixels),
-                             pitch / 4);
+      kit_.Convert(rows, static_cast<std::uint32_t*>(pixels), pitch / 4);
       SDL_UnlockTexture(texture_);
     }
     repaint_ = true;
@@ -229,8 +228,7 @@ void SdlHost::PumpEvents() {
     HandleEvent(event);
     busyFrames_ = kBusyFrames;
   }
-  keys_.EndOfEvents(strokes_);  // a key whose text did not come with it gets none
-  DeliverKeys();
+  kit_.EndOfKeyEvents();  // a key whose text did not come with it gets none
 }
 
 void SdlHost::HandleEvent(const SDL_Event& event) {
@@ -253,7 +251,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
           repaint_ = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          if (input_.Captured()) ToggleCapture();
+          if (kit_.Captured()) ToggleCapture();
           [[fallthrough]];
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           UpdateShiftState(static_cast<std::uint16_t>(SDL_GetModState()));
@@ -262,28 +260,28 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
           int x = 0;
           int y = 0;
           SDL_GetMouseState(&x, &y);
-          if (!input_.Captured()) input_.PointerAt(x, y);
+          if (!kit_.Captured()) kit_.PointerAt(x, y);
           break;
         }
         case SDL_WINDOWEVENT_LEAVE:
-          input_.PointerLeft();
+          kit_.PointerLeft();
           break;
         default:
           break;
       }
       break;
     case SDL_MOUSEMOTION:
-      if (input_.Captured()) {
-        input_.PointerMoved(event.motion.xrel, event.motion.yrel);
+      if (kit_.Captured()) {
+        kit_.PointerMoved(event.motion.xrel, event.motion.yrel);
       } else {
-        input_.PointerAt(event.motion.x, event.motion.y);
+        kit_.PointerAt(event.motion.x, event.motion.y);
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (!input_.Captured()) input_.PointerAt(event.button.x, event.button.y);
+      if (!kit_.Captured()) kit_.PointerAt(event.button.x, event.button.y);
       if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
-        input_.Button(event.button.button == SDL_BUTTON_LEFT ? platform::MouseButton::kLeft
+        kit_.Button(event.button.button == SDL_BUTTON_LEFT ? platform::MouseButton::kLeft
                                                              : platform::MouseButton::kRight,
                       event.type == SDL_MOUSEBUTTONDOWN);
       }
@@ -298,8 +296,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       UpdateShiftState(event.key.keysym.mod);
       break;
     case SDL_TEXTINPUT:
-      keys_.Text(CodePageFromUtf8(event.text.text), strokes_);
-      DeliverKeys();
+      kit_.Text(CodePageFromUtf8(event.text.text));
       break;
     default:
       break;
@@ -309,7 +306,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
 void SdlHost::KeyDown(const SDL_KeyboardEvent& key) {
   const SDL_Scancode code = key.keysym.scancode;
   const std::uint16_t mod = key.keysym.mod;
-  if (code == SDL_SCANCODE_INSERT && key.repeat == 0) insertOn_ = !insertOn_;
+  if (code == SDL_SCANCODE_INSERT && key.repeat == 0) kit_.ToggleInsert();
   UpdateShiftState(mod);
 
   // Host keys.
@@ -334,20 +331,11 @@ void SdlHost::KeyDown(const SDL_KeyboardEvent& key) {
   press.mods = ModifiersOf(mod);
   press.rightAltOnly = (mod & KMOD_RALT) != 0 && (mod & KMOD_LALT) == 0;
   press.ownCharacter = OwnCharacter(code);
-  keys_.KeyDown(press, strokes_);
-  DeliverKeys();
-}
-
-void SdlHost::DeliverKeys() {
-  for (const platform::KeyStroke& stroke : strokes_) input_.Key(stroke);
-  strokes_.clear();
+  kit_.KeyDown(press);
 }
 
 void SdlHost::UpdateShiftState(std::uint16_t sdlMod) {
-  const std::uint8_t state = ShiftStateOf(sdlMod, insertOn_);
-  if (state == shiftState_) return;
-  shiftState_ = state;
-  input_.ShiftState(state);
+  kit_.ShiftState(ShiftStateOf(sdlMod, kit_.InsertOn()));
 }
 
 void SdlHost::UpdateViewport() {
@@ -357,7 +345,7 @@ void SdlHost::UpdateViewport() {
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   viewport_ = FitFrame(width, height);
-  input_.SetViewport(viewport_);
+  kit_.SetViewport(viewport_);
 }
 
 void SdlHost::KeepMinimumSize(int width, int height) {
@@ -431,12 +419,12 @@ void SdlHost::LeaveFullscreen() {
 }
 
 void SdlHost::ToggleCapture() {
-  const bool capture = !input_.Captured();
+  const bool capture = !kit_.Captured();
   if (SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE) != 0) {
     std::cerr << "tesseral-demo: the pointer cannot be captured: " << SDL_GetError() << '\n';
     return;
   }
-  input_.SetCaptured(capture);
+  kit_.SetCaptured(capture);
   SDL_SetWindowTitle(window_,
                      capture ? "TESSERAL (pointer captured: Ctrl-F10 releases it)" : "TESSERAL");
 }
