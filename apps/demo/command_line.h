@@ -17,7 +17,7 @@ struct CommandLineIo {
   std::istream& in;    // a script given as "-"
   std::ostream& out;   // the report, --help and --version
   std::ostream& err;   // messages
-  // Descriptors that `out` and `err` write to, which no output of a run may be.
+  // Descriptors that `in`, `out` and `err` are, which no output of a run may be.
   std::vector<int> standardStreams;
   // Why `in` cannot give a script, or "" (looked at before a script is read from it).
   std::function<std::string()> inputProblem;

@@ -92,6 +92,14 @@ TEST(Script, EachLineIsOneCompactStep) {
   EXPECT_EQ(StepAs<step::Goto>(script, 2).y, 4);
   EXPECT_EQ(StepAs<step::Keys>(script, 3).keys.size(), 3u);
   EXPECT_EQ(sizeof(CompactStep), 8u);
+  // A goto written as usual and lines that repeat the one before keep nothing more.
+  const Script repeated = Parsed("goto 638 478\nshot a\nshot a\ntype x\ntype x\n");
+  EXPECT_EQ(repeated.steps.Compact(1).a, repeated.steps.Compact(2).a);
+  EXPECT_EQ(repeated.steps.Compact(3).a, repeated.steps.Compact(4).a);
+  EXPECT_EQ(repeated.steps.GotoText(repeated.steps.Compact(0)), "goto 638 478");
+  EXPECT_EQ(StepAs<step::Goto>(repeated, 0).x, 638);
+  EXPECT_EQ(StepAs<step::Goto>(repeated, 0).y, 478);
+  EXPECT_EQ(StepAs<step::Shot>(repeated, 2).name, "a.png");
 }
 
 // Text is UTF-8, each character typed as the font's code page has it.

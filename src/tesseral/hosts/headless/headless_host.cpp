@@ -116,11 +116,10 @@ bool HeadlessHost::Execute(const CompactStep& s, int part) {
       Input().Motion(static_cast<std::int16_t>(s.a & 0xFFFF), static_cast<std::int16_t>(s.a >> 16));
       return true;
     case Kind::kGoto: {
-      const std::string_view pooled = script_.steps.Pooled(s);
+      const StepList::ScreenTarget target = script_.steps.GotoTarget(s);
       goto_ = &s;
       gotoStep_ = next_ - 1;
-      target_ = {static_cast<unsigned char>(pooled[0]) | static_cast<unsigned char>(pooled[1]) << 8,
-                 static_cast<unsigned char>(pooled[2]) | static_cast<unsigned char>(pooled[3]) << 8};
+      target_ = {target.x, target.y};
       bestDistance_ = INT_MAX;
       framesWithoutProgress_ = 0;
       return StepGoto();
@@ -193,7 +192,7 @@ bool HeadlessHost::StepGoto() {
     bestDistance_ = distance;
     framesWithoutProgress_ = 0;
   } else if (++framesWithoutProgress_ >= kGotoPatience) {
-    throw ScriptStop{Where(gotoStep_) + std::string(script_.steps.Pooled(*goto_).substr(4)) +
+    throw ScriptStop{Where(gotoStep_) + script_.steps.GotoText(*goto_) +
                      ": the hot spot cannot reach " +
                      PointText(target_.x, target_.y) + "; it stays at " + PointText(hot.x, hot.y)};
   }

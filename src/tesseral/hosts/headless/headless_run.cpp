@@ -24,7 +24,9 @@ std::string Reason(const std::string& reason) {
 std::string OutputClash(const fs::path& output, const HeadlessOptions& options) {
   if (options.scriptPath != "-" && SameFile(output, options.scriptPath)) return "it is the script";
   for (const int descriptor : options.standardStreams) {
+    if (descriptor == 0 && options.scriptPath != "-") continue;
     if (IsFileOfDescriptor(output, descriptor)) {
+      if (descriptor == 0) return "it is standard input, which gives the script";
       return descriptor == 2 ? "it is standard error, which carries the messages"
                              : "it is standard output, which carries the report";
     }

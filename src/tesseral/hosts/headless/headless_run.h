@@ -29,8 +29,9 @@ struct HeadlessOptions {
   std::filesystem::path outDir = ".";
   std::filesystem::path gifPath;          // the recording; none when empty
   HotSpotProbe hotSpot = ToolkitHotSpot;  // for goto
-  // Descriptors that carry the report and the messages (standard output and error, for a
-  // program that writes them there): no output of the run may be the file one of them is.
+  // Descriptors of the run's standard streams (0 for a script read as "-", 1 and 2 the
+  // report and the messages, for a program that uses them so): no output of the run may be
+  // the file one of them is.
   std::vector<int> standardStreams;
 };
 

@@ -315,12 +315,17 @@ std::string ParseCommand(std::string_view line, std::string_view trimmed, std::u
     if (in.Arguments("goto X Y")) {
       const int x = in.Number(1, "X", 0, kMaxGotoX);
       const int y = in.Number(2, "Y", 0, kMaxGotoY);
-      made = Made(Kind::kGoto);
-      // The target, then the line as written, for the message when it cannot arrive.
-      pooledCopy = {static_cast<char>(x & 0xFF), static_cast<char>(x >> 8),
-                    static_cast<char>(y & 0xFF), static_cast<char>(y >> 8)};
-      pooledCopy.append(trimmed);
-      pooled = pooledCopy;
+      // The line as written is kept for the message when the goto cannot arrive, in the
+      // pool beside the target when it is not written as usual.
+      if (trimmed == "goto " + std::to_string(x) + " " + std::to_string(y)) {
+        made = Made(Kind::kGoto, static_cast<std::uint32_t>(x | y << 10));
+      } else {
+        made = Made(Kind::kGoto, 0, 0, 1);
+        pooledCopy = {static_cast<char>(x & 0xFF), static_cast<char>(x >> 8),
+                      static_cast<char>(y & 0xFF), static_cast<char>(y >> 8)};
+        pooledCopy.append(trimmed);
+        pooled = pooledCopy;
+      }
     }
   } else if (command == "down" || command == "up") {
     if (in.Arguments(command == "down" ? "down B" : "up B")) {
@@ -510,7 +515,26 @@ std::string_view StepList::Pooled(const CompactStep& s) const {
   return {blocks_[s.a / kBlockBytes]->data() + s.a % kBlockBytes, s.b};
 }
 
+StepList::ScreenTarget StepList::GotoTarget(const CompactStep& s) const {
+  if (s.c == 0) return {static_cast<int>(s.a & 0x3FF), static_cast<int>(s.a >> 10)};
+  const std::string_view pooled = Pooled(s);
+  return {PoolNumber<int>(pooled, 0), PoolNumber<int>(pooled, 2)};
+}
+
+std::string StepList::GotoText(const CompactStep& s) const {
+  if (s.c != 0) return std::string(Pooled(s).substr(4));
+  const ScreenTarget target = GotoTarget(s);
+  return "goto " + std::to_string(target.x) + " " + std::to_string(target.y);
+}
+
 std::uint32_t StepList::Pool(std::string_view bytes) {
+  // Lines that repeat one another (the same shot, the same text) share their bytes.
+  if (lastPooled_.has_value() && bytes.size() == lastSize_ &&
+      bytes == std::string_view(blocks_[*lastPooled_ / kBlockBytes]->data() +
+                                    *lastPooled_ % kBlockBytes,
+                                lastSize_)) {
+    return *lastPooled_;
+  }
   if (kBlockBytes - used_ < bytes.size()) {
     blocks_.push_back(std::make_unique<std::array<char, kBlockBytes>>());
     used_ = 0;
@@ -518,6 +542,8 @@ std::uint32_t StepList::Pool(std::string_view bytes) {
   std::copy(bytes.begin(), bytes.end(), blocks_.back()->data() + used_);
   const auto at = static_cast<std::uint32_t>((blocks_.size() - 1) * kBlockBytes + used_);
   used_ += bytes.size();
+  lastPooled_ = at;
+  lastSize_ = bytes.size();
   return at;
 }
 
@@ -534,8 +560,8 @@ ScriptStep StepList::operator[](std::size_t i) const {
                             static_cast<std::int16_t>(s.a >> 16)};
       break;
     case Kind::kGoto: {
-      const std::string_view pooled = Pooled(s);
-      out.step = step::Goto{PoolNumber<int>(pooled, 0), PoolNumber<int>(pooled, 2)};
+      const ScreenTarget target = GotoTarget(s);
+      out.step = step::Goto{target.x, target.y};
       break;
     }
     case Kind::kButton:

@@ -44,6 +44,7 @@
 #include <deque>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <string>
 #include <string_view>
@@ -121,7 +122,8 @@ struct ScriptStep {
 };
 
 // A step as the script keeps it. What does not fit (a `type` text as character codes, a
-// shot's name, a goto's target and line as written) is in the pool, at `a` with length `b`.
+// shot's name, a goto's target and line when not written as "goto X Y") is in the pool, at
+// `a` with length `b`; lines that repeat the one before share it.
 // Its line is told by how many lines it lies after the step before (1..15; 0 when further,
 // the line then kept beside), so that a step takes 8 bytes.
 struct CompactStep {
@@ -147,6 +149,13 @@ class StepList {
   int Line(std::size_t i) const;
   // Pool bytes of a step that has them.
   std::string_view Pooled(const CompactStep& s) const;
+  // A goto's target, and its line as written (without surrounding blanks).
+  struct ScreenTarget {
+    int x;
+    int y;
+  };
+  ScreenTarget GotoTarget(const CompactStep& s) const;
+  std::string GotoText(const CompactStep& s) const;
   // The step as a value.
   ScriptStep operator[](std::size_t i) const;
   ScriptStep at(std::size_t i) const;
@@ -182,6 +191,8 @@ class StepList {
   int lastLine_ = 0;
   std::vector<std::unique_ptr<std::array<char, kBlockBytes>>> blocks_;
   std::size_t used_ = kBlockBytes;  // of the last block
+  std::optional<std::uint32_t> lastPooled_;  // where the last bytes pooled lie
+  std::size_t lastSize_ = 0;
 };
 
 struct Script {
