@@ -462,8 +462,8 @@ int main(int argc, char** argv) {
     options.outDir = std::filesystem::temp_directory_path();
     std::ostringstream out, err;
     const int status = tesseral::hosts::RunScriptFile(
-        [](tesseral::platform::Host& host) { tesseral::demo::RunProgram(host); }, options,
-        std::cin, out, err);
+        [](tesseral::platform::Host& host) { tesseral::demo::RunProgram(host); }, options, std::cin,
+        out, err);
     // The peak resident memory, in kB, for the process that started this one.
     std::ifstream memory("/proc/self/status");
     for (std::string line; std::getline(memory, line);) {

@@ -78,8 +78,8 @@ std::set<std::string> Entries() {
 
 // A word that could name a place outside the scratch folder.
 bool Outside(std::string_view word) {
-  static const std::set<std::string, std::less<>> kDevices = {"/dev/null", "/dev/full",
-                                                              "/dev/zero", "/proc/nope/x"};
+  static const std::set<std::string, std::less<>> kDevices = {"/dev/null", "/dev/full", "/dev/zero",
+                                                              "/proc/nope/x"};
   if (kDevices.count(word) > 0) return false;
   for (std::size_t at = 0; at < word.size(); ++at) {
     if (word[at] == '/' && (at == 0 || word[at - 1] == '=')) return true;
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t split = bytes.find("\n\n");
   const std::string_view argumentText = bytes.substr(0, split);
   const std::string input(split == std::string_view::npos ? std::string_view{}
-                                                           : bytes.substr(split + 2));
+                                                          : bytes.substr(split + 2));
   std::vector<std::string> words = {"tesseral-demo"};
   for (std::size_t start = 0; start <= argumentText.size() && !argumentText.empty();) {
     const std::size_t end = std::min(argumentText.find('\n', start), argumentText.size());

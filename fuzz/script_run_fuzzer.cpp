@@ -88,7 +88,8 @@ const std::filesystem::path& ScratchFolder() {
 }
 
 void CheckMessages(const std::string& errors) {
-  static const std::regex kLine(R"(fuzz\.script:[0-9]+: [^\n]*|fuzz\.script: and [0-9]+ more warnings?)");
+  static const std::regex kLine(
+      R"(fuzz\.script:[0-9]+: [^\n]*|fuzz\.script: and [0-9]+ more warnings?)");
   std::istringstream lines(errors);
   for (std::string line; std::getline(lines, line);) {
     Require(std::regex_match(line, kLine), "a message names the file and a line", line);

@@ -14,9 +14,9 @@
 namespace tesseral::apps {
 
 struct CommandLineIo {
-  std::istream& in;    // a script given as "-"
-  std::ostream& out;   // the report, --help and --version
-  std::ostream& err;   // messages
+  std::istream& in;   // a script given as "-"
+  std::ostream& out;  // the report, --help and --version
+  std::ostream& err;  // messages
   // Descriptors that `in`, `out` and `err` are, which no output of a run may be.
   std::vector<int> standardStreams;
   // Why `in` cannot give a script, or "" (looked at before a script is read from it).

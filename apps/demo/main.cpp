@@ -70,7 +70,11 @@ int main(int argc, char** argv) {
     return kRefused;
   }
   const tesseral::apps::CommandLineIo io{
-      std::cin, std::cout, std::cerr, {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}, StandardInputProblem,
+      std::cin,
+      std::cout,
+      std::cerr,
+      {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO},
+      StandardInputProblem,
       // An interrupted headless run leaves no half file; the window has its own handlers.
       hosts::RemoveTemporariesOnSignals,
       [](const hosts::WindowOptions& options) {

@@ -104,7 +104,9 @@ TEST(Script, EachLineIsOneCompactStep) {
 
 // Text is UTF-8, each character typed as the font's code page has it.
 TEST(Script, TypedTextAndKeysAreUtf8InTheFontsCodePage) {
-  const Script script = Parsed("type \xC3\xA9\xC2\xA3" "a\nkey \xC3\xA9\nkey \xE2\x96\x88\n");
+  const Script script = Parsed(
+      "type \xC3\xA9\xC2\xA3"
+      "a\nkey \xC3\xA9\nkey \xE2\x96\x88\n");
   EXPECT_EQ(StepAs<step::Keys>(script, 0).keys,
             (std::vector<KeyStroke>{{0x82, 0}, {0x9C, 0}, {'a', 0x1E}}));
   EXPECT_EQ(StepAs<step::Keys>(script, 1).keys, (std::vector<KeyStroke>{{0x82, 0}}));
@@ -139,7 +141,8 @@ TEST(Script, ShotNamesGetAnExtensionAndALimit) {
   EXPECT_EQ(StepAs<step::Shot>(script, 2).name, "x.gif");
   EXPECT_EQ(StepAs<step::Shot>(script, 3).name, ".hidden.png");
   const std::string longest(kMaxShotPartBytes, 'n');
-  EXPECT_EQ(StepAs<step::Shot>(Parsed("shot d/" + longest + "\n"), 0).name, "d/" + longest + ".png");
+  EXPECT_EQ(StepAs<step::Shot>(Parsed("shot d/" + longest + "\n"), 0).name,
+            "d/" + longest + ".png");
 }
 
 // Every bad line is refused before the program starts, naming the file and the line, and
@@ -209,11 +212,12 @@ TEST_F(HeadlessRunTest, BadLinesAreRefusedBeforeAnythingRuns) {
       {"shot d/" + std::string(kMaxShotPartBytes + 1, 'n'),
        "has a part longer than 200 bytes, the most a shot's file name may be"},
       {"shot " + std::string(243, 'n') + ".png", "has a part longer than 200 bytes"},
-      {"shot " + [] {
-         std::string name;
-         for (int i = 0; i < 11; ++i) name += std::string(99, 'd') + "/";
-         return name + "x.png";
-       }(),
+      {"shot " +
+           [] {
+             std::string name;
+             for (int i = 0; i < 11; ++i) name += std::string(99, 'd') + "/";
+             return name + "x.png";
+           }(),
        "is longer than 1000 bytes, the most a shot's name may be"},
       {"# " + std::string(kMaxLineBytes, 'x'), "the line is longer than 4096 bytes"},
   };
@@ -247,7 +251,8 @@ TEST_F(HeadlessRunTest, BadLinesPastTheFirstFewAreCounted) {
   EXPECT_EQ(Run(script), 2);
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), static_cast<long>(kMaxErrors) + 1);
   EXPECT_EQ(errors.rfind("test.script:1: unknown command 'fly'\n", 0), 0u) << errors;
-  const std::string last = "test.script: and " + std::to_string(1000 - kMaxErrors) + " more bad lines\n";
+  const std::string last =
+      "test.script: and " + std::to_string(1000 - kMaxErrors) + " more bad lines\n";
   EXPECT_EQ(errors.substr(errors.size() - last.size()), last) << errors;
   EXPECT_FALSE(trace.started);
 }

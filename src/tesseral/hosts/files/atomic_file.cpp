@@ -264,7 +264,8 @@ bool IsFileOfDescriptor(const fs::path& path, int descriptor) {
   struct stat null {};
   if (fstat(descriptor, &open) != 0 || stat(path.c_str(), &named) != 0) return false;
   if (open.st_dev != named.st_dev || open.st_ino != named.st_ino) return false;
-  return !(S_ISCHR(named.st_mode) && stat("/dev/null", &null) == 0 && null.st_rdev == named.st_rdev);
+  return !(S_ISCHR(named.st_mode) && stat("/dev/null", &null) == 0 &&
+           null.st_rdev == named.st_rdev);
 }
 
 fs::path LinkInside(const fs::path& folder, const fs::path& name) {

@@ -193,8 +193,8 @@ bool HeadlessHost::StepGoto() {
     framesWithoutProgress_ = 0;
   } else if (++framesWithoutProgress_ >= kGotoPatience) {
     throw ScriptStop{Where(gotoStep_) + script_.steps.GotoText(*goto_) +
-                     ": the hot spot cannot reach " +
-                     PointText(target_.x, target_.y) + "; it stays at " + PointText(hot.x, hot.y)};
+                     ": the hot spot cannot reach " + PointText(target_.x, target_.y) +
+                     "; it stays at " + PointText(hot.x, hot.y)};
   }
   return false;
 }

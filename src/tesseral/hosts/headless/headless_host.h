@@ -6,6 +6,7 @@
 // the first retrace. When the steps run out, or at `quit`, the retrace throws HostClosed,
 // as when a window is closed, and so does every retrace after. A failed `expect`, a `goto`
 // that cannot arrive or a screenshot that cannot be written throws ScriptStop instead.
+// Warnings (keys a full buffer dropped) stop after kMaxWarnings; the rest are counted.
 //
 // Script input (`move`, `goto`, buttons, keys, modifiers) goes into the machine's input
 // queue; at each retrace the host delivers it once, after the steps of that retrace, and
@@ -100,7 +101,7 @@ class HeadlessHost : public platform::PcMachine {
   std::size_t warnings_ = 0;
   std::size_t warningsNotShown_ = 0;
   bool closed_ = false;
-  int waitLeft_ = 0;  // frames the current wait still lets pass
+  int waitLeft_ = 0;        // frames the current wait still lets pass
   std::uint8_t shift_ = 0;  // the shift-state byte the script holds
   // The `key` and `type` lines of this retrace, with the number of keys each queued.
   struct KeyLine {

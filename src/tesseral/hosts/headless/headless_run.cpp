@@ -75,8 +75,8 @@ int RunParsed(const Program& program, const Script& script, const HeadlessOption
     recorder = std::make_unique<GifRecorder>();
     std::string error;
     if (!recorder->Open(options.gifPath, error)) {
-      err << ShownPath(options.gifPath.native()) << ": cannot write the recording: "
-          << Reason(error) << '\n';
+      err << ShownPath(options.gifPath.native())
+          << ": cannot write the recording: " << Reason(error) << '\n';
       return 2;
     }
   }
@@ -103,15 +103,16 @@ int RunParsed(const Program& program, const Script& script, const HeadlessOption
     status = 1;
   }
   if (const std::size_t more = host.WarningsNotShown(); more > 0) {
-    err << script.fileName << ": and " << more << (more == 1 ? " more warning\n" : " more warnings\n");
+    err << script.fileName << ": and " << more
+        << (more == 1 ? " more warning\n" : " more warnings\n");
   }
 
   // The recording is kept however the run ended: up to a failure it shows what led there.
   if (recorder) {
     std::string error;
     if (!recorder->Finish(error)) {
-      err << ShownPath(options.gifPath.native()) << ": cannot write the recording: "
-          << Reason(error) << '\n';
+      err << ShownPath(options.gifPath.native())
+          << ": cannot write the recording: " << Reason(error) << '\n';
       status = 1;
     }
   }

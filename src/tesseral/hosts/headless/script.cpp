@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <stdexcept>
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <istream>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 
 #include "tesseral/hosts/common/bios_keys.h"
@@ -137,8 +137,8 @@ class LineReader {
     const char* first = word.data();
     const char* last = word.data() + word.size();
     const auto [end, ec] = std::from_chars(first, last, value);
-    const bool digits = !word.empty() && ((word[0] >= '0' && word[0] <= '9') ||
-                                          (word[0] == '-' && word.size() > 1));
+    const bool digits = !word.empty() &&
+                        ((word[0] >= '0' && word[0] <= '9') || (word[0] == '-' && word.size() > 1));
     if (!digits || end != last || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
       Fail(std::string(what) + " must be a whole number, not " + Quoted(word));
       return 0;
@@ -200,7 +200,8 @@ class LineReader {
         }
       }
     }
-    if (!rest.empty() && static_cast<unsigned char>(rest[0]) >= 0x80) return Character(i, rest, mods);
+    if (!rest.empty() && static_cast<unsigned char>(rest[0]) >= 0x80)
+      return Character(i, rest, mods);
     if (!IsBiosKeyName(rest)) {
       Fail("unknown key " + Quoted(rest) +
            " (a printable character, Enter, Escape, Space, Tab, Backspace, Up, Down, Left, "
@@ -303,13 +304,15 @@ std::string ParseCommand(std::string_view line, std::string_view trimmed, std::u
   std::string pooledCopy;
 
   if (command == "wait") {
-    if (in.Arguments("wait N")) made = Made(Kind::kWait, static_cast<std::uint32_t>(in.Number(1, "N", 1, INT_MAX)));
+    if (in.Arguments("wait N"))
+      made = Made(Kind::kWait, static_cast<std::uint32_t>(in.Number(1, "N", 1, INT_MAX)));
   } else if (command == "move") {
     if (in.Arguments("move DX DY")) {
       const int dx = in.Number(1, "DX", SHRT_MIN, SHRT_MAX);
       const int dy = in.Number(2, "DY", SHRT_MIN, SHRT_MAX);
-      made = Made(Kind::kMove, static_cast<std::uint16_t>(dx) |
-                                   (static_cast<std::uint32_t>(static_cast<std::uint16_t>(dy)) << 16));
+      made =
+          Made(Kind::kMove, static_cast<std::uint16_t>(dx) |
+                                (static_cast<std::uint32_t>(static_cast<std::uint16_t>(dy)) << 16));
     }
   } else if (command == "goto") {
     if (in.Arguments("goto X Y")) {
@@ -530,13 +533,15 @@ std::string StepList::GotoText(const CompactStep& s) const {
 std::uint32_t StepList::Pool(std::string_view bytes) {
   // Lines that repeat one another (the same shot, the same text) share their bytes.
   if (lastPooled_.has_value() && bytes.size() == lastSize_ &&
-      bytes == std::string_view(blocks_[*lastPooled_ / kBlockBytes]->data() +
-                                    *lastPooled_ % kBlockBytes,
-                                lastSize_)) {
+      bytes ==
+          std::string_view(blocks_[*lastPooled_ / kBlockBytes]->data() + *lastPooled_ % kBlockBytes,
+                           lastSize_)) {
     return *lastPooled_;
   }
   if (kBlockBytes - used_ < bytes.size()) {
-    blocks_.push_back(std::make_unique<std::array<char, kBlockBytes>>());
+    // Not cleared: only what is pooled is read.
+    blocks_.push_back(
+        std::unique_ptr<std::array<char, kBlockBytes>>(new std::array<char, kBlockBytes>));
     used_ = 0;
   }
   std::copy(bytes.begin(), bytes.end(), blocks_.back()->data() + used_);
@@ -556,8 +561,8 @@ ScriptStep StepList::operator[](std::size_t i) const {
       out.step = step::Wait{static_cast<int>(s.a)};
       break;
     case Kind::kMove:
-      out.step = step::Move{static_cast<std::int16_t>(s.a & 0xFFFF),
-                            static_cast<std::int16_t>(s.a >> 16)};
+      out.step =
+          step::Move{static_cast<std::int16_t>(s.a & 0xFFFF), static_cast<std::int16_t>(s.a >> 16)};
       break;
     case Kind::kGoto: {
       const ScreenTarget target = GotoTarget(s);

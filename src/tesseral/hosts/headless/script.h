@@ -4,7 +4,8 @@
 // non-blank character is '#' is a comment, blank lines are skipped, and a carriage return
 // at the end of a line (and a UTF-8 byte order mark at the start) is ignored. The whole
 // script is checked before anything runs, so a parsed Script holds only commands that can
-// be carried out. Text is bytes: `type` types each byte as one key.
+// be carried out. Text (`type`, a `key` character) is UTF-8 whose every character the
+// font's code page (437) has; each is typed as its code there.
 //
 // A parsed script keeps one compact step a line (8 bytes, and the bytes of a `type` text,
 // a shot's name or a goto's line in a pool beside), never the script's text, and a script
@@ -18,13 +19,13 @@
 //                           the range of the cursor
 //   down B, up B            mouse button `left` or `right` goes down or up
 //   click [B]               down B, wait 2, up B, wait 2; B defaults to `left`
-//   key K                   one key: a printable character or a name (bios_keys.h),
+//   key K                   one key: a character or a name (bios_keys.h),
 //                           optionally after `Shift-`, `Ctrl-`, `Alt-`
 //   type TEXT               every character after the one blank that follows `type`
 //   hold M, release M       `LShift`, `RShift`, `Ctrl` or `Alt` in the shift-state byte
 //   shot NAME               a PNG of the screen; NAME is relative, without `..`, each part
-//                           at most kMaxShotPartBytes, the whole kMaxShotNameBytes; `.png` is added to a name without
-//                           an extension
+//                           at most kMaxShotPartBytes, the whole kMaxShotNameBytes; `.png` is added
+//                           to a name without an extension
 //   expect X Y C            pixel (X, Y) has colour C (0..15)
 //   expect X1 Y1 X2 Y2 C    every pixel of the rectangle (corners in any order) has colour C
 //   quit                    the program ends now, as when its window is closed
@@ -45,9 +46,9 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -113,8 +114,8 @@ struct Expect {
 struct Quit {};
 }  // namespace step
 
-using Step = std::variant<step::Wait, step::Move, step::Goto, step::Button, step::Click,
-                          step::Keys, step::Shift, step::Shot, step::Expect, step::Quit>;
+using Step = std::variant<step::Wait, step::Move, step::Goto, step::Button, step::Click, step::Keys,
+                          step::Shift, step::Shot, step::Expect, step::Quit>;
 
 struct ScriptStep {
   int line;  // 1-based line of the script file
@@ -127,8 +128,19 @@ struct ScriptStep {
 // Its line is told by how many lines it lies after the step before (1..15; 0 when further,
 // the line then kept beside), so that a step takes 8 bytes.
 struct CompactStep {
-  enum Kind : std::uint8_t { kWait, kMove, kGoto, kButton, kClick, kKey, kType, kShift, kShot,
-                             kExpect, kQuit };
+  enum Kind : std::uint8_t {
+    kWait,
+    kMove,
+    kGoto,
+    kButton,
+    kClick,
+    kKey,
+    kType,
+    kShift,
+    kShot,
+    kExpect,
+    kQuit
+  };
   std::uint32_t a;
   std::uint16_t b;
   std::uint8_t c;
@@ -186,11 +198,11 @@ class StepList {
   static constexpr std::size_t kBlockBytes = 1 << 20;  // more than any line
   static constexpr std::size_t kLinesEvery = 1024;     // steps between lines kept whole
   std::deque<CompactStep> steps_;
-  std::vector<int> lines_;  // the line of every kLinesEvery-th step
+  std::vector<int> lines_;                             // the line of every kLinesEvery-th step
   std::vector<std::pair<std::size_t, int>> farLines_;  // steps of stride 0, and their lines
   int lastLine_ = 0;
   std::vector<std::unique_ptr<std::array<char, kBlockBytes>>> blocks_;
-  std::size_t used_ = kBlockBytes;  // of the last block
+  std::size_t used_ = kBlockBytes;           // of the last block
   std::optional<std::uint32_t> lastPooled_;  // where the last bytes pooled lie
   std::size_t lastSize_ = 0;
 };
