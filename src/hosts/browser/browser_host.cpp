@@ -96,8 +96,7 @@ void BrowserHost::PrintLine(std::string_view line) {
 
 void BrowserHost::EndRecording() {
   if (!recorder_) return;
-  // Where the replay closes: the next retrace, or the one where the page ended the session.
-  recorder_->End(ended_ ? frames_ : frames_ + 1);
+  recorder_->End(frames_ + 1);  // the replay closes at the next retrace
   page::SaveRecording(script_.str());
   recorder_.reset();
   script_.str({});
@@ -118,17 +117,15 @@ void BrowserHost::WaitRetrace() {
   awakeAt_ = emscripten_get_now();
   // The page cannot move the person's pointer where the program put the cursor: the cursor
   // goes back under the pointer instead.
-  const page::Requests requests = page::Publish(static_cast<double>(frames_), busyMs_);
-  if (requests.endSession) {
-    ended_ = true;
-    throw platform::HostClosed();
-  }
   if (DeliverWindowInput(input_, *this, frames_, hotSpot_, recorder_.get()) && located_) {
     UpdateViewport();
     const WindowPoint at = OnFrame(pointerX_, pointerY_);
     input_.PointerAt(at.x, at.y);
   }
+  const page::Requests requests =
+      page::Publish(static_cast<double>(frames_), busyMs_, Input().Pending());
   if (requests.stopRecording) EndRecording();
+  if (requests.endSession) ended_ = true;  // the next retrace ends the session
 }
 
 void BrowserHost::Present() {

@@ -61,9 +61,10 @@ EM_JS(int, tesseral_last_pointer, (double* xy), {
   return 1;
 });
 
-EM_JS(int, tesseral_publish, (double retraces, double busyMs), {
+EM_JS(int, tesseral_publish, (double retraces, double busyMs, int waiting), {
   Module.retraces = retraces;
   Module.busyMs = busyMs;
+  Module.inputWaiting = waiting !== 0;
   const requests = Module.requests | 0;
   Module.requests = 0;
   return requests;
@@ -121,8 +122,8 @@ bool LastPointer(double& x, double& y) {
   return true;
 }
 
-Requests Publish(double retraces, double busyMs) {
-  const int bits = tesseral_publish(retraces, busyMs);
+Requests Publish(double retraces, double busyMs, bool inputWaiting) {
+  const int bits = tesseral_publish(retraces, busyMs, inputWaiting ? 1 : 0);
   return {(bits & 1) != 0, (bits & 2) != 0};
 }
 

@@ -47,9 +47,10 @@ struct Requests {
 };
 // The run's figures, for the page and its tests: retraces so far and the milliseconds the
 // program and the host worked between them (Module.retraces, Module.busyMs; the first
-// frame's time after navigation is Module.firstFrameAt). Returns the page's requests since
-// the last call.
-Requests Publish(double retraces, double busyMs);
+// frame's time after navigation is Module.firstFrameAt), and whether input is still waiting
+// in the machine's queue (Module.inputWaiting: a press waits there for the cursor). Returns
+// the page's requests since the last call.
+Requests Publish(double retraces, double busyMs, bool inputWaiting);
 // Whether the page asked for this run to be recorded (Module.recordNext, taken once).
 bool RecordingWanted();
 // Hands the recorded script to the page (Module.onRecording), which offers it as a download.

@@ -1,0 +1,15 @@
+import {chromium} from 'playwright-core';
+import {serveFolder} from '/work/wt/i17/scripts/serve-web.mjs';
+const {server, address} = await serveFolder('/work/wt/i17/build-web/site');
+const browser = await chromium.launch({executablePath: '/usr/bin/chromium', args: ['--no-sandbox']});
+const page = await browser.newPage({viewport: {width: 500, height: 400}});
+await page.goto(address);
+await page.waitForFunction(() => window.Module && Module.firstFrameAt > 0);
+await page.evaluate(() => { window.seen = []; window.addEventListener('mousemove', e => seen.push([e.clientX, e.clientY]), true);
+  window.addEventListener('pointermove', e => seen.push(['p', e.clientX, e.clientY]), true); });
+const box = await page.locator('#screen').boundingBox();
+console.log(box);
+await page.mouse.move(box.x + 569.5*box.width/640, box.y + 9.5*box.height/480);
+console.log(box.x + 569.5*box.width/640, box.y + 9.5*box.height/480, await page.evaluate(() => seen));
+await page.screenshot({path: '/tmp/i17-500.png'});
+await browser.close(); server.close();

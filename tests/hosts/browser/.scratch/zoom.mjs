@@ -1,0 +1,13 @@
+import {chromium} from 'playwright-core';
+import {serveFolder} from '/work/wt/i17/scripts/serve-web.mjs';
+const {server, address} = await serveFolder('/work/wt/i17/build-web/site');
+const browser = await chromium.launch({executablePath: '/usr/bin/chromium', args: ['--no-sandbox']});
+const page = await browser.newPage({viewport: {width: 1280, height: 720}});
+await page.goto(address);
+await page.waitForFunction(() => window.Module && Module.firstFrameAt > 0);
+await page.evaluate(() => { window.log = []; addEventListener('resize', () => log.push(['resize', devicePixelRatio])); matchMedia('(resolution: 1dppx)').addEventListener('change', () => log.push(['mm', devicePixelRatio])); });
+const cdp = await page.context().newCDPSession(page);
+await cdp.send('Emulation.setDeviceMetricsOverride', {width: 1280, height: 720, deviceScaleFactor: 1.5, mobile: false});
+await page.waitForTimeout(300);
+console.log(await page.evaluate(() => [devicePixelRatio, log, document.getElementById('screen').style.width]));
+await browser.close(); server.close();
