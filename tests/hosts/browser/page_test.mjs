@@ -328,11 +328,12 @@ async function touchTour(session) {
   await runSteps(page, steps);
   await expectInView(page, 'after a drag');
 
-  // A drag from Spin holds it: the figures turn until the finger lifts.
-  const spin = [{name: 'spun', script: ['goto 523 10', 'down left', 'goto 523 40', 'wait 60', 'up left']}];
+  // A finger put on Spin and moved along it holds it: the figures turn until it lifts.
+  const spin = [{name: 'spun', script: ['goto 508 10', 'wait 8', 'down left', 'goto 538 12',
+                                        'wait 60', 'up left']}];
   referenceShots(spin);
-  await finger.down(523, 10);
-  await finger.moveTo([523, 10], [523, 40], 4);
+  await finger.down(508, 10);
+  await finger.moveTo([508, 10], [538, 12], 4);
   const turning = await picturesOver(page, 600);
   await finger.up();
   if (turning < 4) fail(`Spin held by a finger showed ${turning} pictures in 0.6 s, not turning`);
