@@ -1,6 +1,6 @@
 # The installed package: the library, its public headers under include/tesseral/, a CMake
 # package (find_package(tesseral CONFIG)) and a pkg-config file, all relocatable; with the
-# hosts built, also the hosts as components (tesseral::headless, tesseral::window, ...), their
+# hosts built, also the hosts as components (tesseral::headless, tesseral::sdl, ...), their
 # headers under include/tesseral/hosts/ and a pkg-config file each.
 include(CMakePackageConfigHelpers)
 
@@ -12,20 +12,20 @@ install(TARGETS tesseral EXPORT tesseralTargets
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/tesseral/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral
-  FILES_MATCHING PATTERN "*.h")
+  FILES_MATCHING PATTERN "*.h" PATTERN hosts EXCLUDE)
 install(EXPORT tesseralTargets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
 
 # The hosts, in three export sets by what a consumer then needs: nothing but the standard
-# library (the common parts, the in-memory host, the window parts), libpng and giflib (files,
-# headless), and SDL2 besides (the window).
+# library (common, memory, the window-host kit), libpng and giflib (files, headless), and SDL2
+# besides (sdl).
 if(TESSERAL_BUILD_HOSTS)
-  foreach(set IN ITEMS Host Headless Window)
+  foreach(set IN ITEMS Host Headless Sdl)
     if(set STREQUAL "Host")
-      set(targets tesseral_host_common tesseral_memory_host tesseral_window)
+      set(targets tesseral_common tesseral_memory tesseral_window)
     elseif(set STREQUAL "Headless")
-      set(targets tesseral_host_files tesseral_headless_host)
+      set(targets tesseral_files tesseral_headless)
     else()
-      set(targets tesseral_sdl_host)
+      set(targets tesseral_sdl)
     endif()
     install(TARGETS ${targets} EXPORT tesseral${set}Targets
       ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -33,7 +33,7 @@ if(TESSERAL_BUILD_HOSTS)
     install(EXPORT tesseral${set}Targets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
   endforeach()
   foreach(folder IN ITEMS common memory files headless window sdl)
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/hosts/${folder}/
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/tesseral/hosts/${folder}/
       DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral/hosts/${folder}
       FILES_MATCHING PATTERN "*.h")
   endforeach()
@@ -75,15 +75,17 @@ tesseral_pkg_config(tesseral
 if(TESSERAL_BUILD_HOSTS)
   # Each requires the packages beneath it, so that pkg-config puts the libraries in the order
   # a static link needs.
-  tesseral_pkg_config(tesseral-host-common "What the TESSERAL hosts share" "tesseral"
-    "-ltesseral_host_common")
-  tesseral_pkg_config(tesseral-host-files "TESSERAL screenshots (PNG) and recordings (GIF)"
-    "tesseral-host-common libpng libgif" "-ltesseral_host_files")
+  tesseral_pkg_config(tesseral-common "What the TESSERAL hosts share" "tesseral"
+    "-ltesseral_common")
+  tesseral_pkg_config(tesseral-memory "The TESSERAL in-memory host" "tesseral-common"
+    "-ltesseral_memory")
+  tesseral_pkg_config(tesseral-files "TESSERAL screenshots (PNG) and recordings (GIF)"
+    "tesseral-common libpng libgif" "-ltesseral_files")
   tesseral_pkg_config(tesseral-headless "The TESSERAL headless host: a program run by a script"
-    "tesseral-host-files" "-ltesseral_headless_host")
-  tesseral_pkg_config(tesseral-window-parts
-    "The TESSERAL window host's parts that need no window system" "tesseral-host-common"
-    "-ltesseral_window")
-  tesseral_pkg_config(tesseral-window "The TESSERAL window host: a program in an SDL2 window"
-    "tesseral-window-parts tesseral-host-files sdl2 x11" "-ltesseral_sdl_host")
+    "tesseral-files" "-ltesseral_headless")
+  tesseral_pkg_config(tesseral-window
+    "The TESSERAL window-host kit: what every window host shares, no window system"
+    "tesseral-common" "-ltesseral_window")
+  tesseral_pkg_config(tesseral-sdl "The TESSERAL SDL host: a program in an SDL2 window"
+    "tesseral-window tesseral-files sdl2 x11" "-ltesseral_sdl")
 endif()

@@ -53,8 +53,8 @@ const HostFolder* HostFolderNamed(std::string_view name) {
   return nullptr;
 }
 
-// The folder a file (relative to the source tree) or an included header belongs to:
-// "tesseral/<layer>", "tesseral/tesseral.h", "demo", "hosts/<folder>" (the headers
+// The folder a file (relative to src/, or apps/...) or an included header belongs to:
+// "tesseral/<layer>", "tesseral/tesseral.h", "demo", "hosts/<folder>" (files and headers
 // "tesseral/hosts/<folder>/...") or "apps"; nothing for a path outside them (a test's own
 // header).
 std::optional<std::string> UnitOf(std::string_view path) {
@@ -168,16 +168,16 @@ TEST(IncludeRules, TheCheckTellsALayerThatReachesUpFromOneThatReachesDown) {
       {"tesseral/newlayer/thing.cpp", "tesseral/core/toolkit.h", false},
       {"demo/dialogs.cpp", "tesseral/widgets/menus.h", true},
       {"demo/dialogs.cpp", "tesseral/hosts/memory/memory_host.h", false},
-      {"hosts/sdl/sdl_host.cpp", "tesseral/platform/pc_machine.h", true},
-      {"hosts/sdl/sdl_host.cpp", "tesseral/hosts/window/window_input.h", true},
-      {"hosts/sdl/sdl_host.cpp", "tesseral/hosts/files/png_image.h", true},
-      {"hosts/window/window_input.cpp", "tesseral/hosts/common/hot_spot_probe.h", true},
-      {"hosts/window/window_recording.cpp", "tesseral/hosts/files/gif_recorder.h", false},
-      {"hosts/window/window_frame.cpp", "tesseral/hosts/sdl/sdl_host.h", false},
-      {"hosts/common/bios_keys.cpp", "tesseral/hosts/window/window_keys.h", false},
-      {"hosts/headless/script.cpp", "demo/program.h", false},
-      {"hosts/sdl/window_run.cpp", "demo/program.h", false},
-      {"hosts/newhost/thing.cpp", "tesseral/hosts/common/program.h", false},
+      {"tesseral/hosts/sdl/sdl_host.cpp", "tesseral/platform/pc_machine.h", true},
+      {"tesseral/hosts/sdl/sdl_host.cpp", "tesseral/hosts/window/window_input.h", true},
+      {"tesseral/hosts/sdl/sdl_host.cpp", "tesseral/hosts/files/png_image.h", true},
+      {"tesseral/hosts/window/window_input.cpp", "tesseral/hosts/common/hot_spot_probe.h", true},
+      {"tesseral/hosts/window/window_recording.cpp", "tesseral/hosts/files/gif_recorder.h", false},
+      {"tesseral/hosts/window/window_frame.cpp", "tesseral/hosts/sdl/sdl_host.h", false},
+      {"tesseral/hosts/common/bios_keys.cpp", "tesseral/hosts/window/window_keys.h", false},
+      {"tesseral/hosts/headless/script.cpp", "demo/program.h", false},
+      {"tesseral/hosts/sdl/window_run.cpp", "demo/program.h", false},
+      {"tesseral/hosts/newhost/thing.cpp", "tesseral/hosts/common/program.h", false},
       {"apps/demo/main.cpp", "tesseral/hosts/sdl/window_run.h", true},
       {"apps/demo/main.cpp", "demo/program.h", true},
   };
@@ -193,6 +193,20 @@ TEST(IncludeRules, EveryIncludeOfTheTreeKeepsTheLayerStack) {
     if (!inc.quoted) continue;
     const std::string why = Breach(inc.file, inc.header);
     EXPECT_TRUE(why.empty()) << Place(inc) << ": " << why;
+  }
+}
+
+// An include names the header's place under src/ (or beside the file that includes it), so
+// that a reader or a tool can follow it without knowing the build: nothing is put together
+// at configure time.
+TEST(IncludeRules, EveryQuotedIncludeIsTheHeadersPlaceOnDisk) {
+  const fs::path top(TESSERAL_SOURCE_DIR);
+  for (const IncludeLine& inc : IncludesOfSources()) {
+    if (!inc.quoted) continue;
+    const fs::path file = inc.file.starts_with("apps/") ? top / inc.file : top / "src" / inc.file;
+    const bool found = fs::is_regular_file(top / "src" / inc.header) ||
+                       fs::is_regular_file(file.parent_path() / inc.header);
+    EXPECT_TRUE(found) << Place(inc) << ": \"" << inc.header << "\" is not a file under src/";
   }
 }
 

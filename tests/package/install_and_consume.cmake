@@ -44,7 +44,7 @@ foreach(consumer IN LISTS CONSUMERS)
   set(packages tesseral)
   set(args "")
   if(EXISTS ${consumer}/${name}.script)
-    set(packages tesseral-headless tesseral-window tesseral)
+    set(packages tesseral-headless tesseral-sdl tesseral)
     set(args --script ${consumer}/${name}.script)
   endif()
 

@@ -1,3 +1,4 @@
+#include "tesseral/core/toolkit.h"
 #include "tesseral/widgets/choose_list.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ void AddButton(std::int16_t i, std::int16_t x1, std::int16_t y1, std::int16_t x2
 std::int16_t ChooseList(std::string_view name, std::int16_t initial) {
   const std::int16_t h = MenuCatalogue(name);
   if (h == 0) return initial;  // entry 0 is no menu header
-  WidgetState& w = Widgets();
+  WidgetState& w = WidgetRecord();
   const BtnRec header = w.Btns[h];
   const std::int16_t first = header.paramA;
   const std::int16_t last = header.paramB;

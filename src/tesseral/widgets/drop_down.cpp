@@ -1,3 +1,4 @@
+#include "tesseral/core/toolkit.h"
 #include "tesseral/widgets/drop_down.h"
 
 #include "tesseral/buttons/button_looks.h"
@@ -10,7 +11,7 @@
 namespace tesseral {
 
 DropDown RunDropDown(std::string_view name, OutsideClick outside) {
-  WidgetState& w = Widgets();
+  WidgetState& w = WidgetRecord();
   DropDown menu;
   const std::int16_t h = MenuButtons(name);
   if (h == 0) return menu;

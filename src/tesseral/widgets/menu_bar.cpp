@@ -1,3 +1,4 @@
+#include "tesseral/core/toolkit.h"
 #include "tesseral/widgets/menu_bar.h"
 
 #include "tesseral/buttons/button_looks.h"
@@ -34,7 +35,7 @@ class MenuBar {
   }
 
   void Run() {
-    WidgetState& w = Widgets();
+    WidgetState& w = WidgetRecord();
     while (true) {
       std::int16_t chosen = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
       const std::int16_t key = GetKey();
@@ -58,7 +59,7 @@ class MenuBar {
 
   // What a key chooses; it sets the click flag where it acts.
   void KeyChoice(std::int16_t key, std::int16_t& chosen) {
-    WidgetState& w = Widgets();
+    WidgetState& w = WidgetRecord();
     if (key == keys::kEnter) {
       w.LeftBtn = 1;
       chosen = current_;

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "tesseral/buttons/button_looks.h"
+#include "tesseral/core/toolkit.h"
 #include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/mouse/cursor_hidden.h"
@@ -74,7 +75,7 @@ const MenuEntry* FindBuiltIn(std::string_view name) {
 }
 
 MenuDefinition* FindOwn(std::string_view name) {
-  for (MenuDefinition& menu : Widgets().ownMenus) {
+  for (MenuDefinition& menu : WidgetRecord().ownMenus) {
     if (menu.name == name) return &menu;
   }
   return nullptr;
@@ -173,7 +174,7 @@ bool AddMenu(const MenuDefinition& menu) {
   if (MenuDefinition* own = FindOwn(menu.name)) {
     *own = menu;
   } else {
-    Widgets().ownMenus.push_back(menu);
+    WidgetRecord().ownMenus.push_back(menu);
   }
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include "tesseral/buttons/button_looks.h"
 #include "tesseral/buttons/button_table.h"
+#include "tesseral/core/toolkit.h"
 #include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/bevels.h"
 #include "tesseral/gfx/lines.h"
@@ -112,7 +113,7 @@ void MsgBox(std::int16_t fore, std::int16_t back, std::string_view message,
   ShowCursor();
   DrawButton(kFirst);
 
-  WidgetState& w = Widgets();
+  WidgetState& w = WidgetRecord();
   for (;;) {
     std::int16_t hit = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
     if (ChoosesFocus(GetKey())) {
@@ -146,7 +147,7 @@ std::string AskBox(std::int16_t fore, std::int16_t back, std::string_view messag
   std::int16_t focus = kFirst;
   DrawFocus(focus, focusColour);
 
-  WidgetState& w = Widgets();
+  WidgetState& w = WidgetRecord();
   std::int16_t hit = 0;
   for (;;) {
     hit = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);

@@ -168,13 +168,13 @@ bool AddPicture(std::string_view name, std::int16_t width, std::int16_t height,
     if (p.name == name) return false;
   }
   PictureDefinition picture{std::string(name), width, height, std::string(letters)};
-  for (PictureDefinition& own : Widgets().ownPictures) {
+  for (PictureDefinition& own : WidgetRecord().ownPictures) {
     if (own.name == name) {
       own = std::move(picture);
       return true;
     }
   }
-  Widgets().ownPictures.push_back(std::move(picture));
+  WidgetRecord().ownPictures.push_back(std::move(picture));
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tesseral/buttons/button_table.h"
+#include "tesseral/core/toolkit.h"
 #include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/bevels.h"
 #include "tesseral/gfx/lines.h"
@@ -142,7 +143,7 @@ void OpenBox::Redraw() {
 }
 
 void OpenBox::Run() {
-  WidgetState& w = Widgets();
+  WidgetState& w = WidgetRecord();
   for (;;) {
     std::int16_t hit = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
     // Keys act as left clicks; Page Up and Page Down aim the click at an end of the bar.
@@ -262,7 +263,7 @@ TextBoxThumb TextBoxThumbOf(const TextBoxLayout& l, int topLine, int lineCount) 
 }
 
 void TextBox(std::string_view text) {
-  BtnRec& box = Widgets().Btns[0];
+  BtnRec& box = WidgetRecord().Btns[0];
   EnlargeTextBox(box);
   OpenBox open(box, text);
   open.Open(box);

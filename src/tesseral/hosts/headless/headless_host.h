@@ -8,8 +8,9 @@
 // that cannot arrive or a screenshot that cannot be written throws ScriptStop instead.
 //
 // Script input (`move`, `goto`, buttons, keys, modifiers) goes into the machine's input
-// queue and is delivered at once, at the retrace where its line runs; the driver takes the
-// motion in at the program's next read. `wait`, `goto`, `shot` and `expect` are the
+// queue; at each retrace the host delivers it once, after the steps of that retrace, and
+// the driver takes the motion in at the program's next read. `goto` aims the hot spot
+// with the queue's aimer, one read's worth a frame. `wait`, `goto`, `shot` and `expect` are the
 // runner's own. The host cannot see toolkit state, so `goto` asks a probe for the cursor's
 // hot spot.
 #pragma once
@@ -19,6 +20,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "tesseral/hosts/common/hot_spot_probe.h"
 #include "tesseral/hosts/headless/script.h"
@@ -63,6 +65,8 @@ class HeadlessHost : public platform::PcMachine {
  private:
   // Carries out steps until one lets frames pass; throws HostClosed at the end.
   void RunSteps();
+  // Hands this retrace's input to the machine and warns of keys a full buffer dropped.
+  void Deliver();
   // False when frames must pass before the next step.
   bool Execute(const ScriptStep& s);
   // Feeds one frame's motion towards the goto's target; true once the hot spot is there.
@@ -82,6 +86,14 @@ class HeadlessHost : public platform::PcMachine {
   std::size_t next_ = 0;  // the step to start next
   bool closed_ = false;
   int waitLeft_ = 0;  // frames the current wait still lets pass
+  std::uint8_t shift_ = 0;  // the shift-state byte the script holds
+  // The `key` and `type` lines of this retrace, with the number of keys each queued.
+  struct KeyLine {
+    const ScriptStep* step;
+    std::size_t keys;
+  };
+  std::vector<KeyLine> keyLines_;
+  std::vector<bool> keysStored_;  // of the keys delivered at this retrace, which were kept
   // The goto in progress.
   const ScriptStep* goto_ = nullptr;
   ScreenPoint target_;

@@ -6,22 +6,9 @@ namespace tesseral::hosts {
 
 namespace {
 
-using platform::kPointerParkX;
-using platform::kPointerParkY;
 using platform::MouseDriver;
 
-// What one read carries on top of the motion already on its way before the driver's clamp
-// cuts it.
-int Carry(int wanted, int onItsWay, int park, int max) {
-  return std::clamp(wanted, -park - onItsWay, max - park - onItsWay);
-}
-
 }  // namespace
-
-ScreenPoint UnreadMotion(const MouseDriver& driver) {
-  return {driver.ArrivedX() + driver.X() - kPointerParkX,
-          driver.ArrivedY() + driver.Y() - kPointerParkY};
-}
 
 WindowInput::WindowInput(platform::InputQueue& queue) : queue_(queue) {
   queue_.SetButtonHold(kButtonHoldFrames);
@@ -93,15 +80,8 @@ void WindowInput::ShiftState(std::uint8_t state) {
   queue_.ShiftState(state);
 }
 
-ScreenPoint WindowInput::QueueWithin(int dx, int dy, ScreenPoint onItsWay) {
-  const ScreenPoint carried{Carry(dx, onItsWay.x, kPointerParkX, MouseDriver::kMaxX),
-                            Carry(dy, onItsWay.y, kPointerParkY, MouseDriver::kMaxY)};
-  queue_.Motion(carried.x, carried.y);
-  return carried;
-}
-
 std::optional<WindowPoint> WindowInput::Aim(const MouseDriver& driver, ScreenPoint hotSpot) {
-  const ScreenPoint unread = UnreadMotion(driver);
+  const ScreenPoint unread = driver.Unread();
   // The hot spot moves only by the motion the program read since the last retrace; any
   // other change is the program's own doing, and the desktop pointer goes along.
   const bool moved = !hot_ || hotSpot != ScreenPoint{hot_->x + unread_.x - unread.x,
@@ -121,12 +101,9 @@ std::optional<WindowPoint> WindowInput::Aim(const MouseDriver& driver, ScreenPoi
     queue_.StopWaitingForCursor();
   }
 
-  // Motion still in the queue (held behind a button) is on its way too.
-  const ScreenPoint queued = queue_.QueuedMotion();
-  const ScreenPoint onItsWay{unread.x + queued.x, unread.y + queued.y};
   if (captured_) {
     const int scale = std::max(view_.scale, 1);
-    const ScreenPoint carried = QueueWithin(owed_[0] / scale, owed_[1] / scale, onItsWay);
+    const ScreenPoint carried = queue_.QueueWithinRead(driver, owed_[0] / scale, owed_[1] / scale);
     owed_[0] -= carried.x * scale;  // the rest, and what one read cannot carry, comes later
     owed_[1] -= carried.y * scale;
     return warp;
@@ -135,14 +112,12 @@ std::optional<WindowPoint> WindowInput::Aim(const MouseDriver& driver, ScreenPoi
   // A button change waiting for the cursor is aimed at first, then the pointer.
   std::optional<ScreenPoint> target = queue_.CursorWanted();
   if (!target) target = AimedAt();
-  if (target) {
-    QueueWithin(target->x - hotSpot.x - onItsWay.x, target->y - hotSpot.y - onItsWay.y, onItsWay);
-  }
+  if (target) queue_.AimAt(driver, hotSpot, *target);
   return warp;
 }
 
 void WindowInput::Delivered(const MouseDriver& driver) {
-  unread_ = UnreadMotion(driver);
+  unread_ = driver.Unread();
 }
 
 std::optional<WindowPoint> DeliverWindowInput(WindowInput& input, platform::PcMachine& machine,

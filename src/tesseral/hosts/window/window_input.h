@@ -70,9 +70,6 @@ class WindowInput {
   // nearest one.
   std::optional<ScreenPoint> AimedAt() const;
   WindowPoint WindowPixel(ScreenPoint frame) const;
-  // Queues as much of the motion as one read carries with what is on its way; returns that
-  // much.
-  ScreenPoint QueueWithin(int dx, int dy, ScreenPoint onItsWay);
 
   platform::InputQueue& queue_;
   Viewport view_;
@@ -92,9 +89,5 @@ class WindowInput {
 std::optional<WindowPoint> DeliverWindowInput(WindowInput& input, platform::PcMachine& machine,
                                               std::uint64_t frame, const HotSpotProbe& hotSpot,
                                               platform::InputListener* listener);
-
-// Motion the driver holds that the program has not read yet: arrived, or left in the
-// pointer away from the park.
-ScreenPoint UnreadMotion(const platform::MouseDriver& driver);
 
 }  // namespace tesseral::hosts

@@ -21,15 +21,16 @@ struct Overloaded : Ts... {
 template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
-// Counts the keys a full keyboard buffer dropped.
+// Notes which keys the keyboard buffer stored, in the order they went in.
 struct KeyCounter : platform::InputListener {
+  explicit KeyCounter(std::vector<bool>& into) : stored(into) {}
   void Motion(std::uint64_t, int, int) override {}
   void Button(std::uint64_t, platform::MouseButton, bool) override {}
-  void Key(std::uint64_t, platform::KeyStroke, bool stored) override {
-    if (!stored) ++dropped;
+  void Key(std::uint64_t, platform::KeyStroke, bool isStored) override {
+    stored.push_back(isStored);
   }
   void ShiftState(std::uint64_t, std::uint8_t, std::uint8_t) override {}
-  std::size_t dropped = 0;
+  std::vector<bool>& stored;
 };
 
 std::string PointText(int x, int y) {
@@ -53,23 +54,44 @@ void HeadlessHost::WaitRetrace() {
   ++frames_;
   if (recorder_ != nullptr) recorder_->AddFrame(Vga());
   if (waitLeft_ > 0 && --waitLeft_ > 0) return;
-  if (goto_ != nullptr) {
-    const bool arrived = StepGoto();
-    DeliverInput(frames_);
-    if (!arrived) return;
+  // The input of this retrace's steps reaches the machine once, after them, also when a step
+  // ends the run (the warnings of full keyboard buffers are said then).
+  try {
+    RunSteps();
+  } catch (...) {
+    Deliver();
+    throw;
   }
-  RunSteps();
+  Deliver();
 }
 
 void HeadlessHost::RunSteps() {
+  if (goto_ != nullptr && !StepGoto()) return;
   while (next_ < script_.steps.size()) {
     const ScriptStep& s = script_.steps[next_++];
-    const bool goOn = Execute(s);
-    DeliverInput(frames_);
-    if (!goOn) return;
+    if (!Execute(s)) return;
   }
   closed_ = true;
   throw platform::HostClosed();
+}
+
+void HeadlessHost::Deliver() {
+  keysStored_.clear();
+  KeyCounter counter(keysStored_);
+  DeliverInput(frames_, std::nullopt, &counter);
+  // The keys of each `key` and `type` line that the full buffer dropped, in line order.
+  std::size_t next = 0;
+  for (const KeyLine& line : keyLines_) {
+    std::size_t lost = 0;
+    for (std::size_t k = 0; k < line.keys; ++k, ++next) {
+      if (next < counter.stored.size() && !counter.stored[next]) ++lost;
+    }
+    if (lost > 0) {
+      err_ << Where(*line.step) << "warning: the keyboard buffer was full, " << lost << " of "
+           << line.keys << (line.keys == 1 ? " key" : " keys") << " dropped\n";
+    }
+  }
+  keyLines_.clear();
 }
 
 bool HeadlessHost::Execute(const ScriptStep& s) {
@@ -97,18 +119,13 @@ bool HeadlessHost::Execute(const ScriptStep& s) {
           [&](const step::Keys& k) {
             // A key pressed while the buffer is full is lost, as on the machine.
             for (const platform::KeyStroke& key : k.keys) Input().Key(key);
-            KeyCounter counter;
-            DeliverInput(frames_, std::nullopt, &counter);
-            const std::size_t dropped = counter.dropped;
-            if (dropped > 0) {
-              err_ << Where(s) << "warning: the keyboard buffer was full, " << dropped << " of "
-                   << k.keys.size() << (k.keys.size() == 1 ? " key" : " keys") << " dropped\n";
-            }
+            keyLines_.push_back({&s, k.keys.size()});
             return true;
           },
           [&](const step::Shift& m) {
-            const std::uint8_t state = ShiftState();
-            Input().ShiftState(static_cast<std::uint8_t>(m.held ? state | m.bit : state & ~m.bit));
+            // The modifiers the script holds, as a keyboard's host knows its own.
+            shift_ = static_cast<std::uint8_t>(m.held ? shift_ | m.bit : shift_ & ~m.bit);
+            Input().ShiftState(shift_);
             return true;
           },
           [&](const step::Shot& shot) {
@@ -133,12 +150,8 @@ bool HeadlessHost::StepGoto() {
   const ScreenPoint hot = *probed;
   const int rx = target_.x - hot.x;
   const int ry = target_.y - hot.y;
-  // Motion the driver holds unread (arrived, or in its pointer away from the park) counts as
-  // made already, so the cursor never overshoots; the driver's own clamp limits what one
-  // poll can carry.
-  const platform::MouseDriver& driver = Mouse();
-  Input().Motion(rx - driver.ArrivedX() - (driver.X() - platform::kPointerParkX),
-                 ry - driver.ArrivedY() - (driver.Y() - platform::kPointerParkY));
+  // Motion on its way counts as made already, so the cursor never overshoots.
+  Input().AimAt(Mouse(), hot, target_);
   if (rx == 0 && ry == 0) {
     goto_ = nullptr;
     return true;
