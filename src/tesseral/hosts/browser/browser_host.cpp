@@ -65,7 +65,10 @@ BrowserHost::BrowserHost(HotSpotProbe hotSpot)
     const WindowPoint at = OnFrame(pointerX_, pointerY_);
     input_.PointerAt(at.x, at.y);
   }
-  if (page::RecordingWanted()) recorder_ = std::make_unique<SessionRecorder>(script_);
+  if (page::RecordingWanted()) {
+    recorder_ = std::make_unique<SessionRecorder>(
+        [this](std::string_view text) { script_.append(text); });
+  }
   awakeAt_ = emscripten_get_now();
 }
 
@@ -97,9 +100,9 @@ void BrowserHost::PrintLine(std::string_view line) {
 void BrowserHost::EndRecording() {
   if (!recorder_) return;
   recorder_->End(frames_ + 1);  // the replay closes at the next retrace
-  page::SaveRecording(script_.str());
+  page::SaveRecording(script_);
   recorder_.reset();
-  script_.str({});
+  script_.clear();
 }
 
 void BrowserHost::WaitRetrace() {

@@ -26,7 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <sstream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -103,7 +103,7 @@ class BrowserHost : public platform::PcMachine {
   std::array<bool, 2> held_{};  // buttons down on the page
   bool ended_ = false;          // the page ended the session
 
-  std::ostringstream script_;  // the recording so far
+  std::string script_;  // the recording so far
   std::unique_ptr<SessionRecorder> recorder_;
 
   PageModifiers mods_;
