@@ -21,8 +21,8 @@ using platform::kScreenHeight;
 using platform::kScreenWidth;
 
 constexpr const char* kCanvas = "#screen";
-// Window input's unit: a sixteenth of a frame pixel, fine enough for captured motion at
-// any size of the canvas.
+// The kit's unit: a sixteenth of a frame pixel, fine enough for captured motion at any size
+// of the canvas.
 constexpr int kSubpixels = 16;
 const char* const kDocument = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
 const char* const kWindow = EMSCRIPTEN_EVENT_TARGET_WINDOW;
@@ -40,10 +40,8 @@ std::uint8_t OwnCharacter(std::string_view code) {
 }  // namespace
 
 BrowserHost::BrowserHost(HotSpotProbe hotSpot)
-    : converter_(RgbaPalette()),
-      rgba_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight),
-      hotSpot_(std::move(hotSpot)),
-      pacer_(FramePacer::Clock::now()) {
+    : kit_(*this, RgbaPalette(), std::move(hotSpot)),
+      rgba_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
   page::ClearConsole();
   page::WatchPageEvents();
   emscripten_set_mousemove_callback(kDocument, this, true, OnMouse);
@@ -56,14 +54,14 @@ BrowserHost::BrowserHost(HotSpotProbe hotSpot)
   // The page lays the canvas out anew on these, before the host hears of them.
   emscripten_set_resize_callback(kWindow, this, false, OnResize);
   emscripten_set_fullscreenchange_callback(kDocument, this, false, OnFullscreen);
-  input_.SetViewport({kSubpixels, 0, 0});
+  kit_.SetViewport({kSubpixels, 0, 0});
   UpdateViewport();
   // A run after an earlier one (Run again) starts with the cursor under the pointer, not
   // where the program puts it, as after any other move of the program's own.
   if (page::LastPointer(pointerX_, pointerY_)) {
     located_ = true;
     const WindowPoint at = OnFrame(pointerX_, pointerY_);
-    input_.PointerAt(at.x, at.y);
+    kit_.PointerAt(at.x, at.y);
   }
   if (page::RecordingWanted()) {
     recorder_ = std::make_unique<SessionRecorder>(
@@ -88,7 +86,7 @@ BrowserHost::~BrowserHost() {
 void BrowserHost::SetDisplayMode(platform::DisplayMode mode) {
   PcMachine::SetDisplayMode(mode);
   const bool graphics = mode != platform::DisplayMode::kText;
-  if (graphics) changes_.Invalidate();
+  if (graphics) kit_.RepaintAll();
   page::ShowScreen(graphics);
 }
 
@@ -99,7 +97,7 @@ void BrowserHost::PrintLine(std::string_view line) {
 
 void BrowserHost::EndRecording() {
   if (!recorder_) return;
-  recorder_->End(frames_ + 1);  // the replay closes at the next retrace
+  recorder_->End(kit_.Frames() + 1);  // the replay closes at the next retrace
   page::SaveRecording(script_);
   recorder_.reset();
   script_.clear();
@@ -109,9 +107,9 @@ void BrowserHost::WaitRetrace() {
   if (ended_) throw platform::HostClosed();
   const double entered = emscripten_get_now();
   busyMs_ += entered - awakeAt_;
-  ++frames_;
+  kit_.BeginRetrace();
   Present();
-  const auto wait = pacer_.Next(FramePacer::Clock::now()) - FramePacer::Clock::now();
+  const auto wait = kit_.NextRetraceDue() - FramePacer::Clock::now();
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
   const double slept = emscripten_get_now();
   busyMs_ += slept - entered;
@@ -120,22 +118,22 @@ void BrowserHost::WaitRetrace() {
   awakeAt_ = emscripten_get_now();
   // The page cannot move the person's pointer where the program put the cursor: the cursor
   // goes back under the pointer instead.
-  if (DeliverWindowInput(input_, *this, frames_, hotSpot_, recorder_.get()) && located_) {
+  if (kit_.DeliverInput(recorder_.get()) && located_) {
     UpdateViewport();
     const WindowPoint at = OnFrame(pointerX_, pointerY_);
-    input_.PointerAt(at.x, at.y);
+    kit_.PointerAt(at.x, at.y);
   }
   const page::Requests requests =
-      page::Publish(static_cast<double>(frames_), busyMs_, Input().Pending());
+      page::Publish(static_cast<double>(kit_.Frames()), busyMs_, Input().Pending());
   if (requests.stopRecording) EndRecording();
   if (requests.endSession) ended_ = true;  // the next retrace ends the session
 }
 
 void BrowserHost::Present() {
-  const RowSpan rows = changes_.Take(Vga());
+  const RowSpan rows = kit_.ChangedRows();
   if (rows.Empty()) return;
   std::uint32_t* first = rgba_.data() + static_cast<std::ptrdiff_t>(rows.first) * kScreenWidth;
-  converter_.ConvertRows(Vga(), rows.first, rows.count, first, kScreenWidth);
+  kit_.Convert(rows, first, kScreenWidth);
   page::DrawRows(rgba_.data(), rows.first, rows.count);
 }
 
@@ -171,8 +169,8 @@ WindowPoint BrowserHost::OnFrame(double pageX, double pageY) const {
 
 void BrowserHost::MouseMoved(const EmscriptenMouseEvent& event) {
   UpdateViewport();
-  if (input_.Captured()) {
-    input_.PointerMoved(
+  if (kit_.Captured()) {
+    kit_.PointerMoved(
         static_cast<int>(std::lround(event.movementX * kSubpixels * kScreenWidth /
                                      std::max(canvas_.width, 1.0))),
         static_cast<int>(std::lround(event.movementY * kSubpixels * kScreenHeight /
@@ -189,18 +187,16 @@ void BrowserHost::MouseMoved(const EmscriptenMouseEvent& event) {
   pointerY_ = finer ? y : event.clientY;
   located_ = true;
   const WindowPoint at = OnFrame(pointerX_, pointerY_);
-  input_.PointerAt(at.x, at.y);
+  kit_.PointerAt(at.x, at.y);
 }
 
 void BrowserHost::MouseButton(const EmscriptenMouseEvent& event, bool down) {
   if (event.button != 0 && event.button != 2) return;
   const auto button =
       event.button == 0 ? platform::MouseButton::kLeft : platform::MouseButton::kRight;
-  const auto b = static_cast<std::size_t>(button);
-  if (held_[b] == down) return;  // a release of a press made elsewhere on the page
-  held_[b] = down;
-  MouseMoved(event);  // the change happened where it was made
-  input_.Button(button, down);
+  if (kit_.Held(button) == down) return;  // a release of a press made elsewhere on the page
+  MouseMoved(event);                      // the change happened where it was made
+  kit_.Button(button, down);
 }
 
 int BrowserHost::OnResize(int, const EmscriptenUiEvent*, void* host) {
@@ -214,7 +210,7 @@ int BrowserHost::OnFullscreen(int, const EmscriptenFullscreenChangeEvent*, void*
 }
 
 int BrowserHost::OnPointerLock(int, const EmscriptenPointerlockChangeEvent* event, void* host) {
-  static_cast<BrowserHost*>(host)->input_.SetCaptured(event->isActive != 0);
+  static_cast<BrowserHost*>(host)->kit_.SetCaptured(event->isActive != 0);
   return EM_FALSE;
 }
 
@@ -230,7 +226,7 @@ bool BrowserHost::KeyDown(const EmscriptenKeyboardEvent& event) {
   if (IsBrowserKey(code, event.ctrlKey != 0)) return false;
   if (code == "AltLeft") leftAltHeld_ = true;
   if (code == "AltRight") rightAltHeld_ = true;
-  if (code == "Insert" && !event.repeat) insertOn_ = !insertOn_;
+  if (code == "Insert" && !event.repeat) kit_.ToggleInsert();
   if (code == "ShiftLeft") mods_.leftShift = true;
   if (code == "ShiftRight") mods_.rightShift = true;
   UpdateShiftState();
@@ -242,11 +238,10 @@ bool BrowserHost::KeyDown(const EmscriptenKeyboardEvent& event) {
   press.mods = {mods_.leftShift || mods_.rightShift, mods_.ctrl, mods_.alt};
   press.rightAltOnly = rightAltHeld_ && !leftAltHeld_;
   press.ownCharacter = OwnCharacter(code);
-  keys_.KeyDown(press, strokes_);
+  kit_.KeyDown(press);
   // The character comes with the key press itself; a key the table lacks types it alone.
-  keys_.Text(TypedByKey(event.key), strokes_);
-  keys_.EndOfEvents(strokes_);
-  DeliverKeys();
+  kit_.Text(TypedByKey(event.key));
+  kit_.EndOfKeyEvents();
   return true;
 }
 
@@ -287,24 +282,11 @@ void BrowserHost::FocusLost() {
   mods_.leftShift = mods_.rightShift = mods_.ctrl = mods_.alt = false;
   leftAltHeld_ = rightAltHeld_ = false;
   UpdateShiftState();
-  for (const auto button : {platform::MouseButton::kLeft, platform::MouseButton::kRight}) {
-    const auto b = static_cast<std::size_t>(button);
-    if (!held_[b]) continue;
-    held_[b] = false;
-    input_.Button(button, false);
-  }
+  kit_.ReleaseButtons();
 }
 
 void BrowserHost::UpdateShiftState() {
-  const std::uint8_t state = ShiftStateOf(mods_, insertOn_);
-  if (state == shiftState_) return;
-  shiftState_ = state;
-  input_.ShiftState(state);
-}
-
-void BrowserHost::DeliverKeys() {
-  for (const platform::KeyStroke& stroke : strokes_) input_.Key(stroke);
-  strokes_.clear();
+  kit_.ShiftState(ShiftStateOf(mods_, kit_.InsertOn()));
 }
 
 }  // namespace tesseral::hosts

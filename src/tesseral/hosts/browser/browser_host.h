@@ -13,8 +13,8 @@
 // captured the pointer (pointer lock). A page cannot move the person's pointer, so when the
 // program moves the cursor itself the cursor goes back under the pointer at the next
 // retrace. The canvas may be any size (the page fits it to the browser window): positions
-// are turned into frame pixels in sixteenths, the unit WindowInput is given. The keys
-// arrive as the BIOS reports them, with the shift-state byte. Keys the
+// are turned into frame pixels in sixteenths, the unit the kit is given. The keys arrive
+// as the BIOS reports them, with the shift-state byte. Keys the
 // browser keeps for itself (browser_keys.h) pass to it; every other key the program gets
 // and the page does not (no scrolling by the arrows, no menu by Alt).
 //
@@ -33,10 +33,7 @@
 #include "tesseral/hosts/browser/browser_keys.h"
 #include "tesseral/hosts/browser/browser_page.h"
 #include "tesseral/hosts/common/hot_spot_probe.h"
-#include "tesseral/hosts/window/window_frame.h"
-#include "tesseral/hosts/window/window_input.h"
-#include "tesseral/hosts/window/window_keys.h"
-#include "tesseral/hosts/window/window_pacer.h"
+#include "tesseral/hosts/window/window_host_kit.h"
 #include "tesseral/hosts/window/window_recording.h"
 #include "tesseral/platform/pc_machine.h"
 
@@ -74,7 +71,7 @@ class BrowserHost : public platform::PcMachine {
   static int OnFullscreen(int type, const EmscriptenFullscreenChangeEvent* event, void* host);
 
   void UpdateViewport();
-  // The page position (CSS pixels) in WindowInput's unit: sixteenths of a frame pixel.
+  // The page position (CSS pixels) in the kit's unit: sixteenths of a frame pixel.
   WindowPoint OnFrame(double pageX, double pageY) const;
   void EndRecording();
   void MouseMoved(const EmscriptenMouseEvent& event);
@@ -85,23 +82,16 @@ class BrowserHost : public platform::PcMachine {
   void FocusLost();
   void NoteModifiers(const EmscriptenKeyboardEvent& event);
   void UpdateShiftState();
-  void DeliverKeys();
   void Present();
 
-  FrameConverter converter_;
-  FrameChanges changes_;
+  WindowHostKit kit_;
   std::vector<std::uint32_t> rgba_;  // the frame as the canvas takes it
-  HotSpotProbe hotSpot_;
-  WindowInput input_{Input()};
-  FramePacer pacer_;
-  std::uint64_t frames_ = 0;
 
-  page::CanvasBox canvas_;      // where the canvas is, as last asked
-  bool located_ = false;        // the page pointer's position is known
-  double pointerX_ = 0;         // where it is, in CSS pixels
+  page::CanvasBox canvas_;  // where the canvas is, as last asked
+  bool located_ = false;    // the page pointer's position is known
+  double pointerX_ = 0;     // where it is, in CSS pixels
   double pointerY_ = 0;
-  std::array<bool, 2> held_{};  // buttons down on the page
-  bool ended_ = false;          // the page ended the session
+  bool ended_ = false;  // the page ended the session
 
   std::string script_;  // the recording so far
   std::unique_ptr<SessionRecorder> recorder_;
@@ -109,10 +99,6 @@ class BrowserHost : public platform::PcMachine {
   PageModifiers mods_;
   bool rightAltHeld_ = false;
   bool leftAltHeld_ = false;
-  bool insertOn_ = false;
-  std::uint8_t shiftState_ = 0;
-  KeyPairing keys_;
-  std::vector<platform::KeyStroke> strokes_;
 
   double awakeAt_ = 0;  // when the last retrace wait returned
   double busyMs_ = 0;   // time worked between retraces, the sleeps left out

@@ -1,10 +1,9 @@
 // The in-memory host: the reference host that every test uses.
 //
 // Nothing is shown and nothing waits. Each retrace counts a frame, hands control to the
-// test's frame hook, which may queue input (Input()) or set the machine's parts directly,
-// and then delivers the queued input, so that whole polling loops run frame by frame
-// without threads or sleeps. A frame limit ends a
-// run that would otherwise never stop (HostClosed, as when a window is closed).
+// test's frame hook, which queues input (Input()), and then delivers the queued input once,
+// so that whole polling loops run frame by frame without threads or sleeps. A frame limit
+// ends a run that would otherwise never stop (HostClosed, as when a window is closed).
 #pragma once
 
 #include <cstdint>

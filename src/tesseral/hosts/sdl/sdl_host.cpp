@@ -87,7 +87,7 @@ void PreferRealDisplays() {
 }  // namespace
 
 SdlHost::SdlHost(const WindowOptions& options)
-    : converter_(ArgbPalette()), hotSpot_(options.hotSpot), pacer_(FramePacer::Clock::now()) {
+    : kit_(*this, ArgbPalette(), options.hotSpot), hotSpot_(options.hotSpot) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The end signals are this host's own (EndSignals), with SIGHUP among them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -170,7 +170,7 @@ void SdlHost::SetDisplayMode(platform::DisplayMode mode) {
   SDL_ShowWindow(window_);
   if (fullscreen_ == FullScreen::kDesktop) ConfirmFullscreen();
   UpdateViewport();
-  changes_.Invalidate();
+  kit_.RepaintAll();
   repaint_ = true;
 }
 
@@ -182,26 +182,26 @@ void SdlHost::PrintLine(std::string_view line) {
 }
 
 void SdlHost::WaitRetrace() {
-  ++frames_;
+  const std::uint64_t frame = kit_.BeginRetrace();
   if (closedAt_ != 0) throw platform::HostClosed();
   Present();
-  SleepUntil(pacer_.Next(FramePacer::Clock::now()));
-  if (busyFrames_ > 0 || frames_ % kPumpEvery == 0 || !watch_->Quiet() ||
+  SleepUntil(kit_.NextRetraceDue());
+  if (busyFrames_ > 0 || frame % kPumpEvery == 0 || !watch_->Quiet() ||
       SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
     PumpEvents();
   }
   if (busyFrames_ > 0) --busyFrames_;
-  if (noticeUntil_ != 0 && frames_ >= noticeUntil_) {
+  if (noticeUntil_ != 0 && frame >= noticeUntil_) {
     noticeUntil_ = 0;
     notice_.clear();
     UpdateTitle();
   }
   if (EndSignals::Caught() != 0 || DisplayLost()) closing_ = true;
   if (closing_) {
-    closedAt_ = frames_;
+    closedAt_ = frame;
     throw platform::HostClosed();
   }
-  if (const auto warp = DeliverWindowInput(input_, *this, frames_, hotSpot_, recorder_)) {
+  if (const auto warp = kit_.DeliverInput(recorder_)) {
     SDL_WarpMouseInWindow(window_, warp->x, warp->y);
     busyFrames_ = kBusyFrames;
   }
@@ -210,14 +210,13 @@ void SdlHost::WaitRetrace() {
 void SdlHost::Present() {
   if (DisplayLost()) return;
   if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) == 0) return;
-  const RowSpan rows = changes_.Take(Vga());
+  const RowSpan rows = kit_.ChangedRows();
   if (!rows.Empty()) {
     const SDL_Rect area{0, rows.first, kScreenWidth, rows.count};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, &area, &pixels, &pitch) == 0) {
-      converter_.ConvertRows(Vga(), rows.first, rows.count, static_cast<std::uint32_t*>(pixels),
-                             pitch / 4);
+      kit_.Convert(rows, static_cast<std::uint32_t*>(pixels), pitch / 4);
       SDL_UnlockTexture(texture_);
     }
     repaint_ = true;
@@ -239,8 +238,7 @@ void SdlHost::PumpEvents() {
     HandleEvent(event);
     busyFrames_ = kBusyFrames;
   }
-  keys_.EndOfEvents(strokes_);  // a key whose text did not come with it gets none
-  DeliverKeys();
+  kit_.EndOfKeyEvents();  // a key whose text did not come with it gets none
 }
 
 void SdlHost::HandleEvent(const SDL_Event& event) {
@@ -256,7 +254,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           KeepMinimumSize(event.window.data1, event.window.data2);
           UpdateViewport();
-          if (frames_ < keepSpotUntil_) KeepCursorSpot();
+          if (kit_.Frames() < keepSpotUntil_) KeepCursorSpot();
           repaint_ = true;
           break;
         case SDL_WINDOWEVENT_SHOWN:
@@ -264,7 +262,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
           repaint_ = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          if (input_.Captured()) ToggleCapture();
+          if (kit_.Captured()) ToggleCapture();
           [[fallthrough]];
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           UpdateShiftState(static_cast<std::uint16_t>(SDL_GetModState()));
@@ -273,28 +271,28 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
           int x = 0;
           int y = 0;
           SDL_GetMouseState(&x, &y);
-          if (!input_.Captured()) input_.PointerAt(x, y);
+          if (!kit_.Captured()) kit_.PointerAt(x, y);
           break;
         }
         case SDL_WINDOWEVENT_LEAVE:
-          input_.PointerLeft();
+          kit_.PointerLeft();
           break;
         default:
           break;
       }
       break;
     case SDL_MOUSEMOTION:
-      if (input_.Captured()) {
-        input_.PointerMoved(event.motion.xrel, event.motion.yrel);
+      if (kit_.Captured()) {
+        kit_.PointerMoved(event.motion.xrel, event.motion.yrel);
       } else {
-        input_.PointerAt(event.motion.x, event.motion.y);
+        kit_.PointerAt(event.motion.x, event.motion.y);
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (!input_.Captured()) input_.PointerAt(event.button.x, event.button.y);
+      if (!kit_.Captured()) kit_.PointerAt(event.button.x, event.button.y);
       if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
-        input_.Button(event.button.button == SDL_BUTTON_LEFT ? platform::MouseButton::kLeft
+        kit_.Button(event.button.button == SDL_BUTTON_LEFT ? platform::MouseButton::kLeft
                                                              : platform::MouseButton::kRight,
                       event.type == SDL_MOUSEBUTTONDOWN);
       }
@@ -309,8 +307,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       UpdateShiftState(event.key.keysym.mod);
       break;
     case SDL_TEXTINPUT:
-      keys_.Text(CodePageFromUtf8(event.text.text), strokes_);
-      DeliverKeys();
+      kit_.Text(CodePageFromUtf8(event.text.text));
       break;
     default:
       break;
@@ -320,7 +317,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
 void SdlHost::KeyDown(const SDL_KeyboardEvent& key) {
   const SDL_Scancode code = key.keysym.scancode;
   const std::uint16_t mod = key.keysym.mod;
-  if (code == SDL_SCANCODE_INSERT && key.repeat == 0) insertOn_ = !insertOn_;
+  if (code == SDL_SCANCODE_INSERT && key.repeat == 0) kit_.ToggleInsert();
   UpdateShiftState(mod);
 
   // Host keys.
@@ -345,20 +342,11 @@ void SdlHost::KeyDown(const SDL_KeyboardEvent& key) {
   press.mods = ModifiersOf(mod);
   press.rightAltOnly = (mod & KMOD_RALT) != 0 && (mod & KMOD_LALT) == 0;
   press.ownCharacter = OwnCharacter(code);
-  keys_.KeyDown(press, strokes_);
-  DeliverKeys();
-}
-
-void SdlHost::DeliverKeys() {
-  for (const platform::KeyStroke& stroke : strokes_) input_.Key(stroke);
-  strokes_.clear();
+  kit_.KeyDown(press);
 }
 
 void SdlHost::UpdateShiftState(std::uint16_t sdlMod) {
-  const std::uint8_t state = ShiftStateOf(sdlMod, insertOn_);
-  if (state == shiftState_) return;
-  shiftState_ = state;
-  input_.ShiftState(state);
+  kit_.ShiftState(ShiftStateOf(sdlMod, kit_.InsertOn()));
 }
 
 void SdlHost::UpdateViewport() {
@@ -368,7 +356,7 @@ void SdlHost::UpdateViewport() {
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   viewport_ = FitFrame(width, height);
-  input_.SetViewport(viewport_);
+  kit_.SetViewport(viewport_);
 }
 
 void SdlHost::KeepMinimumSize(int width, int height) {
@@ -379,9 +367,9 @@ void SdlHost::KeepMinimumSize(int width, int height) {
 }
 
 void SdlHost::ToggleFullscreen() {
-  if (frames_ >= keepSpotUntil_) {
+  if (kit_.Frames() >= keepSpotUntil_) {
     keptSpot_.reset();
-    if (hotSpot_ && !input_.Captured()) keptSpot_ = hotSpot_();
+    if (hotSpot_ && !kit_.Captured()) keptSpot_ = hotSpot_();
   }
   if (fullscreen_ == FullScreen::kOff) {
     EnterFullscreen();
@@ -390,17 +378,17 @@ void SdlHost::ToggleFullscreen() {
   }
   UpdateViewport();
   KeepCursorSpot();
-  keepSpotUntil_ = frames_ + kKeepSpotFrames;
+  keepSpotUntil_ = kit_.Frames() + kKeepSpotFrames;
   repaint_ = true;
 }
 
 void SdlHost::KeepCursorSpot() {
   // Captured, the pointer is not the cursor's.
-  if (!keptSpot_ || input_.Captured()) return;
+  if (!keptSpot_ || kit_.Captured()) return;
   const int x = viewport_.x + keptSpot_->x * viewport_.scale + viewport_.scale / 2;
   const int y = viewport_.y + keptSpot_->y * viewport_.scale + viewport_.scale / 2;
   SDL_WarpMouseInWindow(window_, x, y);
-  input_.PointerAt(x, y);
+  kit_.PointerAt(x, y);
   busyFrames_ = kBusyFrames;
 }
 
@@ -458,12 +446,12 @@ void SdlHost::LeaveFullscreen() {
 }
 
 void SdlHost::ToggleCapture() {
-  const bool capture = !input_.Captured();
+  const bool capture = !kit_.Captured();
   if (SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE) != 0) {
     std::cerr << "tesseral-demo: the pointer cannot be captured: " << SDL_GetError() << '\n';
     return;
   }
-  input_.SetCaptured(capture);
+  kit_.SetCaptured(capture);
   UpdateTitle();
 }
 
@@ -471,7 +459,7 @@ void SdlHost::UpdateTitle() {
   std::string title = "TESSERAL";
   if (!notice_.empty()) {
     title += " (" + notice_ + ")";
-  } else if (input_.Captured()) {
+  } else if (kit_.Captured()) {
     title += " (pointer captured: Ctrl-F10 releases it)";
   }
   SDL_SetWindowTitle(window_, title.c_str());
@@ -493,14 +481,14 @@ void SdlHost::Screenshot() {
       std::cerr << "tesseral-demo: the screenshot could not be written: " << error << '\n';
       notice_ = "no screenshot written: see standard error";
     }
-    noticeUntil_ = frames_ + kNoticeFrames;
+    noticeUntil_ = kit_.Frames() + kNoticeFrames;
     UpdateTitle();
     return;
   }
   std::cerr << "tesseral-demo: no screenshot written: tesseral-001.png to tesseral-999.png "
                "all exist in this folder\n";
   notice_ = "no screenshot written: see standard error";
-  noticeUntil_ = frames_ + kNoticeFrames;
+  noticeUntil_ = kit_.Frames() + kNoticeFrames;
   UpdateTitle();
 }
 

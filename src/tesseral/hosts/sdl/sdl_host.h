@@ -30,10 +30,7 @@
 #include "tesseral/hosts/sdl/end_signals.h"
 #include "tesseral/hosts/sdl/sdl_display_watch.h"
 #include "tesseral/hosts/sdl/window_run.h"
-#include "tesseral/hosts/window/window_frame.h"
-#include "tesseral/hosts/window/window_input.h"
-#include "tesseral/hosts/window/window_keys.h"
-#include "tesseral/hosts/window/window_pacer.h"
+#include "tesseral/hosts/window/window_host_kit.h"
 #include "tesseral/hosts/window/window_recording.h"
 #include "tesseral/platform/pc_machine.h"
 
@@ -70,7 +67,7 @@ class SdlHost : public platform::PcMachine {
   void SetRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
   // The retrace at which the session ended: the one that found the window closed, or the
   // one after the last the program waited for.
-  std::uint64_t EndFrame() const { return closedAt_ != 0 ? closedAt_ : frames_ + 1; }
+  std::uint64_t EndFrame() const { return closedAt_ != 0 ? closedAt_ : kit_.Frames() + 1; }
   // The session ended because the display or the window was lost.
   bool DisplayLost() const { return watch_ && watch_->Lost(); }
 
@@ -78,8 +75,6 @@ class SdlHost : public platform::PcMachine {
   void PumpEvents();
   void HandleEvent(const SDL_Event& event);
   void KeyDown(const SDL_KeyboardEvent& key);
-  // Hands the strokes that KeyPairing completed to the input.
-  void DeliverKeys();
   void UpdateShiftState(std::uint16_t sdlMod);
   void UpdateViewport();
   // Grows the window back to 640x480 when something made it smaller.
@@ -106,18 +101,12 @@ class SdlHost : public platform::PcMachine {
   SDL_Texture* texture_ = nullptr;
   std::unique_ptr<DisplayWatch> watch_;
   Viewport viewport_;
-  FrameConverter converter_;
-  FrameChanges changes_;
+  WindowHostKit kit_;
   bool repaint_ = true;  // the window needs painting even if the frame did not change
-  HotSpotProbe hotSpot_;
-  WindowInput input_{Input()};
   SessionRecorder* recorder_ = nullptr;
-  FramePacer pacer_;
-  std::uint64_t frames_ = 0;
   int busyFrames_ = 0;  // retraces left that pump events whatever the display has
   std::uint64_t closedAt_ = 0;
   bool closing_ = false;
-  bool insertOn_ = false;
   // Full screen as the desktop gives it, or by the window's own size and place where the
   // desktop has no window manager to give it.
   enum class FullScreen { kOff, kDesktop, kOwn };
@@ -126,15 +115,13 @@ class SdlHost : public platform::PcMachine {
   int windowedHeight_ = 0;
   int windowedX_ = 0;
   int windowedY_ = 0;
-  std::uint8_t shiftState_ = 0;
+  HotSpotProbe hotSpot_;          // where the cursor stands, for Alt-Enter
   std::string notice_;            // said in the title for a moment
   std::uint64_t noticeUntil_ = 0;  // the retrace at which it goes
   // After Alt-Enter, until the window has its new size, the pointer is kept on the spot
   // where the cursor stood (the first Alt-Enter's, when several come in a row).
   std::optional<ScreenPoint> keptSpot_;
   std::uint64_t keepSpotUntil_ = 0;
-  KeyPairing keys_;
-  std::vector<platform::KeyStroke> strokes_;  // completed, not yet handed on
 };
 
 }  // namespace tesseral::hosts
