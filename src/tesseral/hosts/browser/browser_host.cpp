@@ -64,8 +64,8 @@ BrowserHost::BrowserHost(HotSpotProbe hotSpot)
     kit_.PointerAt(at.x, at.y);
   }
   if (page::RecordingWanted()) {
-    recorder_ = std::make_unique<SessionRecorder>(
-        [this](std::string_view text) { script_.append(text); });
+    recorder_ =
+        std::make_unique<SessionRecorder>([this](std::string_view text) { script_.append(text); });
   }
   awakeAt_ = emscripten_get_now();
 }
@@ -170,19 +170,18 @@ WindowPoint BrowserHost::OnFrame(double pageX, double pageY) const {
 void BrowserHost::MouseMoved(const EmscriptenMouseEvent& event) {
   UpdateViewport();
   if (kit_.Captured()) {
-    kit_.PointerMoved(
-        static_cast<int>(std::lround(event.movementX * kSubpixels * kScreenWidth /
-                                     std::max(canvas_.width, 1.0))),
-        static_cast<int>(std::lround(event.movementY * kSubpixels * kScreenHeight /
-                                     std::max(canvas_.height, 1.0))));
+    kit_.PointerMoved(static_cast<int>(std::lround(event.movementX * kSubpixels * kScreenWidth /
+                                                   std::max(canvas_.width, 1.0))),
+                      static_cast<int>(std::lround(event.movementY * kSubpixels * kScreenHeight /
+                                                   std::max(canvas_.height, 1.0))));
     return;
   }
   // Everywhere on the page: around the canvas is the letterbox, where nothing is aimed. A
   // canvas smaller than the screen needs the pointer's place to a fraction of a CSS pixel.
   double x = 0;
   double y = 0;
-  const bool finer = page::LastPointer(x, y) && std::abs(x - event.clientX) < 1 &&
-                     std::abs(y - event.clientY) < 1;
+  const bool finer =
+      page::LastPointer(x, y) && std::abs(x - event.clientX) < 1 && std::abs(y - event.clientY) < 1;
   pointerX_ = finer ? x : event.clientX;
   pointerY_ = finer ? y : event.clientY;
   located_ = true;
