@@ -279,6 +279,13 @@ function fingers(page, cdp) {
       }
     },
     up: () => send('touchEnd', []),
+    // Two fingers at once, the second a little below the first, and both lifted.
+    twoTap: async (x, y) => {
+      const at = await pagePoint(page, x, y);
+      await send('touchStart', [at, {x: at.x, y: at.y + 30}]);
+      await page.waitForTimeout(60);
+      await send('touchEnd', []);
+    },
   };
 }
 
@@ -314,6 +321,9 @@ async function touchTour(session) {
     // A long press on the text box's down arrow: the right button, to the end of the text.
     {name: 'long-press-down-arrow', script: ['goto 275 246', 'wait 40', 'down right', 'wait 8', 'up right'],
      act: async (p) => { await finger.down(275, 246); await p.waitForTimeout(900); await finger.up(); }},
+    // Two fingers on the up arrow: the right button, to the top.
+    {name: 'two-finger-up-arrow', script: ['goto 275 120', 'wait 8', 'down right', 'wait 8', 'up right'],
+     act: () => finger.twoTap(275, 120)},
     {name: 'key-bar-escape', script: ['key Escape'],
      act: (p) => tapButton(p, '#keybar button[data-code="Escape"]')},
     // A drag across the screen moves the cursor with the left button held; nothing scrolls.
