@@ -350,6 +350,30 @@ async function touchTour(session) {
   await expectScreen(page, 'spun');
   await expectInView(page, 'after Spin');
 
+  // Alt on the key bar holds for the next key, here the keyboard's A: the About box. (The
+  // cursor is where the finger left Spin.)
+  const altA = [
+    {name: 'alt-then-a',
+     script: ['goto 538 12', 'wait 8', 'hold Alt', 'wait 6', 'key Alt-A', 'release Alt'],
+     act: async (p) => {
+       await tapButton(p, '#alt');
+       await p.waitForTimeout(100);
+       await p.keyboard.press('a');
+     }},
+    {name: 'alt-then-a-closed', script: ['key Escape'],
+     act: (p) => tapButton(p, '#keybar button[data-code="Escape"]')},
+  ];
+  referenceShots(altA);
+  await runSteps(page, altA);
+
+  // Every button of the page is large enough for a finger.
+  const small = await page.evaluate(() => [...document.querySelectorAll('button')]
+      .filter((b) => b.checkVisibility())
+      .map((b) => [b.textContent, b.getBoundingClientRect()])
+      .filter(([, r]) => r.width < 44 || r.height < 44)
+      .map(([name, r]) => `${name} ${r.width}x${r.height}`));
+  if (small.length) fail(`buttons too small for a finger: ${small.join(', ')}`);
+
   // The pictures of the page for the README (the About box open), in CSS pixels.
   const tapAt = await pagePoint(page, 569, 9);
   await page.touchscreen.tap(tapAt.x, tapAt.y);
