@@ -250,6 +250,7 @@ TEST(IncludeRules, OnlyTheOwningLayerWritesItsRecord) {
   };
   const Owner owners[] = {{"DrawingRecord()", "tesseral/gfx"},
                           {"CursorRecord()", "tesseral/mouse"},
+                          {"PollRecord()", "tesseral/mouse"},
                           {"ButtonRecord()", "tesseral/buttons"},
                           {"WidgetRecord()", "tesseral/widgets"}};
   const fs::path top(TESSERAL_SOURCE_DIR);

@@ -8,6 +8,9 @@ Toolkit* current = nullptr;
 }  // namespace
 
 Toolkit::Toolkit(platform::Host& h) : host(h), display(h.Display()), previous_(current) {
+  if (host.CurrentDisplayMode() == platform::DisplayMode::kText) {
+    host.SetDisplayMode(platform::DisplayMode::kGraphics640x480);
+  }
   current = this;
 }
 
@@ -36,6 +39,10 @@ DrawingState& DrawingRecord() {
 
 CursorState& CursorRecord() {
   return Writable().cursor;
+}
+
+PollState& PollRecord() {
+  return Writable().polling;
 }
 
 ButtonTable& ButtonRecord() {

@@ -12,12 +12,15 @@
 #include "tesseral/state/button_slots.h"
 #include "tesseral/state/cursor_state.h"
 #include "tesseral/state/drawing_state.h"
+#include "tesseral/state/poll_state.h"
 #include "tesseral/state/widget_state.h"
 
 namespace tesseral {
 
 class Toolkit {
  public:
+  // Starts the 640x480 graphics mode on a host still in text mode (a host already in it is
+  // left as it is), so that a program draws on a screen that every host shows.
   explicit Toolkit(platform::Host& host);
   ~Toolkit();
   Toolkit(const Toolkit&) = delete;
@@ -28,6 +31,7 @@ class Toolkit {
 
   DrawingState drawing;   // frame buffer background and bevel colours
   CursorState cursor;     // the software cursor
+  PollState polling;      // the program's poll hook, the retrace count
   ButtonTable buttons{};  // the clickable slots
   WidgetState widgets;    // Btns and the variables all screens share
 
@@ -46,11 +50,12 @@ class NoToolkit : public std::logic_error {
 // The current toolkit, its records for reading; throws NoToolkit when there is none.
 const Toolkit& Current();
 // The current toolkit's records for writing, each for its owning layer alone: the drawing
-// layer's (gfx), the cursor (mouse), the button table (buttons) and the widget layer's
-// (widgets). Everything else reads them through Current() and changes them through the
+// layer's (gfx), the cursor and the poll hook (mouse), the button table (buttons) and the
+// widget layer's (widgets). Everything else reads them through Current() and changes them through the
 // owner's operations; the include rules test holds the tree to it. Throw NoToolkit too.
 DrawingState& DrawingRecord();
 CursorState& CursorRecord();
+PollState& PollRecord();
 ButtonTable& ButtonRecord();
 WidgetState& WidgetRecord();
 // Whether a toolkit exists, for the look-ups that also answer without one.

@@ -1,10 +1,12 @@
 #include "tesseral/mouse/cursor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "tesseral/core/toolkit.h"
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/mouse/mouse_driver_calls.h"
+#include "tesseral/mouse/poll_hook.h"
 #include "tesseral/text/text.h"
 
 namespace tesseral {
@@ -30,6 +32,22 @@ void Park() {
 // other means that would overrun them is drawn and restored as no pixels at all.
 bool Fits(const CursorState& c) {
   return c.width >= 0 && c.height >= 0 && c.width * c.height <= kCursorBufferSize;
+}
+
+// Calls the program's hook, once: the polls of a dialog the hook opens do not call it again.
+// The hook is called from a copy, so that it may set another one.
+void RunPollHook() {
+  PollState& p = PollRecord();
+  if (!p.hook || p.inHook) return;
+  struct Running {
+    PollState& p;
+    explicit Running(PollState& state) : p(state) { p.inHook = true; }
+    ~Running() { p.inHook = false; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+  } running(p);
+  const PollHook hook = p.hook;
+  hook();
 }
 
 // Saves the screen pixel under the picture's pixel (j, i) of the cursor drawn at (x, y) and
@@ -137,6 +155,7 @@ std::int16_t PollMouse(std::int16_t& x, std::int16_t& y, std::int16_t& left, std
     ShowCursor();
   }
   WaitRetrace();
+  RunPollHook();
   x = c.x;
   y = c.y;
   left = c.leftDown;
@@ -147,7 +166,19 @@ std::int16_t PollMouse(std::int16_t& x, std::int16_t& y, std::int16_t& left, std
 // The machine beneath may have no retrace bit to read: the host marks each retrace itself
 // and returns from WaitRetrace at its end, which keeps every poll at two display frames.
 void WaitRetrace() {
+  ++PollRecord().retraces;
   Current().host.WaitRetrace();
+}
+
+PollHook SetPollHook(PollHook hook) {
+  PollState& p = PollRecord();
+  PollHook before = std::move(p.hook);
+  p.hook = std::move(hook);
+  return before;
+}
+
+std::uint64_t RetraceCount() {
+  return Current().polling.retraces;
 }
 
 }  // namespace tesseral

@@ -15,13 +15,14 @@
 #include "tesseral/text/text.h"
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/key_codes.h"
+#include "tesseral/widgets/records.h"
 
 namespace tesseral {
 
 namespace {
 
-constexpr std::int16_t kFirst = 140;
-constexpr std::int16_t kSecond = 141;
+constexpr std::int16_t kFirst = records::kMessageFirst;
+constexpr std::int16_t kSecond = records::kMessageSecond;
 
 using namespace keys;
 

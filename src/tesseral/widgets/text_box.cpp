@@ -9,20 +9,22 @@
 #include "tesseral/gfx/bevels.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
+#include "tesseral/gfx/screen_rect.h"
 #include "tesseral/mouse/cursor_hidden.h"
 #include "tesseral/text/text.h"
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/key_codes.h"
 #include "tesseral/widgets/pictures.h"
+#include "tesseral/widgets/records.h"
 #include "tesseral/widgets/text_wrap.h"
 
 namespace tesseral {
 
 namespace {
 
-constexpr std::int16_t kDownArrow = 123;
-constexpr std::int16_t kUpArrow = 124;
-constexpr std::int16_t kCloseBox = 125;
+constexpr std::int16_t kDownArrow = records::kTextBoxDown;
+constexpr std::int16_t kUpArrow = records::kTextBoxUp;
+constexpr std::int16_t kCloseBox = records::kTextBoxClose;
 
 // The smallest box: x2 - x1 and y2 - y1.
 constexpr int kMinSpanX = 240;
@@ -74,7 +76,7 @@ class OpenBox {
 
   void Open(const BtnRec& box);
   void Run();
-  void Close();
+  void Close(const SavedRect* covered);
 
  private:
   void Redraw();
@@ -216,12 +218,17 @@ void OpenBox::Run() {
   }
 }
 
-void OpenBox::Close() {
+// Without a saved area the box's area is left in BackColor.
+void OpenBox::Close(const SavedRect* covered) {
   DeleteButton(kDownArrow);
   DeleteButton(kUpArrow);
   DeleteButton(kCloseBox);
   const CursorHidden hidden;
-  FillOnScreen(l_.x1, l_.y1, l_.x2, l_.y2, Widgets().BackColor);
+  if (covered != nullptr) {
+    RestoreRect(*covered);
+  } else {
+    FillOnScreen(l_.x1, l_.y1, l_.x2, l_.y2, Widgets().BackColor);
+  }
 }
 
 }  // namespace
@@ -263,12 +270,21 @@ TextBoxThumb TextBoxThumbOf(const TextBoxLayout& l, int topLine, int lineCount) 
 }
 
 void TextBox(std::string_view text) {
+  TextBox(text, Underneath::kCleared);
+}
+
+void TextBox(std::string_view text, Underneath underneath) {
   BtnRec& box = WidgetRecord().Btns[0];
   EnlargeTextBox(box);
+  SavedRect covered;
+  if (underneath == Underneath::kRestored) {
+    const CursorHidden hidden;
+    covered = SaveRect(box.x1, box.y1, box.x2, box.y2);
+  }
   OpenBox open(box, text);
   open.Open(box);
   open.Run();
-  open.Close();
+  open.Close(underneath == Underneath::kRestored ? &covered : nullptr);
 }
 
 }  // namespace tesseral
