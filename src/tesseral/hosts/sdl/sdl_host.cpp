@@ -40,6 +40,11 @@ constexpr int kMaxScale = 16;
 constexpr int kBusyFrames = 60;
 constexpr std::uint64_t kPumpEvery = 30;
 
+// How long the title says what just happened (a screenshot), and how long after Alt-Enter
+// the window's new size may take to come.
+constexpr std::uint64_t kNoticeFrames = 180;
+constexpr std::uint64_t kKeepSpotFrames = 60;
+
 // Sleeps until `when` on the steady clock: on Linux one call to an absolute deadline.
 void SleepUntil(FramePacer::Clock::time_point when) {
 #if defined(__linux__)
@@ -82,7 +87,7 @@ void PreferRealDisplays() {
 }  // namespace
 
 SdlHost::SdlHost(const WindowOptions& options)
-    : kit_(*this, ArgbPalette(), options.hotSpot) {
+    : kit_(*this, ArgbPalette(), options.hotSpot), hotSpot_(options.hotSpot) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The end signals are this host's own (EndSignals), with SIGHUP among them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -123,10 +128,21 @@ SdlHost::SdlHost(const WindowOptions& options)
                                  kScreenWidth, kScreenHeight);
   }
   if (texture_ == nullptr) {
-    const std::string reason = SDL_GetError();
+    std::string reason = SDL_GetError();
+    // SDL knows no pixel format for a palette display (depth 8) and says only that it has
+    // no renderer for it: the depth is the reason.
+    bool unsupported = false;
+    if (window_ != nullptr && SDL_GetWindowPixelFormat(window_) == SDL_PIXELFORMAT_UNKNOWN) {
+      if (const auto real = RealWindowSize(window_)) {
+        reason = "the display's colour depth, " + std::to_string(real->depth) +
+                 " bits, is not supported (a window needs 15 bits or more)";
+        unsupported = true;
+      }
+    }
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_Quit();
+    if (unsupported) throw DisplayUnsupported(reason);
     throw WindowUnavailable(reason);
   }
 
@@ -186,6 +202,11 @@ void SdlHost::WaitRetrace() {
     PumpEvents();
   }
   if (busyFrames_ > 0) --busyFrames_;
+  if (noticeUntil_ != 0 && frame >= noticeUntil_) {
+    noticeUntil_ = 0;
+    notice_.clear();
+    UpdateTitle();
+  }
   if (EndSignals::Caught() != 0 || DisplayLost()) closing_ = true;
   if (closing_) {
     closedAt_ = frame;
@@ -224,7 +245,7 @@ void SdlHost::Present() {
 
 void SdlHost::PumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
+  while (watch_->PollEvent(event)) {
     HandleEvent(event);
     busyFrames_ = kBusyFrames;
   }
@@ -244,6 +265,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           KeepMinimumSize(event.window.data1, event.window.data2);
           UpdateViewport();
+          if (kit_.Frames() < keepSpotUntil_) KeepCursorSpot();
           repaint_ = true;
           break;
         case SDL_WINDOWEVENT_SHOWN:
@@ -356,13 +378,29 @@ void SdlHost::KeepMinimumSize(int width, int height) {
 }
 
 void SdlHost::ToggleFullscreen() {
+  if (kit_.Frames() >= keepSpotUntil_) {
+    keptSpot_.reset();
+    if (hotSpot_ && !kit_.Captured()) keptSpot_ = hotSpot_();
+  }
   if (fullscreen_ == FullScreen::kOff) {
     EnterFullscreen();
   } else {
     LeaveFullscreen();
   }
   UpdateViewport();
+  KeepCursorSpot();
+  keepSpotUntil_ = kit_.Frames() + kKeepSpotFrames;
   repaint_ = true;
+}
+
+void SdlHost::KeepCursorSpot() {
+  // Captured, the pointer is not the cursor's.
+  if (!keptSpot_ || kit_.Captured()) return;
+  const int x = viewport_.x + keptSpot_->x * viewport_.scale + viewport_.scale / 2;
+  const int y = viewport_.y + keptSpot_->y * viewport_.scale + viewport_.scale / 2;
+  SDL_WarpMouseInWindow(window_, x, y);
+  kit_.PointerAt(x, y);
+  busyFrames_ = kBusyFrames;
 }
 
 void SdlHost::EnterFullscreen() {
@@ -425,8 +463,17 @@ void SdlHost::ToggleCapture() {
     return;
   }
   kit_.SetCaptured(capture);
-  SDL_SetWindowTitle(window_,
-                     capture ? "TESSERAL (pointer captured: Ctrl-F10 releases it)" : "TESSERAL");
+  UpdateTitle();
+}
+
+void SdlHost::UpdateTitle() {
+  std::string title = "TESSERAL";
+  if (!notice_.empty()) {
+    title += " (" + notice_ + ")";
+  } else if (kit_.Captured()) {
+    title += " (pointer captured: Ctrl-F10 releases it)";
+  }
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void SdlHost::Screenshot() {
@@ -440,13 +487,20 @@ void SdlHost::Screenshot() {
     const fs::path where = fs::absolute(name, ignored);
     if (WritePng(where, CaptureScreen(Vga()), error)) {
       std::cerr << "tesseral-demo: screenshot written to " << where.string() << '\n';
+      notice_ = std::string("screenshot ") + name + " written";
     } else {
       std::cerr << "tesseral-demo: the screenshot could not be written: " << error << '\n';
+      notice_ = "no screenshot written: see standard error";
     }
+    noticeUntil_ = kit_.Frames() + kNoticeFrames;
+    UpdateTitle();
     return;
   }
   std::cerr << "tesseral-demo: no screenshot written: tesseral-001.png to tesseral-999.png "
                "all exist in this folder\n";
+  notice_ = "no screenshot written: see standard error";
+  noticeUntil_ = kit_.Frames() + kNoticeFrames;
+  UpdateTitle();
 }
 
 }  // namespace tesseral::hosts

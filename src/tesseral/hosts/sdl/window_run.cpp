@@ -47,11 +47,19 @@ int RunInWindow(const Program& program, const WindowOptions& options, std::ostre
   std::unique_ptr<SdlHost> host;
   try {
     host = std::make_unique<SdlHost>(options);
+  } catch (const DisplayUnsupported& e) {
+    err << name << ": the window cannot be opened: " << e.what() << ".\n";
+    if (!options.noDisplayHint.empty()) err << options.noDisplayHint << '\n';
+    return kRefused;
   } catch (const WindowUnavailable& e) {
     err << name << ": no display is available for a window (SDL: " << e.what() << ").\n";
     if (!options.noDisplayHint.empty()) err << options.noDisplayHint << '\n';
     return kRefused;
   }
+  // Once, at the start: the keys the window keeps for itself.
+  err << name
+      << ": the window's own keys: Alt-Enter full screen, Ctrl-F10 captures the pointer "
+         "(and releases it), PrintScreen or Ctrl-F5 a screenshot\n";
 
   std::optional<SessionRecorder> recorder;
   if (file.IsOpen()) {
