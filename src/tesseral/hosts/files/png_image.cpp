@@ -44,6 +44,19 @@ struct RowSource {
   const PlaneViews* planes = nullptr;
   const IndexedImage* image = nullptr;
 
+  // Whether row y (> 0) of the planes is row y - 1's, so that its packing is the same.
+  bool SameAsRowAbove(int y) const {
+    if (planes == nullptr) return false;
+    const std::size_t at = static_cast<std::size_t>(y) * platform::kBytesPerRow;
+    for (const platform::VgaAdapter::Plane* plane : *planes) {
+      if (std::memcmp(plane->data() + at, plane->data() + at - platform::kBytesPerRow,
+                      platform::kBytesPerRow) != 0) {
+        return false;
+      }
+    }
+    return true;
+  }
+
   void Pack(int y, std::uint8_t* out) const {
     if (planes != nullptr) {
       const std::size_t at = static_cast<std::size_t>(y) * platform::kBytesPerRow;
@@ -187,6 +200,13 @@ class ScreenDeflater {
       for (std::size_t i = 0; i < n;) {
         const std::uint8_t byte = row[i];
         std::size_t run = 1;
+        const std::uint64_t eight = 0x0101010101010101ull * byte;
+        while (i + run + 8 <= n) {  // eight bytes at a time while they all match
+          std::uint64_t word = 0;
+          std::memcpy(&word, row + i + run, sizeof word);
+          if (word != eight) break;
+          run += 8;
+        }
         while (i + run < n && row[i + run] == byte) ++run;
         Literal(byte);
         std::size_t rest = run - 1;
@@ -311,7 +331,11 @@ bool Encode(int width, int height, const RowSource& source, std::vector<std::uin
     for (int y = 0; y < height; ++y) {
       std::uint8_t* const row = scratch.rows.data() + rowBytes * static_cast<std::size_t>(y);
       row[0] = 0;  // filter type none
-      source.Pack(y, row + 1);
+      if (y > 0 && source.SameAsRowAbove(y)) {
+        std::memcpy(row + 1, row + 1 - rowBytes, rowBytes - 1);
+      } else {
+        source.Pack(y, row + 1);
+      }
     }
     static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     bytes.assign(kSignature, kSignature + sizeof kSignature);
