@@ -1,12 +1,14 @@
 // pointer_latency: how long a desktop pointer move takes to show as the drawn cursor in a
 // TESSERAL window, read back from the X server.
 //
-//   pointer_latency WID SCALE ROUNDS
+//   pointer_latency WID SCALE ROUNDS [PAUSE_MS]
 //
 // Each round warps the pointer onto a frame pixel of the launch screen's black background
 // and times until the window shows the arrow's white inner pixel beside it. Interleaved, the
 // time of one read of that pixel is measured as the baseline: the resolution of the
 // measurement. Prints the median and the worst of both, in milliseconds and display frames.
+// The rounds are 50 to 78 ms apart, or PAUSE_MS apart (more than a second: the window has
+// gone idle before each move).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -44,13 +46,14 @@ void Report(const char* what, std::vector<double> ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: pointer_latency WID SCALE ROUNDS\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: pointer_latency WID SCALE ROUNDS [PAUSE_MS]\n");
     return 2;
   }
   const Window window = std::strtoul(argv[1], nullptr, 0);
   const int scale = std::atoi(argv[2]);
   const int rounds = std::atoi(argv[3]);
+  const int pauseMs = argc == 5 ? std::atoi(argv[4]) : 0;
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr || scale < 1 || rounds < 1) return 2;
 
@@ -77,9 +80,11 @@ int main(int argc, char** argv) {
       }
     }
     latency.push_back(Ms(Clock::now() - moved));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50 + 7 * (round % 5)));
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(pauseMs > 0 ? pauseMs + 7 * (round % 5) : 50 + 7 * (round % 5)));
   }
-  std::printf("Pointer move to drawn cursor in the window (scale %d), %d rounds:\n", scale, rounds);
+  std::printf("Pointer move to drawn cursor in the window (scale %d), %d rounds%s:\n", scale,
+              rounds, pauseMs > 0 ? ", each after the window went idle" : "");
   Report("pointer moved -> cursor shown:", latency);
   Report("one read of the pixel (baseline):", baseline);
   XCloseDisplay(display);

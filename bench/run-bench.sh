@@ -3,20 +3,24 @@
 #   1. tesseral_bench, pinned to one core when taskset exists: every figure a ratio to its
 #      baseline measured in the same run, or a multiple of real time;
 #   2. the processor time of the idle demo in a window over 10 seconds, as a percentage of
-#      one core, under a private Xvfb.
+#      one core, under a private Xvfb, and as a ratio to SLEEP_LOOP (a loop that only sleeps
+#      to each 60 Hz deadline) run beside it: the median of five 2-second pairs.
 # Prints one table of the figures with their goals.
 #
-#   bench/run-bench.sh DEMO TESSERAL_BENCH     (make bench)
+#   bench/run-bench.sh DEMO TESSERAL_BENCH SLEEP_LOOP     (make bench)
 set -u
 demo=$1
 suite=$2
+sleep_loop=${3:-}
 seconds=10
 
 work=$(mktemp -d)
 xvfb_pid=""
 demo_pid=""
+loop_pid=""
 cleanup() {
   [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
+  [ -n "$loop_pid" ] && kill "$loop_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -34,6 +38,7 @@ fi
   { cat "$work/suite.err" >&2; echo "run-bench: $suite failed" >&2; exit 1; }
 
 idle="(not measured: Xvfb or xdotool missing)"
+idle_ratio="(not measured)"
 if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1; then
   # Processor time of a process (all its threads) in nanoseconds, from the scheduler's
   # counts; where they are missing, from user + system time in clock ticks.
@@ -57,6 +62,21 @@ if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1; then
     after=$(cpu_ticks "$demo_pid")
     idle=$(awk -v t="$((after - before))" -v hz="$hz" -v s="$seconds" \
       'BEGIN { printf "%.2f %% of one core", 100 * t / hz / s }')
+    if [ -n "$sleep_loop" ]; then
+      "$sleep_loop" &
+      loop_pid=$!
+      sleep 0.5
+      ratios=""
+      for _ in 1 2 3 4 5; do
+        d0=$(cpu_ticks "$demo_pid"); l0=$(cpu_ticks "$loop_pid")
+        sleep 2
+        d1=$(cpu_ticks "$demo_pid"); l1=$(cpu_ticks "$loop_pid")
+        ratios="$ratios $(awk -v d="$((d1 - d0))" -v l="$((l1 - l0))" \
+          'BEGIN { printf "%.3f", (l > 0 ? d / l : 0) }')"
+      done
+      idle_ratio=$(echo "$ratios" | tr ' ' '\n' | sed '/^$/d' | sort -g | awk '
+        { r[NR] = $1 } END { printf "%.2fx (%.2f..%.2f)", r[3], r[2], r[4] }')
+    fi
   else
     idle="(not measured: the demo's window did not appear)"
   fi
@@ -66,3 +86,4 @@ echo "Benchmarks (${pin[*]:-not pinned}); each ratio is the median of pairs meas
 echo "alternately in one run, with the middle half of the pairs' ratios in brackets."
 sed -n '/^| figure/,$p' "$work/suite.txt"
 echo "| idle window (launch screen, scale 2, Xvfb), ${seconds} s | $idle | <= 0.3 % |"
+echo "| idle window / a bare 60 Hz deadline-sleep loop beside it | $idle_ratio | <= 0.5x |"

@@ -32,3 +32,5 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^TESSERAL$' | he
 [ -n "$window" ] || { echo "run-latency: the demo's window did not appear" >&2; exit 1; }
 sleep 1  # past the start-up
 "$latency" "$window" 1 60
+# The same from an idle window: each move more than a second after the last.
+"$latency" "$window" 1 12 1500

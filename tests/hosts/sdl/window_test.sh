@@ -456,6 +456,34 @@ case "${case_name%-wm}" in
     expect_clean_exit
     expect_recording_complete
     ;;
+  idle)
+    # A window left idle sleeps through several retraces at a time; a key and a click that
+    # come then show within the latency of a window that is busy (about two frames; half a
+    # second here, for a loaded machine), and the retraces it slept through were all run.
+    start_x
+    start_demo --scale 1 --record session.txt
+    expect_pixels "${launch_screen_pixels[@]}"
+    xdotool windowfocus --sync "$window"
+    sleep 2
+    xdotool keydown Shift_L
+    "$probe" --timeout 0.5 expect "$window" 1 11 460 10 ||
+      fail "Shift held after the window idled did not show within half a second"
+    xdotool keyup Shift_L
+    expect_pixels 11 460 0
+    sleep 2
+    click_at 569 9
+    "$probe" --timeout 0.5 expect "$window" 1 303 53 8 8 103 11 ||
+      fail "a click on About after the window idled did not open it within half a second"
+    keys Escape
+    expect_pixels 303 53 0
+    sleep 2
+    "$probe" close "$window"
+    expect_clean_exit
+    expect_recording_complete
+    # The recording's waits add up to the retraces run: about sixty a second of the session.
+    frames=$(awk '$1 == "wait" {s += $2} END {print s}' session.txt)
+    [ "$frames" -ge 360 ] || fail "only $frames retraces were run in a session of 6 s and more"
+    ;;
   burst)
     # 400 clicks sent at once onto the blue cell, then Shift held and keys typed: the clicks
     # that stay reach the program in pairs, the background turns blue, and what came after

@@ -5,8 +5,10 @@
 
 #include <poll.h>
 
+#include <chrono>
 #include <csetjmp>
 #include <cstdio>
+#include <thread>
 
 namespace tesseral::hosts {
 
@@ -118,6 +120,23 @@ bool DisplayWatch::Quiet() const {
   return poll(&connection, 1, 0) == 0;
 }
 
+void DisplayWatch::WaitForInput(std::chrono::steady_clock::time_point deadline) const {
+  using std::chrono::steady_clock;
+  if (watched == nullptr || connectionLost) {
+    std::this_thread::sleep_until(deadline);
+    return;
+  }
+  XFlush(watched);  // what was asked goes out before the host sleeps on the answers
+  if (XEventsQueued(watched, QueuedAlready) != 0) return;
+  pollfd connection{ConnectionNumber(watched), POLLIN, 0};
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now());
+    if (left.count() <= 0) return;
+    const int got = poll(&connection, 1, static_cast<int>(left.count()));
+    if (got != 0) return;  // something to read, or a signal, or the connection in trouble
+  }
+}
+
 void DisplayWatch::Settle() {
   if (watched != nullptr && !connectionLost) XSync(watched, False);
 }
@@ -138,6 +157,9 @@ bool DisplayWatch::Lost() const {
 }
 bool DisplayWatch::Quiet() const {
   return false;
+}
+void DisplayWatch::WaitForInput(std::chrono::steady_clock::time_point deadline) const {
+  std::this_thread::sleep_until(deadline);
 }
 void DisplayWatch::Settle() {}
 

@@ -5,6 +5,8 @@
 // next retrace. Other X errors are reported on standard error and otherwise ignored.
 #pragma once
 
+#include <chrono>
+
 struct SDL_Window;
 union SDL_Event;
 
@@ -32,6 +34,10 @@ class DisplayWatch {
   // Nothing from the display waits to be read: no event queued in Xlib and none on the
   // connection. Without an X11 display to look at, never quiet.
   bool Quiet() const;
+  // Sleeps until `deadline` on the steady clock, or until the display has something to read
+  // (or a signal comes), whichever is first. Without an X11 display to watch, sleeps to the
+  // deadline.
+  void WaitForInput(std::chrono::steady_clock::time_point deadline) const;
   // Waits for the answers to everything asked so far, so that their errors reach the watch
   // (SDL_Quit puts Xlib's own handler back before it closes the connection).
   void Settle();

@@ -39,6 +39,13 @@ constexpr int kMaxScale = 16;
 // read, and at least every kPumpEvery retraces for SDL's own timers.
 constexpr int kBusyFrames = 60;
 constexpr std::uint64_t kPumpEvery = 30;
+// Idle (quiet for kBusyFrames, nothing to present, nothing queued), the host sleeps through
+// this many retraces at once, woken early by the display's input or a signal, and then runs
+// the retraces that fell due in one burst: the program sees every retrace as before, and the
+// process wakes a few times a second instead of sixty. Input that wakes it is pumped at the
+// first retrace due after it, as when it slept frame by frame; a change the program makes on
+// its own after a quiet second shows at most this many retraces late.
+constexpr int kIdleRetraces = 8;
 
 // How long the title says what just happened (a screenshot), and how long after Alt-Enter
 // the window's new size may take to come.
@@ -88,6 +95,7 @@ void PreferRealDisplays() {
 
 SdlHost::SdlHost(const WindowOptions& options)
     : kit_(*this, ArgbPalette(), options.hotSpot), hotSpot_(options.hotSpot) {
+  kit_.SetCatchUp(kIdleRetraces + 1);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The end signals are this host's own (EndSignals), with SIGHUP among them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -196,9 +204,20 @@ void SdlHost::WaitRetrace() {
   const std::uint64_t frame = kit_.BeginRetrace();
   if (closedAt_ != 0) throw platform::HostClosed();
   Present();
-  SleepUntil(kit_.NextRetraceDue());
-  if (busyFrames_ > 0 || frame % kPumpEvery == 0 || !watch_->Quiet() ||
-      SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+  const FramePacer::Clock::time_point due = kit_.NextRetraceDue();
+  // A retrace that fell due while the host slept through several runs at once: the input
+  // that woke it belongs to the first retrace due after it.
+  bool slept = due <= sleptUntil_;
+  if (!slept && busyFrames_ == 0 && !repaint_ && !Input().Pending() && watch_->Quiet() &&
+      SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
+    watch_->WaitForInput(due + std::chrono::duration_cast<FramePacer::Clock::duration>(
+                                   FramePacer::Frame(kIdleRetraces - 1)));
+    sleptUntil_ = FramePacer::Clock::now();
+    slept = due <= sleptUntil_;
+  }
+  if (!slept) SleepUntil(due);
+  if (!slept && (busyFrames_ > 0 || frame % kPumpEvery == 0 || !watch_->Quiet() ||
+                 SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE)) {
     PumpEvents();
   }
   if (busyFrames_ > 0) --busyFrames_;

@@ -110,6 +110,8 @@ class SdlHost : public platform::PcMachine {
   bool repaint_ = true;  // the window needs painting even if the frame did not change
   SessionRecorder* recorder_ = nullptr;
   int busyFrames_ = 0;  // retraces left that pump events whatever the display has
+  // Where an idle sleep through several retraces ended; the retraces due before it run at once.
+  FramePacer::Clock::time_point sleptUntil_{};
   std::uint64_t closedAt_ = 0;
   bool closing_ = false;
   // Full screen as the desktop gives it, or by the window's own size and place where the

@@ -86,6 +86,8 @@ class WindowHostKit {
   std::uint64_t Frames() const { return frames_; }
   // When the next retrace is due: 1/60 s after the last, without drift.
   FramePacer::Clock::time_point NextRetraceDue();
+  // Retraces the host may sleep through and then run at once (FramePacer::SetCatchUp).
+  void SetCatchUp(int frames) { pacer_.SetCatchUp(frames); }
   // Hands this retrace's input to the machine, the cursor aimed first: once a retrace.
   // Returns the window position the pointer is to be moved to, when the program moved the
   // cursor itself.

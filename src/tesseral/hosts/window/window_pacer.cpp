@@ -6,7 +6,7 @@ FramePacer::Clock::time_point FramePacer::Next(Clock::time_point now) {
   ++frames_;
   const Clock::time_point next =
       start_ + std::chrono::duration_cast<Clock::duration>(Frame(frames_));
-  if (next + Frame(1) < now) {
+  if (next + Frame(catchUp_) < now) {
     start_ = now;
     frames_ = 0;
     return now;

@@ -15,13 +15,17 @@ class FramePacer {
   explicit FramePacer(Clock::time_point start) : start_(start) {}
 
   // When the next frame starts, counted from the start without drift. A host that fell more
-  // than a frame behind (a slow draw, a suspended process) is not hurried to catch up: the
-  // count starts afresh from `now`.
+  // than the catch-up behind (a slow draw, a suspended process) is not hurried to catch up:
+  // the count starts afresh from `now`.
   Clock::time_point Next(Clock::time_point now);
+  // Frames a host may fall behind and still have them due at once, to run them in a burst
+  // (a host that slept through several on purpose); 1 unless set.
+  void SetCatchUp(int frames) { catchUp_ = frames < 1 ? 1 : frames; }
 
  private:
   Clock::time_point start_;
   std::int64_t frames_ = 0;
+  int catchUp_ = 1;
 };
 
 }  // namespace tesseral::hosts
