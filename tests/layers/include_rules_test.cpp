@@ -42,6 +42,10 @@ const std::vector<HostFolder>& HostFolders() {
       {"hosts/window", {"hosts/common"}, true},
       {"hosts/sdl", {"hosts/common", "hosts/files", "hosts/window"}, false},
       {"hosts/browser", {"hosts/common", "hosts/window"}, false},
+      {"hosts/app",
+       {"hosts/common", "hosts/files", "hosts/headless", "hosts/window", "hosts/sdl",
+        "hosts/browser"},
+       false},
   };
   return folders;
 }
@@ -59,6 +63,8 @@ const HostFolder* HostFolderNamed(std::string_view name) {
 // header).
 std::optional<std::string> UnitOf(std::string_view path) {
   if (path == "tesseral/tesseral.h") return std::string(path);
+  // The application's front door is the app host folder's, though it lies beside tesseral.h.
+  if (path == "tesseral/app.h") return std::string("hosts/app");
   if (path.starts_with("tesseral/hosts/")) path.remove_prefix(9);
   const auto firstTwo = [&]() -> std::optional<std::string> {
     const std::size_t first = path.find('/');

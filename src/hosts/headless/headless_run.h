@@ -23,7 +23,7 @@ struct HeadlessOptions {
   std::string scriptPath = "-";  // "-" for standard input; names the script in messages
   // Where screenshots go. Created, with its parents, when the first one is written.
   std::filesystem::path outDir = ".";
-  std::filesystem::path gifPath;          // the recording; none when empty
+  std::filesystem::path gifPath{};        // the recording; none when empty
   HotSpotProbe hotSpot = ToolkitHotSpot;  // for goto
 };
 

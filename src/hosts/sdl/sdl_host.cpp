@@ -82,7 +82,11 @@ void PreferRealDisplays() {
 }  // namespace
 
 SdlHost::SdlHost(const WindowOptions& options)
-    : converter_(ArgbPalette()), hotSpot_(options.hotSpot), pacer_(FramePacer::Clock::now()) {
+    : converter_(ArgbPalette()),
+      hotSpot_(options.hotSpot),
+      pacer_(FramePacer::Clock::now()),
+      name_(options.programName),
+      title_(options.title) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The end signals are this host's own (EndSignals), with SIGHUP among them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -102,7 +106,7 @@ SdlHost::SdlHost(const WindowOptions& options)
   if (scale <= 0) {
     scale = knowsDesktop ? fits : 1;
   } else if (scale > fits && !options.fullscreen) {
-    std::cerr << "tesseral-demo: a window at --scale " << scale << " does not fit the desktop ("
+    std::cerr << name_ << ": a window at --scale " << scale << " does not fit the desktop ("
               << usable.w << "x" << usable.h << "); using --scale " << fits << '\n';
     scale = fits;
   }
@@ -112,7 +116,7 @@ SdlHost::SdlHost(const WindowOptions& options)
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     fullscreen_ = FullScreen::kDesktop;
   }
-  window_ = SDL_CreateWindow("TESSERAL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenWidth * scale, kScreenHeight * scale, flags);
   if (window_ != nullptr) {
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -381,7 +385,7 @@ void SdlHost::EnterFullscreen() {
   SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
   SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
   if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-    std::cerr << "tesseral-demo: full screen is not available: " << SDL_GetError() << '\n';
+    std::cerr << name_ << ": full screen is not available: " << SDL_GetError() << '\n';
     return;
   }
   fullscreen_ = FullScreen::kDesktop;
@@ -402,7 +406,7 @@ void SdlHost::ConfirmFullscreen() {
   fullscreen_ = FullScreen::kOwn;
   if (CoversDisplay(display.w, display.h)) return;
   LeaveFullscreen();
-  std::cerr << "tesseral-demo: full screen is not available: the desktop did not let the "
+  std::cerr << name_ << ": full screen is not available: the desktop did not let the "
                "window cover its "
             << display.w << "x" << display.h << " screen; it stays a window\n";
 }
@@ -433,12 +437,13 @@ void SdlHost::LeaveFullscreen() {
 void SdlHost::ToggleCapture() {
   const bool capture = !input_.Captured();
   if (SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE) != 0) {
-    std::cerr << "tesseral-demo: the pointer cannot be captured: " << SDL_GetError() << '\n';
+    std::cerr << name_ << ": the pointer cannot be captured: " << SDL_GetError() << '\n';
     return;
   }
   input_.SetCaptured(capture);
-  SDL_SetWindowTitle(window_,
-                     capture ? "TESSERAL (pointer captured: Ctrl-F10 releases it)" : "TESSERAL");
+  const std::string title =
+      capture ? title_ + " (pointer captured: Ctrl-F10 releases it)" : title_;
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void SdlHost::Screenshot() {
@@ -451,13 +456,13 @@ void SdlHost::Screenshot() {
     std::string error;
     const fs::path where = fs::absolute(name, ignored);
     if (WritePng(where, CaptureScreen(Vga()), error)) {
-      std::cerr << "tesseral-demo: screenshot written to " << where.string() << '\n';
+      std::cerr << name_ << ": screenshot written to " << where.string() << '\n';
     } else {
-      std::cerr << "tesseral-demo: the screenshot could not be written: " << error << '\n';
+      std::cerr << name_ << ": the screenshot could not be written: " << error << '\n';
     }
     return;
   }
-  std::cerr << "tesseral-demo: no screenshot written: tesseral-001.png to tesseral-999.png "
+  std::cerr << name_ << ": no screenshot written: tesseral-001.png to tesseral-999.png "
                "all exist in this folder\n";
 }
 

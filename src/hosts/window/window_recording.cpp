@@ -93,9 +93,10 @@ std::optional<std::string> ScriptKeyCommand(platform::KeyStroke key) {
   return std::nullopt;
 }
 
-SessionRecorder::SessionRecorder(std::ostream& out) : out_(out) {
+SessionRecorder::SessionRecorder(std::ostream& out, std::string_view program) : out_(out) {
   out_ << "# A TESSERAL session recorded in a window; replay it with\n"
-          "#   tesseral-demo --script FILE\n";
+          "#   "
+       << program << " --script FILE\n";
   out_.flush();
 }
 

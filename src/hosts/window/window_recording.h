@@ -14,6 +14,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "tesseral/platform/input_queue.h"
 #include "tesseral/platform/keyboard.h"
@@ -31,7 +32,8 @@ std::optional<std::string> ScriptKeyCommand(platform::KeyStroke key);
 class SessionRecorder : public platform::InputListener {
  public:
   // Writes to `out`, which must outlive the recorder; each line is flushed as it is written.
-  explicit SessionRecorder(std::ostream& out);
+  // The first lines say how `program` replays the session.
+  explicit SessionRecorder(std::ostream& out, std::string_view program = "tesseral-demo");
 
   void Motion(std::uint64_t frame, int dx, int dy) override;
   void Button(std::uint64_t frame, platform::MouseButton button, bool down) override;
