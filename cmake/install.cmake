@@ -10,22 +10,47 @@ install(TARGETS tesseral EXPORT tesseralTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The application's front door (app.h) needs the hosts: it comes with them.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/tesseral/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral
-  FILES_MATCHING PATTERN "*.h")
+  FILES_MATCHING PATTERN "*.h" PATTERN "app.h" EXCLUDE)
 install(EXPORT tesseralTargets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
+
+# Under Emscripten: the browser host and the application's frame on the parts it uses, the
+# page's template and tesseral_add_web_page.
+if(EMSCRIPTEN)
+  install(TARGETS tesseral_host_common tesseral_window EXPORT tesseralHostTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(EXPORT tesseralHostTargets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
+  install(TARGETS tesseral_browser_keys tesseral_browser_host tesseral_app
+    EXPORT tesseralBrowserTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(EXPORT tesseralBrowserTargets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
+  foreach(folder IN ITEMS common window browser)
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/hosts/${folder}/
+      DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral/hosts/${folder}
+      FILES_MATCHING PATTERN "*.h")
+  endforeach()
+  install(FILES ${PROJECT_SOURCE_DIR}/src/tesseral/app.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral)
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/tesseral_web_page.cmake
+    ${PROJECT_SOURCE_DIR}/src/hosts/browser/page/index.html.in
+    DESTINATION ${TESSERAL_CMAKE_DIR})
+endif()
 
 # The hosts, in three export sets by what a consumer then needs: nothing but the standard
 # library (the common parts, the in-memory host, the window parts), libpng and giflib (files,
-# headless), and SDL2 besides (the window).
-if(TESSERAL_BUILD_HOSTS)
+# headless, the command line), and SDL2 besides (the window, the application's frame).
+if(TESSERAL_BUILD_HOSTS AND NOT EMSCRIPTEN)
   foreach(set IN ITEMS Host Headless Window)
     if(set STREQUAL "Host")
       set(targets tesseral_host_common tesseral_memory_host tesseral_window)
     elseif(set STREQUAL "Headless")
-      set(targets tesseral_host_files tesseral_headless_host)
+      set(targets tesseral_host_files tesseral_headless_host tesseral_command_line)
     else()
-      set(targets tesseral_sdl_host)
+      set(targets tesseral_sdl_host tesseral_app)
     endif()
     install(TARGETS ${targets} EXPORT tesseral${set}Targets
       ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -37,6 +62,10 @@ if(TESSERAL_BUILD_HOSTS)
       DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral/hosts/${folder}
       FILES_MATCHING PATTERN "*.h")
   endforeach()
+  install(FILES ${PROJECT_SOURCE_DIR}/src/tesseral/app.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral)
+  install(FILES ${PROJECT_SOURCE_DIR}/src/hosts/app/command_line.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral/hosts/app)
 endif()
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/tesseralConfig.cmake.in
@@ -72,7 +101,7 @@ endfunction()
 
 tesseral_pkg_config(tesseral
   "Mouse-driven user interfaces on a 640x480 16-colour planar screen (C++20)" "" "-ltesseral")
-if(TESSERAL_BUILD_HOSTS)
+if(TESSERAL_BUILD_HOSTS AND NOT EMSCRIPTEN)
   # Each requires the packages beneath it, so that pkg-config puts the libraries in the order
   # a static link needs.
   tesseral_pkg_config(tesseral-host-common "What the TESSERAL hosts share" "tesseral"
@@ -86,4 +115,10 @@ if(TESSERAL_BUILD_HOSTS)
     "-ltesseral_window")
   tesseral_pkg_config(tesseral-window "The TESSERAL window host: a program in an SDL2 window"
     "tesseral-window-parts tesseral-host-files sdl2 x11" "-ltesseral_sdl_host")
+  tesseral_pkg_config(tesseral-command-line
+    "The command line of every TESSERAL program, the window opened by the caller"
+    "tesseral-headless" "-ltesseral_command_line")
+  tesseral_pkg_config(tesseral-app
+    "A TESSERAL program's command line: a window, a script, the options of every program"
+    "tesseral-command-line tesseral-window" "-ltesseral_app")
 endif()

@@ -2,7 +2,7 @@
 # runs every program of CONSUMERS against it, once with find_package and once with
 # pkg-config; then builds the project from SOURCE_DIR as a subproject of SUBPROJECT. Any step
 # that fails stops the script with the step's output. A program whose folder holds
-# <name>.script uses the hosts: it is linked with their pkg-config packages too and runs
+# <name>.script uses the hosts: it is linked with tesseral-app too and runs
 # headless with that script (whose expect lines must hold), in a folder of its own.
 
 function(run what)
@@ -23,8 +23,9 @@ run("install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${installed})
 # Installed in one place and used from another: nothing may remember the first.
 file(RENAME ${installed} ${prefix})
 
-foreach(header tesseral/tesseral.h tesseral/widgets/menus.h tesseral/core/toolkit.h
-    tesseral/hosts/headless/headless_run.h tesseral/hosts/sdl/window_run.h)
+foreach(header tesseral/tesseral.h tesseral/app.h tesseral/widgets/menus.h
+    tesseral/core/toolkit.h tesseral/hosts/headless/headless_run.h
+    tesseral/hosts/sdl/window_run.h)
   if(NOT EXISTS ${prefix}/include/${header})
     message(FATAL_ERROR "not installed: include/${header}")
   endif()
@@ -44,7 +45,7 @@ foreach(consumer IN LISTS CONSUMERS)
   set(packages tesseral)
   set(args "")
   if(EXISTS ${consumer}/${name}.script)
-    set(packages tesseral-headless tesseral-window tesseral)
+    set(packages tesseral-app tesseral)
     set(args --script ${consumer}/${name}.script)
   endif()
 

@@ -43,5 +43,12 @@ bool LastPointer(double& x, double& y);
 // program and the host worked between them (Module.retraces, Module.busyMs; the first
 // frame's time after navigation is Module.firstFrameAt).
 void Publish(double retraces, double busyMs);
+// The page's title, as UTF-8.
+void SetTitle(std::string_view utf8);
+// Tells the page that a run of the program starts (Module.tesseralRunning).
+void RunStarted();
+// Tells the page that the run ended and waits, the program's stack unwound to the browser,
+// until the page asks for the next run (the promise of Module.tesseralEnded settles).
+void AwaitNextRun();
 
 }  // namespace tesseral::hosts::page
