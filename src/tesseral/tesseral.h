@@ -9,6 +9,7 @@
 #include "tesseral/platform/pc_machine.h"
 // The context that owns all toolkit state, and the 16-bit arithmetic of its values.
 #include "tesseral/core/toolkit.h"
+#include "tesseral/core/types.h"
 #include "tesseral/core/wrap16.h"
 // Drawing: pixels and the screen, lines and boxes, bevels and schemes, ellipses, saved areas.
 #include "tesseral/gfx/bevels.h"
@@ -23,18 +24,25 @@
 #include "tesseral/mouse/cursor.h"
 #include "tesseral/mouse/cursor_hidden.h"
 #include "tesseral/mouse/mouse_driver_calls.h"
+#include "tesseral/mouse/poll_hook.h"
 // Buttons: the table of clickable slots, hit testing, and their looks.
 #include "tesseral/buttons/button_looks.h"
 #include "tesseral/buttons/button_table.h"
-// Widgets: Btns records and input, key codes, menus and their loops, pictures, cursor shapes,
-// the text box, message boxes and the selection list.
+// Widgets: Btns records and input, the records the widgets use and taking free ones, key
+// codes, menus and their loops, pictures, cursor shapes, the text box, message boxes, the
+// selection list, forms and their controls, the program's event loop.
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/choose_list.h"
 #include "tesseral/widgets/drop_down.h"
+#include "tesseral/widgets/event_loop.h"
+#include "tesseral/widgets/form.h"
 #include "tesseral/widgets/key_codes.h"
 #include "tesseral/widgets/menu_bar.h"
 #include "tesseral/widgets/menus.h"
 #include "tesseral/widgets/message_box.h"
 #include "tesseral/widgets/mouse_shapes.h"
 #include "tesseral/widgets/pictures.h"
+#include "tesseral/widgets/records.h"
 #include "tesseral/widgets/text_box.h"
+// The typed face: the operations above with named colours, rectangles and bool.
+#include "tesseral/widgets/typed.h"

@@ -8,6 +8,9 @@ Toolkit* current = nullptr;
 }  // namespace
 
 Toolkit::Toolkit(platform::Host& h) : host(h), display(h.Display()), previous_(current) {
+  if (host.CurrentDisplayMode() == platform::DisplayMode::kText) {
+    host.SetDisplayMode(platform::DisplayMode::kGraphics640x480);
+  }
   current = this;
 }
 

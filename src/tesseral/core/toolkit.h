@@ -12,12 +12,15 @@
 #include "tesseral/state/button_slots.h"
 #include "tesseral/state/cursor_state.h"
 #include "tesseral/state/drawing_state.h"
+#include "tesseral/state/poll_state.h"
 #include "tesseral/state/widget_state.h"
 
 namespace tesseral {
 
 class Toolkit {
  public:
+  // Starts the 640x480 graphics mode on a host still in text mode (a host already in it is
+  // left as it is), so that a program draws on a screen that every host shows.
   explicit Toolkit(platform::Host& host);
   ~Toolkit();
   Toolkit(const Toolkit&) = delete;
@@ -28,6 +31,7 @@ class Toolkit {
 
   DrawingState drawing;   // frame buffer background and bevel colours
   CursorState cursor;     // the software cursor
+  PollState polling;      // the program's poll hook, the retrace count
   ButtonTable buttons{};  // the clickable slots
   WidgetState widgets;    // Btns and the variables all screens share
 

@@ -1,10 +1,12 @@
 #include "tesseral/mouse/cursor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "tesseral/core/toolkit.h"
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/mouse/mouse_driver_calls.h"
+#include "tesseral/mouse/poll_hook.h"
 
 namespace tesseral {
 
@@ -29,6 +31,22 @@ void Park() {
 // other means that would overrun them is drawn and restored as no pixels at all.
 bool Fits(const CursorState& c) {
   return c.width >= 0 && c.height >= 0 && c.width * c.height <= kCursorBufferSize;
+}
+
+// Calls the program's hook, once: the polls of a dialog the hook opens do not call it again.
+// The hook is called from a copy, so that it may set another one.
+void RunPollHook() {
+  PollState& p = Current().polling;
+  if (!p.hook || p.inHook) return;
+  struct Running {
+    PollState& p;
+    explicit Running(PollState& state) : p(state) { p.inHook = true; }
+    ~Running() { p.inHook = false; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+  } running(p);
+  const PollHook hook = p.hook;
+  hook();
 }
 
 }  // namespace
@@ -115,6 +133,7 @@ std::int16_t PollMouse(std::int16_t& x, std::int16_t& y, std::int16_t& left, std
     ShowCursor();
   }
   WaitRetrace();
+  RunPollHook();
   x = c.x;
   y = c.y;
   left = c.leftDown;
@@ -125,7 +144,19 @@ std::int16_t PollMouse(std::int16_t& x, std::int16_t& y, std::int16_t& left, std
 // The machine beneath may have no retrace bit to read: the host marks each retrace itself
 // and returns from WaitRetrace at its end, which keeps every poll at two display frames.
 void WaitRetrace() {
-  Current().host.WaitRetrace();
+  Toolkit& toolkit = Current();
+  ++toolkit.polling.retraces;
+  toolkit.host.WaitRetrace();
+}
+
+PollHook SetPollHook(PollHook hook) {
+  PollHook before = std::move(Current().polling.hook);
+  Current().polling.hook = std::move(hook);
+  return before;
+}
+
+std::uint64_t RetraceCount() {
+  return Current().polling.retraces;
 }
 
 }  // namespace tesseral

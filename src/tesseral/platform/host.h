@@ -35,6 +35,7 @@ class Host {
   virtual std::uint8_t ShiftState() = 0;
 
   virtual void SetDisplayMode(DisplayMode mode) = 0;
+  virtual DisplayMode CurrentDisplayMode() const = 0;
   // Prints a line on the text console.
   virtual void PrintLine(std::string_view line) = 0;
 

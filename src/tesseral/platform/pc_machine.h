@@ -18,6 +18,7 @@ class PcMachine : public Host {
   KeyboardBuffer& Keyboard() override { return keyboard_; }
   std::uint8_t ShiftState() override { return shiftState_; }
   void SetDisplayMode(DisplayMode mode) override { vga_.SetMode(mode); }
+  DisplayMode CurrentDisplayMode() const override { return vga_.Mode(); }
   // Keeps the line; hosts that have a real console print it too.
   void PrintLine(std::string_view line) override { console_.emplace_back(line); }
 

@@ -52,6 +52,13 @@ struct PictureDefinition {
   std::string letters;  // rows top to bottom, width x height colour letters
 };
 
+// Records taken by a menu, a form or the program (widgets/records.h).
+struct RecordClaim {
+  std::int16_t first = 0;
+  std::int16_t last = -1;
+  std::string owner;
+};
+
 struct WidgetState {
   std::array<BtnRec, kBtnRecords> Btns{};
   std::int16_t MouseX = 0;
@@ -65,6 +72,7 @@ struct WidgetState {
   std::int16_t CursorShape = 0;
   std::vector<MenuDefinition> ownMenus;
   std::vector<PictureDefinition> ownPictures;
+  std::vector<RecordClaim> claims;
 };
 
 }  // namespace tesseral

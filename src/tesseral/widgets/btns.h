@@ -11,6 +11,11 @@
 
 namespace tesseral {
 
+// What a widget leaves where it was when it closes: BackColor over its area (the text box,
+// the selection list) or ScreenBackground under its items (drop-down menus), as the toolkit's
+// reference has it, or the pixels it covered, saved when it opened (as message boxes do).
+enum class Underneath { kCleared, kRestored };
+
 // The widget layer's state of the current toolkit (Btns, MouseX, ..., CursorShape).
 WidgetState& Widgets();
 

@@ -7,6 +7,7 @@
 #include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/bevels.h"
 #include "tesseral/gfx/lines.h"
+#include "tesseral/gfx/screen_rect.h"
 #include "tesseral/mouse/cursor_hidden.h"
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/key_codes.h"
@@ -48,6 +49,10 @@ void AddButton(std::int16_t i, std::int16_t x1, std::int16_t y1, std::int16_t x2
 }  // namespace
 
 std::int16_t ChooseList(std::string_view name, std::int16_t initial) {
+  return ChooseList(name, initial, Underneath::kCleared);
+}
+
+std::int16_t ChooseList(std::string_view name, std::int16_t initial, Underneath underneath) {
   const std::int16_t h = MenuCatalogue(name);
   if (h == 0) return initial;  // entry 0 is no menu header
   WidgetState& w = Widgets();
@@ -60,6 +65,12 @@ std::int16_t ChooseList(std::string_view name, std::int16_t initial) {
   for (int i = first; i <= last; ++i) RegisterBtn(Wrap16(i), "radio");
   const std::int16_t fx1 = Wrap16(header.x1 - 4), fy1 = Wrap16(header.y1 - 2);
   const std::int16_t fx2 = Wrap16(header.x2 + 2), fy2 = Wrap16(header.y2 + 2);
+  const bool restore = underneath == Underneath::kRestored;
+  SavedRect covered;
+  if (restore) {
+    const CursorHidden hidden;
+    covered = SaveRect(fx1, fy1, fx2, fy2);
+  }
   {
     const CursorHidden hidden;
     FillRect(fx1, fy1, fx2, fy2, w.Btns[first].paramB);
@@ -95,13 +106,17 @@ std::int16_t ChooseList(std::string_view name, std::int16_t initial) {
     }
   }
 
-  {
+  if (!restore) {
     const CursorHidden hidden;
     FillRect(fx1, fy1, fx2, fy2, w.BackColor);
   }
   for (int i = first; i <= last; ++i) DeleteButton(Wrap16(i));
   DeleteButton(kOk);
   DeleteButton(kQuit);
+  if (restore) {
+    const CursorHidden hidden;
+    RestoreRect(covered);
+  }
   return result;
 }
 

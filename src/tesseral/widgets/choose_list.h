@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "tesseral/widgets/btns.h"
+
 namespace tesseral {
 
 // Shows the named menu's items with item number `initial` (1 = the first) selected and
@@ -20,5 +22,8 @@ namespace tesseral {
 // number outside the list starts with the nearest end of the list selected; a name outside
 // the catalogue shows nothing and returns `initial`. Expects the cursor shown.
 std::int16_t ChooseList(std::string_view name, std::int16_t initial);
+// The same; with Underneath::kRestored the frame's area is saved when the list opens and put
+// back when it closes, instead of being filled with BackColor.
+std::int16_t ChooseList(std::string_view name, std::int16_t initial, Underneath underneath);
 
 }  // namespace tesseral

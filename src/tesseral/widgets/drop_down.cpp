@@ -1,17 +1,53 @@
 #include "tesseral/widgets/drop_down.h"
 
+#include <algorithm>
+
 #include "tesseral/buttons/button_looks.h"
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/core/wrap16.h"
+#include "tesseral/mouse/cursor_hidden.h"
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/key_codes.h"
 #include "tesseral/widgets/menus.h"
 
 namespace tesseral {
 
+namespace {
+
+// The menu's area and its items' rectangles together, for a menu whose items reach outside
+// its area.
+SavedRect SaveMenuArea(std::int16_t h) {
+  const auto& btns = Widgets().Btns;
+  const BtnRec& header = btns[h];
+  int x1 = std::min(header.x1, header.x2), x2 = std::max(header.x1, header.x2);
+  int y1 = std::min(header.y1, header.y2), y2 = std::max(header.y1, header.y2);
+  for (int i = header.paramA; i <= header.paramB; ++i) {
+    const BtnRec& item = btns[static_cast<std::size_t>(i)];
+    x1 = std::min({x1, int{item.x1}, int{item.x2}});
+    x2 = std::max({x2, int{item.x1}, int{item.x2}});
+    y1 = std::min({y1, int{item.y1}, int{item.y2}});
+    y2 = std::max({y2, int{item.y1}, int{item.y2}});
+  }
+  const CursorHidden hidden;
+  return SaveRect(Wrap16(x1), Wrap16(y1), Wrap16(x2), Wrap16(y2));
+}
+
+}  // namespace
+
 DropDown RunDropDown(std::string_view name, OutsideClick outside) {
+  return RunDropDown(name, outside, Underneath::kCleared);
+}
+
+DropDown RunDropDown(std::string_view name, OutsideClick outside, Underneath underneath) {
   WidgetState& w = Widgets();
   DropDown menu;
+  if (underneath == Underneath::kRestored) {
+    // Built first without drawing, to know the area it will cover.
+    const std::int16_t built = MenuCatalogue(name);
+    if (built == 0) return menu;
+    menu.underneath = underneath;
+    menu.covered = SaveMenuArea(built);
+  }
   const std::int16_t h = MenuButtons(name);
   if (h == 0) return menu;
   menu.first = w.Btns[h].paramA;
@@ -52,6 +88,10 @@ DropDown RunDropDown(std::string_view name, OutsideClick outside) {
 
 void CloseDropDown(const DropDown& menu) {
   for (int i = menu.first; i <= menu.last; ++i) DeleteButton(Wrap16(i));
+  if (menu.underneath == Underneath::kRestored) {
+    const CursorHidden hidden;
+    RestoreRect(menu.covered);
+  }
 }
 
 }  // namespace tesseral

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "tesseral/gfx/screen_rect.h"
+#include "tesseral/widgets/btns.h"
+
 namespace tesseral {
 
 // How a click outside the menu's items is taken.
@@ -15,6 +18,8 @@ struct DropDown {
   std::int16_t first = 0;
   std::int16_t last = -1;
   std::int16_t chosen = 0;
+  Underneath underneath = Underneath::kCleared;
+  SavedRect covered;  // what the menu's area held, when it is to be put back
 };
 
 // Builds the named menu with MenuButtons, highlights its first item and waits for
@@ -23,7 +28,11 @@ struct DropDown {
 // registered and drawn, so the caller can act on the choice with the menu still shown. A name
 // outside the catalogue runs nothing and chooses nothing.
 DropDown RunDropDown(std::string_view name, OutsideClick outside);
-// Deletes the menu's items, which vanish into ScreenBackground.
+// The same; with Underneath::kRestored the menu's area is saved before the items are drawn,
+// and CloseDropDown puts it back.
+DropDown RunDropDown(std::string_view name, OutsideClick outside, Underneath underneath);
+// Deletes the menu's items, which vanish into ScreenBackground, or, for a menu run with
+// Underneath::kRestored, leave what its area held before it opened.
 void CloseDropDown(const DropDown& menu);
 
 }  // namespace tesseral

@@ -24,6 +24,11 @@ inline constexpr std::int16_t kAltC = -46;
 inline constexpr std::int16_t kAltM = -50;
 inline constexpr std::int16_t kAltX = -45;
 inline constexpr std::int16_t kAltF4 = -107;
+// The keys that forms act on as well.
+inline constexpr std::int16_t kBackspace = 8;
+inline constexpr std::int16_t kTab = 9;
+inline constexpr std::int16_t kShiftTab = -15;
+inline constexpr std::int16_t kDelete = -83;
 
 // The code of Alt with a letter key (either case), or 0 for a character that is no letter:
 // minus the scan code of the letter's key, whose three rows start at codes 16, 30 and 44.

@@ -3,6 +3,7 @@
 #include "tesseral/buttons/button_looks.h"
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/core/wrap16.h"
+#include "tesseral/widgets/bar_loop.h"
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/key_codes.h"
 #include "tesseral/widgets/menus.h"
@@ -19,115 +20,105 @@ std::int16_t ShortcutOf(const BtnRec& item) {
   return 0;
 }
 
-class MenuBar {
- public:
-  MenuBar(std::string_view name, const std::function<BarAction(std::int16_t)>& onActivate)
-      : name_(name), onActivate_(onActivate) {}
-
-  bool Open() {
-    const std::int16_t h = OpenMenu(name_);
-    if (h == 0) return false;
-    const BtnRec& header = Widgets().Btns[h];
-    first_ = header.paramA;
-    last_ = header.paramB;
-    return true;
-  }
-
-  void Run() {
-    WidgetState& w = Widgets();
-    while (true) {
-      std::int16_t chosen = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
-      const std::int16_t key = GetKey();
-      KeyChoice(key, chosen);
-      if (w.LeftBtn != 1) continue;
-      if (chosen != current_) {
-        Select(chosen);
-      } else if (!Activate()) {
-        return;
-      }
-    }
-  }
-
-  // The items vanish into the background; the rest of the bar stays painted.
-  void Close() const {
-    for (int i = first_; i <= last_; ++i) DeleteButton(Wrap16(i));
-  }
-
- private:
-  bool OnBar(int item) const { return item >= first_ && item <= last_; }
-
-  // What a key chooses; it sets the click flag where it acts.
-  void KeyChoice(std::int16_t key, std::int16_t& chosen) {
-    WidgetState& w = Widgets();
-    if (key == keys::kEnter) {
-      w.LeftBtn = 1;
-      chosen = current_;
-    } else if (key == keys::kRight) {
-      const int from = current_ == 0 ? last_ : current_;
-      chosen = Wrap16(from + 1 > last_ ? first_ : from + 1);
-      w.LeftBtn = 1;
-    } else if (key == keys::kLeft) {
-      const int from = current_ == 0 ? first_ : current_;
-      chosen = Wrap16(from - 1 < first_ ? last_ : from - 1);
-      w.LeftBtn = 1;
-    } else if (key == keys::kDown) {
-      if (current_ != first_) {
-        chosen = current_;
-        w.LeftBtn = 1;
-      }
-    } else if (key != 0) {
-      for (int i = first_; i <= last_; ++i) {
-        if (key != ShortcutOf(w.Btns[i])) continue;
-        PressButton(Wrap16(-current_));
-        chosen = Wrap16(i);
-        current_ = chosen;
-        w.LeftBtn = 1;
-        PressButton(current_);
-        break;
-      }
-    }
-  }
-
-  // A press on another item of the bar selects it; anywhere off the bar changes nothing.
-  void Select(std::int16_t chosen) {
-    if (!OnBar(chosen)) return;
-    if (current_ >= first_) PressButton(Wrap16(-current_));
-    current_ = chosen;
-    PressButton(current_);
-    WaitRelease();
-  }
-
-  // Hands the selected item to the handler; false when it leaves. With nothing selected
-  // nothing happens.
-  bool Activate() {
-    if (!OnBar(current_)) return true;
-    switch (onActivate_(current_)) {
-      case BarAction::kLeave:
-        return false;
-      case BarAction::kRebuild:
-        Open();
-        PressButton(current_);
-        return true;
-      case BarAction::kStay:
-        return true;
-    }
-    return true;
-  }
-
-  std::string_view name_;
-  const std::function<BarAction(std::int16_t)>& onActivate_;
-  std::int16_t first_ = 0;
-  std::int16_t last_ = -1;
-  std::int16_t current_ = 0;  // the selected item, shown pressed; 0 while none is
-};
-
 }  // namespace
+
+bool BarLoop::Open() {
+  const std::int16_t h = OpenMenu(name_);
+  if (h == 0) return false;
+  const BtnRec& header = Widgets().Btns[h];
+  first_ = header.paramA;
+  last_ = header.paramB;
+  return true;
+}
+
+// It sets the click flag where it acts.
+bool BarLoop::TakeKey(std::int16_t key, std::int16_t& chosen) {
+  WidgetState& w = Widgets();
+  if (key == keys::kEnter) {
+    w.LeftBtn = 1;
+    chosen = current_;
+  } else if (key == keys::kRight) {
+    const int from = current_ == 0 ? last_ : current_;
+    chosen = Wrap16(from + 1 > last_ ? first_ : from + 1);
+    w.LeftBtn = 1;
+  } else if (key == keys::kLeft) {
+    const int from = current_ == 0 ? first_ : current_;
+    chosen = Wrap16(from - 1 < first_ ? last_ : from - 1);
+    w.LeftBtn = 1;
+  } else if (key == keys::kDown) {
+    if (current_ == first_) return false;
+    chosen = current_;
+    w.LeftBtn = 1;
+  } else if (key != 0) {
+    for (int i = first_; i <= last_; ++i) {
+      if (key != ShortcutOf(w.Btns[i])) continue;
+      PressButton(Wrap16(-current_));
+      chosen = Wrap16(i);
+      current_ = chosen;
+      w.LeftBtn = 1;
+      PressButton(current_);
+      return true;
+    }
+    return false;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool BarLoop::Press(std::int16_t chosen) {
+  if (chosen != current_) {
+    Select(chosen);
+    return true;
+  }
+  return Activate();
+}
+
+void BarLoop::Rebuild() {
+  Open();
+  PressButton(current_);
+}
+
+void BarLoop::Close() const {
+  for (int i = first_; i <= last_; ++i) DeleteButton(Wrap16(i));
+}
+
+// A press on another item of the bar selects it; anywhere off the bar changes nothing.
+void BarLoop::Select(std::int16_t chosen) {
+  if (!OnBar(chosen)) return;
+  if (current_ >= first_) PressButton(Wrap16(-current_));
+  current_ = chosen;
+  PressButton(current_);
+  WaitRelease();
+}
+
+// Hands the selected item to the handler; false when it leaves. With nothing selected
+// nothing happens.
+bool BarLoop::Activate() {
+  if (!OnBar(current_)) return true;
+  switch (onActivate_(current_)) {
+    case BarAction::kLeave:
+      return false;
+    case BarAction::kRebuild:
+      Rebuild();
+      return true;
+    case BarAction::kStay:
+      return true;
+  }
+  return true;
+}
 
 void RunMenuBar(std::string_view name,
                 const std::function<BarAction(std::int16_t item)>& onActivate) {
-  MenuBar bar(name, onActivate);
+  BarLoop bar(name, onActivate);
   if (!bar.Open()) return;
-  bar.Run();
+  WidgetState& w = Widgets();
+  while (true) {
+    std::int16_t chosen = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
+    bar.TakeKey(GetKey(), chosen);
+    if (w.LeftBtn != 1) continue;
+    if (!bar.Press(chosen)) break;
+  }
   bar.Close();
 }
 

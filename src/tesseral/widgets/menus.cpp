@@ -3,6 +3,8 @@
 #include <array>
 #include <iterator>
 #include <span>
+#include <string>
+#include <utility>
 
 #include "tesseral/buttons/button_looks.h"
 #include "tesseral/core/wrap16.h"
@@ -10,6 +12,7 @@
 #include "tesseral/mouse/cursor_hidden.h"
 #include "tesseral/state/button_slots.h"
 #include "tesseral/widgets/btns.h"
+#include "tesseral/widgets/records.h"
 
 namespace tesseral {
 
@@ -134,14 +137,32 @@ std::int16_t BuildAndRegister(std::string_view name) {
   return h;
 }
 
-bool Fits(const MenuDefinition& menu) {
+// Why the menu could not be built, or an empty string.
+std::string Unfit(const MenuDefinition& menu) {
   const int count = static_cast<int>(menu.labels.size());
-  if (menu.name.empty() || count == 0 || menu.header < 1) return false;
-  if (menu.header + count > kLastClickableRecord) return false;
-  if (menu.layout == MenuLayout::kDropDown) {
-    return menu.below >= 1 && menu.below < kBtnRecords && menu.width >= 0;
+  if (menu.name.empty()) return "the menu has no name";
+  if (count == 0) return "the menu has no items";
+  if (menu.header < 1) return "its header record " + std::to_string(menu.header) + " is below 1";
+  if (menu.header + count > kLastClickableRecord) {
+    return "its items reach record " + std::to_string(menu.header + count) +
+           ", past the last button slot, " + std::to_string(kLastClickableRecord);
   }
-  return true;
+  if (menu.layout == MenuLayout::kDropDown) {
+    if (menu.below < 1 || menu.below >= kBtnRecords) {
+      return "it drops below record " + std::to_string(menu.below) + ", outside 1.." +
+             std::to_string(kBtnRecords - 1);
+    }
+    if (menu.width < 0) return "its width is negative";
+  }
+  return {};
+}
+
+std::string OwnerName(std::string_view menu) {
+  return "the menu \"" + std::string(menu) + "\"";
+}
+
+RecordRange RecordsOf(const MenuDefinition& menu) {
+  return {menu.header, Wrap16(menu.header + static_cast<int>(menu.labels.size()))};
 }
 
 }  // namespace
@@ -168,14 +189,37 @@ std::int16_t MenuCatalogue(std::string_view name) {
   return 0;
 }
 
-bool AddMenu(const MenuDefinition& menu) {
-  if (FindBuiltIn(menu.name) != nullptr || !Fits(menu)) return false;
-  if (MenuDefinition* own = FindOwn(menu.name)) {
+Outcome AddMenu(const MenuDefinition& menu) {
+  if (FindBuiltIn(menu.name) != nullptr) {
+    return Outcome::Refused("\"" + menu.name + "\" is a menu of the built-in catalogue");
+  }
+  if (std::string why = Unfit(menu); !why.empty()) return Outcome::Refused(std::move(why));
+  MenuDefinition* own = FindOwn(menu.name);
+  // The menu's records of before are its own to use again; a refusal keeps them taken.
+  const std::string owner = OwnerName(menu.name);
+  if (own != nullptr) ReleaseRecords(RecordsOf(*own));
+  if (Outcome claimed = ClaimRecords(RecordsOf(menu), owner); !claimed) {
+    if (own != nullptr) (void)ClaimRecords(RecordsOf(*own), owner);
+    return Outcome::Refused("the menu \"" + menu.name + "\" needs records " +
+                            std::to_string(menu.header) + ".." +
+                            std::to_string(RecordsOf(menu).last) + ", but " +
+                            claimed.Reason());
+  }
+  if (own != nullptr) {
     *own = menu;
   } else {
     Widgets().ownMenus.push_back(menu);
   }
-  return true;
+  return Outcome::Done();
+}
+
+std::int16_t PlaceMenu(MenuDefinition& menu) {
+  const int count = static_cast<int>(menu.labels.size()) + 1;
+  const RecordRange range = TakeRecords(count, "a menu being placed");
+  if (range.Empty()) return 0;
+  ReleaseRecords(range);
+  menu.header = range.first;
+  return menu.header;
 }
 
 std::int16_t OpenMenu(std::string_view name) {

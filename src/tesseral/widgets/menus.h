@@ -20,15 +20,21 @@
 #include <cstdint>
 #include <string_view>
 
+#include "tesseral/core/types.h"
 #include "tesseral/state/widget_state.h"
 
 namespace tesseral {
 
-// Adds the menu to the catalogue, or replaces the program's own menu of that name. Refused
-// (false, nothing changed) for an empty name, a name of the built-in catalogue, no items, a
-// header below 1 or items past record 150 (the last that can be clicked), and a drop-down
-// below a record outside 1..151 or of negative width.
-bool AddMenu(const MenuDefinition& menu);
+// Adds the menu to the catalogue, or replaces the program's own menu of that name, and takes
+// its header and item records (widgets/records.h) for it. Refused, nothing changed, with the
+// reason, for an empty name, a name of the built-in catalogue, no items, a header below 1 or
+// items past record 150 (the last that can be clicked), records that a widget always
+// reserves or that are taken by another menu, a form or the program (TakeRecords), and a
+// drop-down below a record outside 1..151 or of negative width.
+Outcome AddMenu(const MenuDefinition& menu);
+// Takes no records: sets menu.header to the first of a free run for the header and its
+// items (from record 1 upwards), and returns it; 0, with nothing changed, when none is free.
+std::int16_t PlaceMenu(MenuDefinition& menu);
 
 // Fills the header and item records of the named menu and returns the header's index;
 // registers and draws nothing. A name outside the catalogue changes nothing and returns 0.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "tesseral/core/toolkit.h"
@@ -156,26 +157,34 @@ std::string PictureData(std::string_view name) {
   return p ? std::string(p->letters) : std::string();
 }
 
-bool AddPicture(std::string_view name, std::int16_t width, std::int16_t height,
-                std::string_view letters) {
-  const bool named = name.find('~') != std::string_view::npos && name.size() <= kBtnTextLength &&
-                     name.back() != ' ';
-  if (!named || width < 1 || height < 1) return false;
+Outcome AddPicture(std::string_view name, std::int16_t width, std::int16_t height,
+                   std::string_view letters) {
+  if (name.find('~') == std::string_view::npos) {
+    return Outcome::Refused("a picture's name contains \"~\"");
+  }
+  if (name.size() > kBtnTextLength) {
+    return Outcome::Refused("the name is longer than a label's " +
+                            std::to_string(kBtnTextLength) + " characters");
+  }
+  if (name.back() == ' ') return Outcome::Refused("the name ends in a blank");
+  if (width < 1 || height < 1) return Outcome::Refused("the picture's sides are at least 1");
   if (letters.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-    return false;
+    return Outcome::Refused("the letters are not width x height: " +
+                            std::to_string(letters.size()) + " for " + std::to_string(width) +
+                            " x " + std::to_string(height));
   }
   for (const CataloguePicture& p : kCatalogue) {
-    if (p.name == name) return false;
+    if (p.name == name) return Outcome::Refused("a built-in picture has that name");
   }
   PictureDefinition picture{std::string(name), width, height, std::string(letters)};
   for (PictureDefinition& own : Widgets().ownPictures) {
     if (own.name == name) {
       own = std::move(picture);
-      return true;
+      return Outcome::Done();
     }
   }
   Widgets().ownPictures.push_back(std::move(picture));
-  return true;
+  return Outcome::Done();
 }
 
 std::int16_t PlacePicture(std::int16_t i, std::int16_t x, std::int16_t y, std::string_view name) {

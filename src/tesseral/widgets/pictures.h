@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "tesseral/core/types.h"
+
 namespace tesseral {
 
 // The letters of the named picture, rows top to bottom, width x height characters; "" for a
@@ -21,10 +23,10 @@ namespace tesseral {
 std::string PictureData(std::string_view name);
 
 // Adds a picture to the catalogue, or replaces the program's own picture of that name.
-// Refused (false, nothing changed) unless the name contains "~", fits a Btns label (32
+// Refused (nothing changed, with the reason) unless the name contains "~", fits a Btns label (32
 // characters) and does not end in a blank, is not a built-in name, and the letters are
 // exactly width x height, both at least 1.
-bool AddPicture(std::string_view name, std::int16_t width, std::int16_t height,
+Outcome AddPicture(std::string_view name, std::int16_t width, std::int16_t height,
                 std::string_view letters);
 // Makes Btns(i) a picture entry for the named picture with its top-left corner at (x, y): the
 // rectangle of the picture's size, the name as label, the parameters 0. Returns -1, or 0

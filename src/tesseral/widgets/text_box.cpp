@@ -8,6 +8,7 @@
 #include "tesseral/gfx/bevels.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
+#include "tesseral/gfx/screen_rect.h"
 #include "tesseral/mouse/cursor_hidden.h"
 #include "tesseral/text/text.h"
 #include "tesseral/widgets/btns.h"
@@ -73,7 +74,7 @@ class OpenBox {
 
   void Open(const BtnRec& box);
   void Run();
-  void Close();
+  void Close(const SavedRect* covered);
 
  private:
   void Redraw();
@@ -215,12 +216,17 @@ void OpenBox::Run() {
   }
 }
 
-void OpenBox::Close() {
+// Without a saved area the box's area is left in BackColor.
+void OpenBox::Close(const SavedRect* covered) {
   DeleteButton(kDownArrow);
   DeleteButton(kUpArrow);
   DeleteButton(kCloseBox);
   const CursorHidden hidden;
-  FillOnScreen(l_.x1, l_.y1, l_.x2, l_.y2, Widgets().BackColor);
+  if (covered != nullptr) {
+    RestoreRect(*covered);
+  } else {
+    FillOnScreen(l_.x1, l_.y1, l_.x2, l_.y2, Widgets().BackColor);
+  }
 }
 
 }  // namespace
@@ -262,12 +268,21 @@ TextBoxThumb TextBoxThumbOf(const TextBoxLayout& l, int topLine, int lineCount) 
 }
 
 void TextBox(std::string_view text) {
+  TextBox(text, Underneath::kCleared);
+}
+
+void TextBox(std::string_view text, Underneath underneath) {
   BtnRec& box = Widgets().Btns[0];
   EnlargeTextBox(box);
+  SavedRect covered;
+  if (underneath == Underneath::kRestored) {
+    const CursorHidden hidden;
+    covered = SaveRect(box.x1, box.y1, box.x2, box.y2);
+  }
   OpenBox open(box, text);
   open.Open(box);
   open.Run();
-  open.Close();
+  open.Close(underneath == Underneath::kRestored ? &covered : nullptr);
 }
 
 }  // namespace tesseral

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "tesseral/state/widget_state.h"
+#include "tesseral/widgets/btns.h"
 
 namespace tesseral {
 
@@ -45,5 +46,8 @@ TextBoxThumb TextBoxThumbOf(const TextBoxLayout& layout, int topLine, int lineCo
 // the arrows go to the ends and on the bar to the same fraction of the text. Expects the
 // cursor shown and leaves it shown; on closing the box's area is filled with BackColor.
 void TextBox(std::string_view text);
+// The same; with Underneath::kRestored the box's area is saved when it opens and put back
+// when it closes, instead of being filled with BackColor.
+void TextBox(std::string_view text, Underneath underneath);
 
 }  // namespace tesseral

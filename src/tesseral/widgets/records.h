@@ -1,0 +1,71 @@
+// Which Btns records (and button slots, which share their numbers) the toolkit's widgets
+// use, and how a program takes records of its own without choosing numbers by hand.
+//
+// Record i and button slot i describe the same button; slots exist for 1..150 only, so a
+// record that is to be clicked lies in 1..150. Where rectangles overlap the highest slot
+// wins a hit test, so dialogs take high numbers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "tesseral/core/types.h"
+
+namespace tesseral {
+
+// A run of records of the widgets.
+struct ReservedRecords {
+  std::int16_t first;
+  std::int16_t last;
+  std::string_view user;
+  // Always: the widget takes the records whenever it opens, so no definition of a program's
+  // may use them. Otherwise the records are those of the built-in catalogue's menus, used only
+  // while a program builds those menus (the demo does): a program's own definitions may use
+  // them, but TakeRecords never hands them out.
+  bool always;
+};
+
+// Every record number a widget of the toolkit uses.
+inline constexpr std::array<ReservedRecords, 6> kReservedRecords = {{
+    {0, 0, "the text box's parameters", true},
+    {20, 25, "the built-in menu bar \"Main\"", false},
+    {30, 46, "the built-in drop-down menus and colour list", false},
+    {121, 122, "the selection list's OK and Quit buttons", true},
+    {123, 125, "the text box's arrows and close box", true},
+    {140, 141, "the message boxes' buttons", true},
+}};
+
+// The first and last record of a run taken; empty (last < first) when none could be taken.
+struct RecordRange {
+  std::int16_t first = 0;
+  std::int16_t last = -1;
+
+  constexpr int Count() const { return last < first ? 0 : last - first + 1; }
+  constexpr bool Empty() const { return last < first; }
+  constexpr bool Holds(int i) const { return first <= i && i <= last; }
+};
+
+// Where TakeRecords looks first.
+enum class RecordsFrom {
+  kLow,   // from record 1 upwards: a program's screens
+  kHigh,  // from record 139 downwards: what opens over a screen and must win its hit tests
+          // (forms), below the message boxes
+};
+
+// Takes `count` consecutive clickable records (1..150) that no widget reserves and nothing
+// has taken, for `owner` (named in refusals of later definitions). An empty range when there
+// is no such run; nothing taken then.
+RecordRange TakeRecords(int count, std::string_view owner = "the program",
+                        RecordsFrom from = RecordsFrom::kLow);
+// Takes the given records for `owner`. Refused, taking nothing, when the run leaves 0..151,
+// or when one of its records is reserved always (kReservedRecords) or taken by another owner;
+// the reason names the record and its user.
+Outcome ClaimRecords(RecordRange records, std::string_view owner = "the program");
+// Gives back the records of the range that were taken; they are free again.
+void ReleaseRecords(RecordRange records);
+// Who uses record i: the taker, the reserving widget, or an empty string for a free record.
+std::string RecordUser(std::int16_t i);
+
+}  // namespace tesseral
