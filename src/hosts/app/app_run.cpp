@@ -5,8 +5,7 @@
 
 namespace tesseral::hosts {
 
-int RunFromCommandLine(const Program& program, int argc, char** argv,
-                       const AppOptions& options) {
+int RunFromCommandLine(const Program& program, int argc, char** argv, const AppOptions& options) {
   return RunCommandLine(program, argc, argv, options, RunInWindow);
 }
 

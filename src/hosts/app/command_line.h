@@ -12,8 +12,7 @@
 namespace tesseral::hosts {
 
 // Opens the window and runs the program in it: RunInWindow, or what stands in for it.
-using WindowRunner =
-    std::function<int(const Program&, const WindowOptions&, std::ostream&)>;
+using WindowRunner = std::function<int(const Program&, const WindowOptions&, std::ostream&)>;
 
 // RunFromCommandLine of a native build, the window opened by `runWindow`.
 int RunCommandLine(const Program& program, int argc, char** argv, const AppOptions& options,

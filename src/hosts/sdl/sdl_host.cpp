@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -406,7 +406,8 @@ void SdlHost::ConfirmFullscreen() {
   fullscreen_ = FullScreen::kOwn;
   if (CoversDisplay(display.w, display.h)) return;
   LeaveFullscreen();
-  std::cerr << name_ << ": full screen is not available: the desktop did not let the "
+  std::cerr << name_
+            << ": full screen is not available: the desktop did not let the "
                "window cover its "
             << display.w << "x" << display.h << " screen; it stays a window\n";
 }
@@ -441,8 +442,7 @@ void SdlHost::ToggleCapture() {
     return;
   }
   input_.SetCaptured(capture);
-  const std::string title =
-      capture ? title_ + " (pointer captured: Ctrl-F10 releases it)" : title_;
+  const std::string title = capture ? title_ + " (pointer captured: Ctrl-F10 releases it)" : title_;
   SDL_SetWindowTitle(window_, title.c_str());
 }
 
@@ -462,7 +462,8 @@ void SdlHost::Screenshot() {
     }
     return;
   }
-  std::cerr << name_ << ": no screenshot written: tesseral-001.png to tesseral-999.png "
+  std::cerr << name_
+            << ": no screenshot written: tesseral-001.png to tesseral-999.png "
                "all exist in this folder\n";
 }
 
