@@ -8,9 +8,9 @@
 // Linked as tesseral::app (CMake) or tesseral-app (pkg-config).
 #pragma once
 
-#if __cplusplus < 202002L
-#error "TESSERAL needs C++20 or later: compile with -std=c++20"
-#endif
+// Below C++20 the build stops here, with one message.
+#include "tesseral/core/cxx20.h"
+#if __cplusplus >= 202002L
 
 #include <string>
 
@@ -48,3 +48,5 @@ int RunFromCommandLine(const Program& program, int argc, char** argv,
                        const AppOptions& options = {});
 
 }  // namespace tesseral::hosts
+
+#endif  // C++20

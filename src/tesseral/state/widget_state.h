@@ -32,9 +32,9 @@ enum class MenuLayout {
 
 // A menu of a program's own: its header record, followed by one item record per label.
 struct MenuDefinition {
-  std::string name;  // compared exactly, as the catalogue's names are
+  std::string name{};  // compared exactly, as the catalogue's names are
   std::int16_t header = 0;
-  std::vector<std::string> labels;  // each begins with one blank; its first capital letter is
+  std::vector<std::string> labels{};  // each begins with one blank; its first capital letter is
                                     // its Alt shortcut in a bar
   std::int16_t labelColor = 1;
   std::int16_t backColor = 7;
@@ -46,10 +46,10 @@ struct MenuDefinition {
 
 // A picture of a program's own, as the catalogue holds its pictures.
 struct PictureDefinition {
-  std::string name;  // contains "~"
+  std::string name{};  // contains "~"
   std::int16_t width = 0;
   std::int16_t height = 0;
-  std::string letters;  // rows top to bottom, width x height colour letters
+  std::string letters{};  // rows top to bottom, width x height colour letters
 };
 
 // Records taken by a menu, a form or the program (widgets/records.h).

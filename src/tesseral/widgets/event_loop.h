@@ -15,26 +15,26 @@ namespace tesseral {
 // due in the middle of a poll runs at its end).
 struct Timer {
   int retraces = 60;
-  std::function<void()> action;
+  std::function<void()> action{};
 };
 
 // What the loop runs. Every handler may be left empty.
 struct EventLoop {
   // A bar menu of the catalogue (a program's own, see AddMenu), opened when the loop starts
   // and worked as RunMenuBar works it; empty for none.
-  std::string menuBar;
+  std::string menuBar{};
   // Called with the record of an activated bar item, or of any other registered button the
   // left button presses (the program's own buttons and pictures: a text button shows its
   // pressed look until the button comes up and is then handed over; other kinds are handed
   // over at the press, once per press). kLeave ends the loop; kRebuild opens the bar again
   // (after a handler cleared the screen) with the item selected.
-  std::function<BarAction(std::int16_t record)> onButton;
+  std::function<BarAction(std::int16_t record)> onButton{};
   // Called with each key the bar does not take (with a bar: all but Enter, Left, Right,
   // Down and its Alt shortcuts). kLeave ends the loop, kRebuild opens the bar again.
-  std::function<BarAction(std::int16_t key)> onKey;
+  std::function<BarAction(std::int16_t key)> onKey{};
   // Called at every poll: of this loop, and of every modal widget that runs meanwhile.
-  std::function<void()> onIdle;
-  std::vector<Timer> timers;  // run, like onIdle, under modal widgets too
+  std::function<void()> onIdle{};
+  std::vector<Timer> timers{};  // run, like onIdle, under modal widgets too
 };
 
 // Runs the loop until a handler answers kLeave; the bar's items are then deleted. onIdle and

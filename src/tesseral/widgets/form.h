@@ -49,7 +49,7 @@ using ControlId = int;
 
 // What a control holds when the form ends.
 struct ControlValue {
-  std::string text;     // a text field's text, a label's or button's label
+  std::string text{};   // a text field's text, a label's or button's label
   bool checked = false; // a check box
   int choice = -1;      // a radio group: the selected option, 0 for the first
 };
@@ -57,9 +57,9 @@ struct ControlValue {
 struct FormResult {
   Outcome outcome = Outcome::Done();  // refused: the form did not run (no free records)
   ControlId button = -1;  // the push button that ended the form; -1 when none did
-  std::string label;      // its label
+  std::string label{};    // its label
   bool cancelled = false;  // ended by the cancel button or Escape
-  std::vector<ControlValue> values;  // every control's value, by ControlId
+  std::vector<ControlValue> values{};  // every control's value, by ControlId
 };
 
 class Form {
@@ -104,9 +104,9 @@ class Form {
   enum class Kind { kLabel, kTextField, kCheckBox, kRadioGroup, kButton };
   struct Control {
     Kind kind = Kind::kLabel;
-    Rect rect;
-    ControlValue value;
-    std::vector<std::string> options;  // a radio group's
+    Rect rect{};
+    ControlValue value{};
+    std::vector<std::string> options{};  // a radio group's
     int chars = 0;                     // a text field's width in characters
     int maxLength = 0;
     int caret = 0;  // a text field's insertion point, 0..size
