@@ -195,10 +195,10 @@ VgaAdapter AboutFrame() {
   host.SetFrameHook([&](tesseral::hosts::MemoryHost& h) {
     const std::uint64_t frame = h.Frames();
     // Motion at the second retrace of a poll is read at once; the arrow starts at (120, 160).
-    if (frame == 4) h.Mouse().Move(449, 0);
-    if (frame >= 6 && frame <= 12 && frame % 2 == 0) h.Mouse().Move(0, -38);
-    if (frame == 20) h.Mouse().SetButton(tesseral::platform::MouseButton::kLeft, true);
-    if (frame == 24) h.Mouse().SetButton(tesseral::platform::MouseButton::kLeft, false);
+    if (frame == 4) h.Input().Motion(449, 0);
+    if (frame >= 6 && frame <= 12 && frame % 2 == 0) h.Input().Motion(0, -38);
+    if (frame == 20) h.Input().Button(tesseral::platform::MouseButton::kLeft, true);
+    if (frame == 24) h.Input().Button(tesseral::platform::MouseButton::kLeft, false);
     if (frame == 60) shown = h.Vga();
   });
   host.SetFrameLimit(60);

@@ -1,7 +1,8 @@
 # The installed package: the library, its public headers under include/tesseral/, a CMake
 # package (find_package(tesseral CONFIG)) and a pkg-config file, all relocatable; with the
-# hosts built, also the hosts as components (tesseral::headless, tesseral::window, ...), their
-# headers under include/tesseral/hosts/ and a pkg-config file each.
+# hosts built, also the hosts as components (tesseral::headless, tesseral::sdl, tesseral::app,
+# ...), their headers under include/tesseral/hosts/ and a pkg-config file each; from the web
+# build, the browser host and app, the page's template and tesseral_add_web_page.
 include(CMakePackageConfigHelpers)
 
 set(TESSERAL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/tesseral)
@@ -10,62 +11,61 @@ install(TARGETS tesseral EXPORT tesseralTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-# The application's front door (app.h) needs the hosts: it comes with them.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/tesseral/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral
-  FILES_MATCHING PATTERN "*.h" PATTERN "app.h" EXCLUDE)
+  FILES_MATCHING PATTERN "*.h" PATTERN hosts EXCLUDE PATTERN app.h EXCLUDE)
+# The application's front door (app.h) needs the hosts: it comes with them.
 install(EXPORT tesseralTargets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
 
 # Under Emscripten: the browser host and the application's frame on the parts it uses, the
 # page's template and tesseral_add_web_page.
 if(EMSCRIPTEN)
-  install(TARGETS tesseral_host_common tesseral_window EXPORT tesseralHostTargets
+  install(TARGETS tesseral_common tesseral_window EXPORT tesseralHostTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   install(EXPORT tesseralHostTargets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
-  install(TARGETS tesseral_browser_keys tesseral_browser_host tesseral_app
-    EXPORT tesseralBrowserTargets
+  install(TARGETS tesseral_browser tesseral_app EXPORT tesseralBrowserTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   install(EXPORT tesseralBrowserTargets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
   foreach(folder IN ITEMS common window browser)
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/hosts/${folder}/
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/tesseral/hosts/${folder}/
       DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral/hosts/${folder}
       FILES_MATCHING PATTERN "*.h")
   endforeach()
   install(FILES ${PROJECT_SOURCE_DIR}/src/tesseral/app.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral)
+  install(FILES ${PROJECT_SOURCE_DIR}/src/tesseral/hosts/command_line/app_options.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral/hosts/command_line)
   install(FILES ${PROJECT_SOURCE_DIR}/cmake/tesseral_web_page.cmake
-    ${PROJECT_SOURCE_DIR}/src/hosts/browser/page/index.html.in
+    ${PROJECT_SOURCE_DIR}/src/tesseral/hosts/browser/page/index.html.in
     DESTINATION ${TESSERAL_CMAKE_DIR})
 endif()
 
 # The hosts, in three export sets by what a consumer then needs: nothing but the standard
-# library (the common parts, the in-memory host, the window parts), libpng and giflib (files,
-# headless, the command line), and SDL2 besides (the window, the application's frame).
+# library (common, memory, the window-host kit), libpng and giflib (files, headless, the
+# command line), and SDL2 besides (sdl, app).
 if(TESSERAL_BUILD_HOSTS AND NOT EMSCRIPTEN)
-  foreach(set IN ITEMS Host Headless Window)
+  foreach(set IN ITEMS Host Headless Sdl)
     if(set STREQUAL "Host")
-      set(targets tesseral_host_common tesseral_memory_host tesseral_window)
+      set(targets tesseral_common tesseral_memory tesseral_window)
     elseif(set STREQUAL "Headless")
-      set(targets tesseral_host_files tesseral_headless_host tesseral_command_line)
+      set(targets tesseral_files tesseral_headless tesseral_command_line)
     else()
-      set(targets tesseral_sdl_host tesseral_app)
+      set(targets tesseral_sdl tesseral_app)
     endif()
     install(TARGETS ${targets} EXPORT tesseral${set}Targets
       ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
       INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
     install(EXPORT tesseral${set}Targets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
   endforeach()
-  foreach(folder IN ITEMS common memory files headless window sdl)
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/hosts/${folder}/
+  foreach(folder IN ITEMS common memory files headless window sdl command_line)
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/tesseral/hosts/${folder}/
       DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral/hosts/${folder}
       FILES_MATCHING PATTERN "*.h")
   endforeach()
   install(FILES ${PROJECT_SOURCE_DIR}/src/tesseral/app.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral)
-  install(FILES ${PROJECT_SOURCE_DIR}/src/hosts/app/command_line.h
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral/hosts/app)
 endif()
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/tesseralConfig.cmake.in
@@ -104,21 +104,23 @@ tesseral_pkg_config(tesseral
 if(TESSERAL_BUILD_HOSTS AND NOT EMSCRIPTEN)
   # Each requires the packages beneath it, so that pkg-config puts the libraries in the order
   # a static link needs.
-  tesseral_pkg_config(tesseral-host-common "What the TESSERAL hosts share" "tesseral"
-    "-ltesseral_host_common")
-  tesseral_pkg_config(tesseral-host-files "TESSERAL screenshots (PNG) and recordings (GIF)"
-    "tesseral-host-common libpng libgif" "-ltesseral_host_files")
+  tesseral_pkg_config(tesseral-common "What the TESSERAL hosts share" "tesseral"
+    "-ltesseral_common")
+  tesseral_pkg_config(tesseral-memory "The TESSERAL in-memory host" "tesseral-common"
+    "-ltesseral_memory")
+  tesseral_pkg_config(tesseral-files "TESSERAL screenshots (PNG) and recordings (GIF)"
+    "tesseral-common libpng libgif" "-ltesseral_files")
   tesseral_pkg_config(tesseral-headless "The TESSERAL headless host: a program run by a script"
-    "tesseral-host-files" "-ltesseral_headless_host")
-  tesseral_pkg_config(tesseral-window-parts
-    "The TESSERAL window host's parts that need no window system" "tesseral-host-common"
-    "-ltesseral_window")
-  tesseral_pkg_config(tesseral-window "The TESSERAL window host: a program in an SDL2 window"
-    "tesseral-window-parts tesseral-host-files sdl2 x11" "-ltesseral_sdl_host")
+    "tesseral-files" "-ltesseral_headless")
+  tesseral_pkg_config(tesseral-window
+    "The TESSERAL window-host kit: what every window host shares, no window system"
+    "tesseral-common" "-ltesseral_window")
+  tesseral_pkg_config(tesseral-sdl "The TESSERAL SDL host: a program in an SDL2 window"
+    "tesseral-window tesseral-files sdl2 x11" "-ltesseral_sdl")
   tesseral_pkg_config(tesseral-command-line
     "The command line of every TESSERAL program, the window opened by the caller"
     "tesseral-headless" "-ltesseral_command_line")
   tesseral_pkg_config(tesseral-app
     "A TESSERAL program's command line: a window, a script, the options of every program"
-    "tesseral-command-line tesseral-window" "-ltesseral_app")
+    "tesseral-command-line tesseral-sdl" "-ltesseral_app")
 endif()

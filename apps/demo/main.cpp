@@ -3,7 +3,7 @@
 // The command line is every program's (hosts::RunCommandLine); only the window is the
 // demo's own: its host is a module loaded when a window opens (window_module.h).
 #include "demo/program.h"
-#include "tesseral/hosts/app/command_line.h"
+#include "tesseral/hosts/command_line/command_line.h"
 #include "window_module.h"
 
 #ifndef TESSERAL_VERSION

@@ -128,7 +128,7 @@ std::string AboutText() {
 }
 
 void AboutBox() {
-  WidgetState& w = Widgets();
+  const WidgetState& w = Widgets();
   PaintHelpPanel();
   SetBoxColors(w.SchemeName);  // the text box is bevelled in the user's scheme
   const std::string text = AboutText();

@@ -27,22 +27,22 @@ std::string SchemeOf(const BtnRec& item) {
 }  // namespace
 
 void ColorSelect() {
-  WidgetState& w = Widgets();
+  const WidgetState& w = Widgets();
   const std::int16_t position =
       ChooseList("Colorselect", static_cast<std::int16_t>(w.BackColor + 1));
   const auto colour = static_cast<std::int16_t>(position - 1);
   // Only the sixteen colours of the list can become the background.
   if (colour == w.BackColor || colour < 0 || colour >= kColours) return;
-  w.BackColor = colour;
+  SetBackColor(colour);
   ClearScreen(w.BackColor);
   ShowCursor();  // the clear wiped the cursor's picture: shown again, not hidden first
 }
 
 void BoxColors() {
-  WidgetState& w = Widgets();
+  const WidgetState& w = Widgets();
   const DropDown menu = RunDropDown("MainBoxes", OutsideClick::kCloses);
   if (menu.chosen != 0) {
-    w.SchemeName = SchemeOf(w.Btns[menu.chosen]);
+    SetSchemeName(SchemeOf(w.Btns[menu.chosen]));
     SetBoxColors(w.SchemeName);
     MsgBox(10, 0, "New Colors", "OK");
   }

@@ -66,7 +66,7 @@ void Redraw() {
 // A click on the colour control: a grid cell sets the background and the screen is built
 // again on it; the title band opens the colour list.
 void ColourControlClicked() {
-  WidgetState& w = Widgets();
+  const WidgetState& w = Widgets();
   const BtnRec& picture = w.Btns[kColourControl];
   const int dx = w.MouseX + w.HotX - picture.x1;
   const int dy = w.MouseY + w.HotY - picture.y1;
@@ -74,7 +74,7 @@ void ColourControlClicked() {
   if (colour < 0) {
     ColorSelect();
   } else {
-    w.BackColor = colour;
+    SetBackColor(colour);
     ClearScreen(w.BackColor);
     ShowCursor();  // the clear wiped the cursor's picture: shown again, not hidden first
   }
@@ -84,7 +84,7 @@ void ColourControlClicked() {
 }  // namespace
 
 std::int16_t LaunchScreen() {
-  WidgetState& w = Widgets();
+  const WidgetState& w = Widgets();
   platform::Host& host = Current().host;
   std::int16_t result = kLeaveProgram;
   DefineEntries();
@@ -93,7 +93,7 @@ std::int16_t LaunchScreen() {
 
   bool running = true;
   while (running) {
-    std::int16_t hit = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
+    std::int16_t hit = PollButtons();
     const std::int16_t key = GetKey();
     ShowShiftState(host.ShiftState());
     if (hit == 0 && key == 0) continue;
@@ -101,10 +101,10 @@ std::int16_t LaunchScreen() {
 
     if (key == keys::kAltX || key == keys::kAltF4) {
       hit = kExit;
-      w.LeftBtn = 1;
+      ClickByKey();
     } else if (key == keys::kAltA) {
       hit = kAbout;
-      w.LeftBtn = 1;
+      ClickByKey();
     }
     if (w.LeftBtn != 1) continue;
 

@@ -11,7 +11,7 @@
 namespace tesseral::demo {
 
 void MouseShapes() {
-  WidgetState& w = Widgets();
+  const WidgetState& w = Widgets();
   const DropDown menu = RunDropDown("MainMouse", OutsideClick::kIgnored);
   if (menu.chosen != 0) {
     // The item's place in the menu is the shape's number.
@@ -19,7 +19,7 @@ void MouseShapes() {
     SetMouseShape(shape);  // tried at once: the question is answered with it
     const std::string answer = AskBox(0, 10, "Keep This Mouse?", "OK", "Cancel");
     if (answer == "OK") {
-      w.CursorShape = shape;
+      SetCursorShapeNumber(shape);
     } else {
       SetMouseShape(w.CursorShape);
     }

@@ -23,12 +23,12 @@ std::string ConsoleNumber(std::int16_t value) {
 }
 
 void SetUp(platform::Host& host) {
-  WidgetState& w = Widgets();
+  const WidgetState& w = Widgets();
   host.SetDisplayMode(platform::DisplayMode::kGraphics640x480);
-  w.CursorShape = 1;
+  SetCursorShapeNumber(1);
   SetMouseShape(w.CursorShape);
-  w.SchemeName = "white";  // the scheme the bevel colours start in: nothing to apply
-  w.BackColor = 0;
+  SetSchemeName("white");  // the scheme the bevel colours start in: nothing to apply
+  SetBackColor(0);
   ClearScreen(w.BackColor);
 }
 

@@ -56,7 +56,7 @@ void ShowCursorKeepingMotion() {
 }  // namespace
 
 void Spin() {
-  WidgetState& w = Widgets();
+  const WidgetState& w = Widgets();
   const CursorState& cursor = Current().cursor;
   // Only the low four bits reach the planes: BackColor 12 draws in 1 and 15.
   const auto c1 = Wrap16(w.BackColor + 5);
@@ -70,7 +70,7 @@ void Spin() {
     DrawFigure(i, j, c1, c2);
     const std::int16_t hiddenX = cursor.drawnX;
     const std::int16_t hiddenY = cursor.drawnY;
-    ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
+    PollButtons();
     // A poll that saw the mouse move has shown the cursor at its new place, over the figure;
     // hide it again, so that the erase cannot draw over it and the show below, which saves
     // what lies beneath, saves the clean screen rather than the cursor's own picture.

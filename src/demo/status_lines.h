@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace tesseral::demo {
 
@@ -20,10 +19,5 @@ inline constexpr std::int16_t kKeyLineY = 465;
 void ShowShiftState(std::uint8_t shiftState);
 // The key code followed by four blanks, which wipe the tail of a longer code shown before.
 void ShowKeyCode(std::int16_t key);
-
-// DrawTextOpaque beneath the shown cursor: the cursor's own pixels stay on top and the
-// text's pixels under them are kept for when the cursor is hidden. Expects the cursor shown.
-void DrawTextBeneathCursor(std::string_view text, std::int16_t x, std::int16_t y,
-                           std::int16_t foreground, std::int16_t background);
 
 }  // namespace tesseral::demo

@@ -12,24 +12,10 @@
 #include "tesseral/core/cxx20.h"
 #if __cplusplus >= 202002L
 
-#include <string>
-
+#include "tesseral/hosts/command_line/app_options.h"
 #include "tesseral/hosts/common/program.h"
 
 namespace tesseral::hosts {
-
-struct AppOptions {
-  // In messages, --help and --version; empty: the program file's name.
-  std::string name{};
-  // The window's and the web page's title; empty: the name.
-  std::string title{};
-  // The first line of --help; empty: the title.
-  std::string description{};
-  // What --version prints after the name; empty: the toolkit's version.
-  std::string version{};
-  // How the help's sentences speak of the program; empty: "the program".
-  std::string helpName{};
-};
 
 // Runs the program as its command line asks, and returns the exit status for main:
 //   (nothing)          in a window (--scale N, --fullscreen, --record FILE)

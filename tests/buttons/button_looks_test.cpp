@@ -164,12 +164,12 @@ TEST_F(ButtonLooksTest, UndrawnKindsAndBadNumbersDrawNothingButStillHideAndShow)
   DefineButton(6, 'z', 10, 10, 50, 50, 14, 1, "odd");
   DefineButton(150, 'm', 10, 10, 50, 50, 14, 1, "last");
   const std::uint64_t writes = host.Vga().WriteCount();
+  std::uint64_t sets = host.Mouse().PositionsSet();
   auto parked = [&] {
-    const bool atPark = host.Mouse().X() == 64 && host.Mouse().Y() == 64;
-    host.Mouse().Move(3, 3);
-    return atPark;
+    const bool again = host.Mouse().PositionsSet() > sets;
+    sets = host.Mouse().PositionsSet();
+    return again;
   };
-  host.Mouse().Move(3, 3);
   for (int n : {5, 6, 7, 0, 151, -151, 32767, -32768}) {
     DrawButton(Wrap16(n));
     EXPECT_TRUE(parked()) << "DrawButton " << n;

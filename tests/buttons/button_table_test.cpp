@@ -106,8 +106,9 @@ TEST_F(ButtonTableTest, NoSlotUnderTheHotSpotGivesZeroAndStillStoresTheMouse) {
   Define(5, 't', 300, 300, 320, 320);
   SetCursorShape(10, 10, 0, 0, ArrowPicture);
   MoveCursor(100, 100);
-  host.Mouse().Move(7, -3);
-  host.Mouse().SetButton(platform::MouseButton::kRight, true);
+  host.Input().Motion(7, -3);
+  host.Input().Button(platform::MouseButton::kRight, true);
+  host.DeliverInput(host.Frames());
   EXPECT_EQ(Hit(), 0);
   EXPECT_EQ(hx, 107);
   EXPECT_EQ(hy, 97);
@@ -177,11 +178,11 @@ TEST_F(ButtonTableTest, DeleteEmptiesTheSlotAndFillsItsRectangleInScreenBackgrou
 TEST_F(ButtonTableTest, DeletingAnEmptySlotDrawsNothingAndLeavesTheCursorAlone) {
   SetCursorShape(10, 10, 0, 0, ArrowPicture);
   MoveCursor(10, 10);
-  host.Mouse().Move(5, 5);  // a hide and show would park the driver again
   const std::uint64_t writes = host.Vga().WriteCount();
+  const std::uint64_t parks = host.Mouse().PositionsSet();
   DeleteButton(8);
   EXPECT_EQ(host.Vga().WriteCount(), writes);
-  EXPECT_EQ(host.Mouse().X(), 69);
+  EXPECT_EQ(host.Mouse().PositionsSet(), parks) << "a hide and show would park the driver";
 }
 
 }  // namespace

@@ -51,3 +51,23 @@ TEST(Toolkit, CallsWithoutAToolkitThrowInEveryBuild) {
 
 }  // namespace
 }  // namespace tesseral
+
+namespace tesseral {
+namespace {
+
+// A program that never sets the display mode draws on the graphics screen every host shows;
+// one that set it first keeps what it drew.
+TEST(Toolkit, StartsTheGraphicsModeOnAHostInTextMode) {
+  hosts::MemoryHost host;
+  ASSERT_EQ(host.CurrentDisplayMode(), platform::DisplayMode::kText);
+  {
+    Toolkit toolkit(host);
+    EXPECT_EQ(host.CurrentDisplayMode(), platform::DisplayMode::kGraphics640x480);
+    PutPixel(5, 5, 12);
+  }
+  Toolkit again(host);
+  EXPECT_EQ(GetPixel(5, 5), 12) << "a host already in the mode is left as it is";
+}
+
+}  // namespace
+}  // namespace tesseral

@@ -126,14 +126,14 @@ TEST(MenuPicture, LeavesAtOnceWithTheButtonStillDown) {
 TEST(StatusLines, ShowTheShiftStateAndTheLastKeyCode) {
   DemoSession s;
   s.Then([](hosts::MemoryHost& h) {
-     h.SetShiftState(platform::shift::kAlt | platform::shift::kCtrl | platform::shift::kRightShift |
+     h.Input().ShiftState(platform::shift::kAlt | platform::shift::kCtrl | platform::shift::kRightShift |
                      platform::shift::kNumLock);
    })
       .Polls(2)
       .Then([](hosts::MemoryHost& h) {
         EXPECT_TRUE(ShowsText(h, " 13 ", kStatusX, kShiftLineY, 10, 0)) << "low four bits";
         EXPECT_TRUE(RectIs(h, kStatusX, kKeyLineY, 60, kKeyLineY + 11, 0)) << "no event yet";
-        h.SetShiftState(platform::shift::kLeftShift);
+        h.Input().ShiftState(platform::shift::kLeftShift);
       })
       .Polls(1)
       .Then([](hosts::MemoryHost& h) {
@@ -181,7 +181,7 @@ TEST(StatusLines, ACursorRestingOnThemStaysWholeAndLeavesNoRemains) {
   DemoSession s;
   s.Polls(2).Key(key::kLetterQ).Polls(1).Goto(12, kKeyLineY + 2);
   for (int state = 0; state < 4; ++state) {
-    s.Then([state](hosts::MemoryHost& h) { h.SetShiftState(static_cast<std::uint8_t>(state)); })
+    s.Then([state](hosts::MemoryHost& h) { h.Input().ShiftState(static_cast<std::uint8_t>(state)); })
         .Polls(2)
         .Then([](hosts::MemoryHost& h) {
           EXPECT_TRUE(testing::CursorIntact(h));

@@ -8,10 +8,12 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,11 +43,11 @@ const std::vector<HostFolder>& HostFolders() {
       {"hosts/headless", {"hosts/common", "hosts/files"}, true},
       {"hosts/window", {"hosts/common"}, true},
       {"hosts/sdl", {"hosts/common", "hosts/files", "hosts/window"}, false},
+      {"hosts/template", {"hosts/common", "hosts/window"}, true},
       {"hosts/browser", {"hosts/common", "hosts/window"}, false},
-      {"hosts/app",
-       {"hosts/common", "hosts/files", "hosts/headless", "hosts/window", "hosts/sdl",
-        "hosts/browser"},
+      {"hosts/command_line", {"hosts/common", "hosts/files", "hosts/headless", "hosts/sdl"},
        false},
+      {"hosts/app", {"hosts/common", "hosts/command_line", "hosts/sdl", "hosts/browser"}, false},
   };
   return folders;
 }
@@ -57,8 +59,8 @@ const HostFolder* HostFolderNamed(std::string_view name) {
   return nullptr;
 }
 
-// The folder a file (relative to the source tree) or an included header belongs to:
-// "tesseral/<layer>", "tesseral/tesseral.h", "demo", "hosts/<folder>" (the headers
+// The folder a file (relative to src/, or apps/...) or an included header belongs to:
+// "tesseral/<layer>", "tesseral/tesseral.h", "demo", "hosts/<folder>" (files and headers
 // "tesseral/hosts/<folder>/...") or "apps"; nothing for a path outside them (a test's own
 // header).
 std::optional<std::string> UnitOf(std::string_view path) {
@@ -174,16 +176,16 @@ TEST(IncludeRules, TheCheckTellsALayerThatReachesUpFromOneThatReachesDown) {
       {"tesseral/newlayer/thing.cpp", "tesseral/core/toolkit.h", false},
       {"demo/dialogs.cpp", "tesseral/widgets/menus.h", true},
       {"demo/dialogs.cpp", "tesseral/hosts/memory/memory_host.h", false},
-      {"hosts/sdl/sdl_host.cpp", "tesseral/platform/pc_machine.h", true},
-      {"hosts/sdl/sdl_host.cpp", "tesseral/hosts/window/window_input.h", true},
-      {"hosts/sdl/sdl_host.cpp", "tesseral/hosts/files/png_image.h", true},
-      {"hosts/window/window_input.cpp", "tesseral/hosts/common/hot_spot_probe.h", true},
-      {"hosts/window/window_recording.cpp", "tesseral/hosts/files/gif_recorder.h", false},
-      {"hosts/window/window_frame.cpp", "tesseral/hosts/sdl/sdl_host.h", false},
-      {"hosts/common/bios_keys.cpp", "tesseral/hosts/window/window_keys.h", false},
-      {"hosts/headless/script.cpp", "demo/program.h", false},
-      {"hosts/sdl/window_run.cpp", "demo/program.h", false},
-      {"hosts/newhost/thing.cpp", "tesseral/hosts/common/program.h", false},
+      {"tesseral/hosts/sdl/sdl_host.cpp", "tesseral/platform/pc_machine.h", true},
+      {"tesseral/hosts/sdl/sdl_host.cpp", "tesseral/hosts/window/window_input.h", true},
+      {"tesseral/hosts/sdl/sdl_host.cpp", "tesseral/hosts/files/png_image.h", true},
+      {"tesseral/hosts/window/window_input.cpp", "tesseral/hosts/common/hot_spot_probe.h", true},
+      {"tesseral/hosts/window/window_recording.cpp", "tesseral/hosts/files/gif_recorder.h", false},
+      {"tesseral/hosts/window/window_frame.cpp", "tesseral/hosts/sdl/sdl_host.h", false},
+      {"tesseral/hosts/common/bios_keys.cpp", "tesseral/hosts/window/window_keys.h", false},
+      {"tesseral/hosts/headless/script.cpp", "demo/program.h", false},
+      {"tesseral/hosts/sdl/window_run.cpp", "demo/program.h", false},
+      {"tesseral/hosts/newhost/thing.cpp", "tesseral/hosts/common/program.h", false},
       {"apps/demo/main.cpp", "tesseral/hosts/sdl/window_run.h", true},
       {"apps/demo/main.cpp", "demo/program.h", true},
   };
@@ -202,6 +204,20 @@ TEST(IncludeRules, EveryIncludeOfTheTreeKeepsTheLayerStack) {
   }
 }
 
+// An include names the header's place under src/ (or beside the file that includes it), so
+// that a reader or a tool can follow it without knowing the build: nothing is put together
+// at configure time.
+TEST(IncludeRules, EveryQuotedIncludeIsTheHeadersPlaceOnDisk) {
+  const fs::path top(TESSERAL_SOURCE_DIR);
+  for (const IncludeLine& inc : IncludesOfSources()) {
+    if (!inc.quoted) continue;
+    const fs::path file = inc.file.starts_with("apps/") ? top / inc.file : top / "src" / inc.file;
+    const bool found = fs::is_regular_file(top / "src" / inc.header) ||
+                       fs::is_regular_file(file.parent_path() / inc.header);
+    EXPECT_TRUE(found) << Place(inc) << ": \"" << inc.header << "\" is not a file under src/";
+  }
+}
+
 // The toolkit, the demo and the hosts marked plain include no library but the standard one.
 TEST(IncludeRules, ThePlainFoldersUseTheStandardLibraryOnly) {
   for (const IncludeLine& inc : IncludesOfSources()) {
@@ -211,6 +227,81 @@ TEST(IncludeRules, ThePlainFoldersUseTheStandardLibraryOnly) {
     const bool plain = unit->starts_with("tesseral/") || *unit == "demo" || (host && host->plain);
     if (!plain) continue;
     EXPECT_TRUE(IsStandardHeader(inc.header)) << Place(inc) << ": includes <" << inc.header << ">";
+  }
+}
+
+// The whole text of every source under `root`, named as IncludesOfTree names them.
+std::vector<std::pair<std::string, std::string>> SourcesOfTree(const fs::path& root,
+                                                               std::string_view prefix) {
+  std::vector<std::pair<std::string, std::string>> found;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+    std::ifstream in(entry.path());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    found.emplace_back(std::string(prefix) + fs::relative(entry.path(), root).generic_string(),
+                       std::move(text));
+  }
+  return found;
+}
+
+// Each record of the toolkit is written only by the layer that owns it, through its
+// accessor; every other file reads it through Current() and changes it through the owner's
+// operations. The context defines the accessors.
+TEST(IncludeRules, OnlyTheOwningLayerWritesItsRecord) {
+  struct Owner {
+    std::string_view accessor;
+    std::string_view layer;
+  };
+  const Owner owners[] = {{"DrawingRecord()", "tesseral/gfx"},
+                          {"CursorRecord()", "tesseral/mouse"},
+                          {"PollRecord()", "tesseral/mouse"},
+                          {"ButtonRecord()", "tesseral/buttons"},
+                          {"WidgetRecord()", "tesseral/widgets"}};
+  const fs::path top(TESSERAL_SOURCE_DIR);
+  auto sources = SourcesOfTree(top / "src", "");
+  for (auto& source : SourcesOfTree(top / "apps", "apps/")) sources.push_back(std::move(source));
+  for (auto& source : SourcesOfTree(top / "examples", "examples/")) {
+    sources.push_back(std::move(source));
+  }
+  for (const auto& [file, text] : sources) {
+    const std::optional<std::string> unit = UnitOf(file);
+    for (const Owner& owner : owners) {
+      if (text.find(owner.accessor) == std::string::npos) continue;
+      const bool allowed = unit && (*unit == owner.layer || *unit == "tesseral/core");
+      EXPECT_TRUE(allowed) << file << ": writes the record of " << owner.layer << " through "
+                           << owner.accessor;
+    }
+    EXPECT_EQ(text.find("const_cast"), std::string::npos) << file << ": casts const away";
+  }
+}
+
+// Tests give input as hosts do, through the machine's input queue, so that they cannot pass
+// where a host would fail. Only the tests of the machine's models and of the mouse layer's
+// driver calls work the driver's registers and buffers directly, which is what they test.
+TEST(IncludeRules, TestsFeedInputOnlyThroughTheQueue) {
+  static const std::regex kSideDoor(
+      R"(\b(Mouse|Driver)\(\)\.(SetButton|Move|Arrive)\(|Keyboard\(\)\.Push\(|SetShiftState\()");
+  const std::string_view driverLevel[] = {
+      "tests/platform/",                         // the machine's models themselves
+      "tests/mouse/mouse_driver_calls_test.cpp",  // the driver's functions, register by register
+      "tests/mouse/cursor_test.cpp",  // a poll's reads and parks, motion between two reads
+  };
+  const fs::path top(TESSERAL_SOURCE_DIR);
+  std::vector<std::pair<std::string, std::string>> sources;
+  for (std::string_view folder : {"tests", "bench", "fuzz"}) {
+    for (auto& source : SourcesOfTree(top / folder, std::string(folder) + "/")) {
+      sources.push_back(std::move(source));
+    }
+  }
+  ASSERT_FALSE(sources.empty());
+  for (const auto& [file, text] : sources) {
+    const bool excepted = std::any_of(std::begin(driverLevel), std::end(driverLevel),
+                                      [&](std::string_view at) { return file.starts_with(at); });
+    if (excepted || file == "tests/layers/include_rules_test.cpp") continue;
+    std::smatch m;
+    EXPECT_FALSE(std::regex_search(text, m, kSideDoor))
+        << file << ": feeds the machine by " << m.str() << " rather than through Input()";
   }
 }
 

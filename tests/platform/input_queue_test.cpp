@@ -105,12 +105,12 @@ TEST_F(InputQueueTest, AHeldButtonHoldsBackEverythingBehindIt) {
   queue.Button(MouseButton::kRight, true);
   Deliver(1);
   EXPECT_EQ(mouse.Buttons(), 1);
-  EXPECT_EQ(mouse.ArrivedX(), 0) << "motion after the click waits: the click does not drag";
+  EXPECT_EQ(mouse.Unread().x, 0) << "motion after the click waits: the click does not drag";
   Deliver(2);
   EXPECT_EQ(mouse.Buttons(), 1);
   Deliver(3);
   EXPECT_EQ(mouse.Buttons(), 2);
-  EXPECT_EQ(mouse.ArrivedX(), 10);
+  EXPECT_EQ(mouse.Unread().x, 10);
 }
 
 TEST_F(InputQueueTest, AChangeWaitingForTheCursorLetsMotionPassAndGivesUpInTime) {
@@ -121,7 +121,7 @@ TEST_F(InputQueueTest, AChangeWaitingForTheCursorLetsMotionPassAndGivesUpInTime)
   Deliver(1, ScreenPoint{90, 50});
   EXPECT_EQ(mouse.Buttons(), 0);
   EXPECT_EQ(keyboard.Size(), 0) << "what came after the press waits with it";
-  EXPECT_EQ(mouse.ArrivedX(), 7) << "motion passes: it brings the cursor there";
+  EXPECT_EQ(mouse.Unread().x, 7) << "motion passes: it brings the cursor there";
   Deliver(2, ScreenPoint{100, 50});
   EXPECT_EQ(mouse.Buttons(), 1);
   EXPECT_EQ(keyboard.Size(), 1);
@@ -138,6 +138,63 @@ TEST_F(InputQueueTest, TheListenerHearsOfKeysAFullBufferDropped) {
   Deliver(1);
   EXPECT_EQ(log.lines.back(), "1 key 122 dropped");
   EXPECT_EQ(keyboard.Size(), KeyboardBuffer::kCapacity);
+}
+
+}  // namespace
+}  // namespace tesseral::platform
+
+namespace tesseral::platform {
+namespace {
+
+// The aimer: the motion that brings the hot spot to a point, counting what is on its way,
+// never more than one read carries.
+TEST_F(InputQueueTest, TheAimerBringsTheHotSpotThereWithinWhatOneReadCarries) {
+  struct Case {
+    const char* what;
+    ScreenPoint hot, target;
+    ScreenPoint unread;  // arrived at the driver before
+    ScreenPoint queued;  // in the queue before
+    ScreenPoint aimed;
+  };
+  const Case cases[] = {
+      {"near: all of it", {100, 100}, {130, 90}, {}, {}, {30, -10}},
+      {"far left and up: what a read carries", {600, 400}, {10, 10}, {}, {}, {-64, -64}},
+      {"far right and down: up to the driver's edge", {0, 0}, {638, 478}, {}, {}, {575, 415}},
+      {"motion unread counts as made", {100, 100}, {130, 100}, {20, 0}, {}, {10, 0}},
+      {"queued motion counts as made", {100, 100}, {130, 100}, {}, {25, 0}, {5, 0}},
+      {"nothing more once a read is full", {600, 100}, {0, 100}, {-40, 0}, {-24, 0}, {0, 0}},
+      {"there: unread motion is taken back", {100, 100}, {100, 100}, {7, -3}, {}, {-7, 3}},
+  };
+  for (const Case& c : cases) {
+    MouseDriver driver;
+    Park(driver);
+    driver.Arrive(c.unread.x, c.unread.y);
+    InputQueue q;
+    q.Motion(c.queued.x, c.queued.y);
+    EXPECT_EQ(q.AimAt(driver, c.hot, c.target), c.aimed) << c.what;
+    EXPECT_EQ(q.QueuedMotion(), (ScreenPoint{c.queued.x + c.aimed.x, c.queued.y + c.aimed.y}))
+        << c.what;
+  }
+}
+
+// Aimed at every retrace and read at every second one, as a poll does, the cursor arrives
+// from anywhere: one read carries 64 pixels leftwards, so the screen's width takes ten.
+TEST_F(InputQueueTest, AimingEachRetraceArrivesAcrossTheScreen) {
+  ScreenPoint hot{630, 470};
+  const ScreenPoint target{3, 5};
+  int reads = 0;
+  for (std::uint64_t frame = 1; frame <= 60 && hot != target; ++frame) {
+    queue.AimAt(mouse, hot, target);
+    Deliver(frame);
+    if (frame % 2 == 0) {
+      const ScreenPoint moved = Read(mouse);
+      hot = {hot.x + moved.x, hot.y + moved.y};
+      ++reads;
+    }
+  }
+  EXPECT_EQ(hot, target);
+  EXPECT_EQ(reads, 10);
+  EXPECT_EQ(mouse.Unread(), (ScreenPoint{})) << "no motion left over to overshoot with";
 }
 
 }  // namespace

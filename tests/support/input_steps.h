@@ -92,17 +92,15 @@ class InputSteps {
     return Add([this, x, y, frames = 0]() mutable {
       const CursorState& c = Current().cursor;
       const platform::MouseDriver& driver = host_.Mouse();
-      // Motion the driver holds unread is seen at the next poll; only the rest is added.
-      const int unreadX = driver.ArrivedX() + driver.X() - platform::kPointerParkX;
-      const int unreadY = driver.ArrivedY() + driver.Y() - platform::kPointerParkY;
-      const int dx = x - (c.x + c.hotX) - unreadX;
-      const int dy = y - (c.y + c.hotY) - unreadY;
-      if (dx == 0 && dy == 0 && unreadX == 0 && unreadY == 0) return true;
+      const platform::ScreenPoint hot{c.x + c.hotX, c.y + c.hotY};
+      if (hot == platform::ScreenPoint{x, y} && driver.Unread() == platform::ScreenPoint{}) {
+        return true;
+      }
       if (++frames > kGotoFrames) {
         ADD_FAILURE() << "the hot spot did not reach (" << x << ", " << y << ")";
         return true;
       }
-      host_.Input().Motion(dx, dy);
+      host_.Input().AimAt(driver, hot, {x, y});
       return false;
     });
   }

@@ -31,7 +31,7 @@ bool SameRecord(const BtnRec& a, const BtnRec& b) {
 class BtnsTest : public ToolkitTest {
  protected:
   const ButtonSlot& Slot(int s) const { return toolkit.buttons[static_cast<std::size_t>(s)]; }
-  WidgetState& W() { return Widgets(); }
+  WidgetState& W() { return WidgetRecord(); }  // the records themselves, to set up odd states
 };
 
 TEST_F(BtnsTest, WidgetsIsTheCurrentToolkitsState) {
@@ -154,7 +154,8 @@ TEST_F(BtnsTest, WaitReleasePollsOnceWhenTheButtonIsUpEvenAfterAKeyClick) {
   SetCursorShape(10, 10, 0, 0, ArrowPicture);
   MoveCursor(100, 100);
   W().LeftBtn = 1;  // a key that acted as a click
-  host.Mouse().Move(5, 6);
+  host.Input().Motion(5, 6);
+  host.DeliverInput(host.Frames());
   WaitRelease();
   EXPECT_EQ(host.Frames(), 2u);
   EXPECT_EQ(W().LeftBtn, 0);
@@ -165,13 +166,14 @@ TEST_F(BtnsTest, WaitReleasePollsOnceWhenTheButtonIsUpEvenAfterAKeyClick) {
 TEST_F(BtnsTest, WaitReleaseKeepsPollingAndFollowingTheMouseWhileTheButtonIsHeld) {
   SetCursorShape(10, 10, 0, 0, ArrowPicture);
   MoveCursor(100, 100);
-  host.Mouse().SetButton(MouseButton::kLeft, true);
-  host.Mouse().SetButton(MouseButton::kRight, true);
+  host.Input().Button(MouseButton::kLeft, true);
+  host.Input().Button(MouseButton::kRight, true);
+  host.DeliverInput(host.Frames());
   std::vector<int> cursorXAtRetrace;
   host.SetFrameHook([&](hosts::MemoryHost& h) {
     cursorXAtRetrace.push_back(toolkit.cursor.x);
-    h.Mouse().Move(1, 0);
-    if (h.Frames() == 6) h.Mouse().SetButton(MouseButton::kLeft, false);
+    h.Input().Motion(1, 0);
+    if (h.Frames() == 6) h.Input().Button(MouseButton::kLeft, false);
   });
   WaitRelease();
   // Down at the reads of frames 0, 2 and 4, up at the read after frame 6.
@@ -193,7 +195,8 @@ TEST_F(BtnsTest, GetKeyCodes) {
       {{0xE0, 0x48}, 224}, {{0, 0xFF}, -255}, {{0, 0}, 0},
   };
   EXPECT_EQ(GetKey(), 0) << "no key waiting";
-  for (const Case& c : cases) host.Keyboard().Push(c.key);
+  for (const Case& c : cases) host.Input().Key(c.key);
+  host.DeliverInput(host.Frames());
   for (const Case& c : cases) {
     EXPECT_EQ(GetKey(), c.code) << int{c.key.character} << "/" << int{c.key.scan};
   }

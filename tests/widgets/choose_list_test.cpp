@@ -25,7 +25,7 @@ class ChooseListTest : public DialogTest {
  protected:
   ChooseListTest() {
     ClearScreen(3);
-    Widgets().BackColor = 3;
+    SetBackColor(3);
     HideCursor();
     MoveCursor(600, 440);
   }
@@ -106,7 +106,8 @@ TEST_F(ChooseListTest, ClicksSelectAnItemAndChooseOkOrQuit) {
   Press(kOkX, kButtonsY);
   EXPECT_EQ(Choose(2), 12);
 
-  host.Mouse().SetButton(platform::MouseButton::kLeft, false);
+  host.Input().Button(platform::MouseButton::kLeft, false);  // up between the two dialogs
+  host.DeliverInput(host.Frames());
   Click(kItemX, ItemTop(9) + 12);
   ExpectSelected(9);
   Press(kQuitX, kButtonsY);

@@ -33,8 +33,7 @@ class MenusTest : public DialogTest {
   std::int16_t HitAt(int x, int y) {
     HideCursor();
     MoveCursor(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
-    WidgetState& w = Widgets();
-    return ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
+    return PollButtons();
   }
 };
 

@@ -26,7 +26,7 @@ class MessageBoxTest : public DialogTest {
  protected:
   MessageBoxTest() {
     ClearScreen(3);
-    Widgets().BackColor = 3;
+    SetBackColor(3);
     HideCursor();
     MoveCursor(600, 440);  // drawn again over the cleared screen
   }
@@ -209,7 +209,8 @@ TEST_F(MessageBoxTest, OtherKeysTheRightButtonAndClicksBesideTheButtonsAreIgnore
 TEST_F(MessageBoxTest, AButtonHeldOverTheBoxsButtonWhenItOpensChoosesAtTheFirstPoll) {
   HideCursor();
   MoveCursor(340, 260);  // on the second button of AskBox
-  host.Mouse().SetButton(platform::MouseButton::kLeft, true);
+  host.Input().Button(platform::MouseButton::kLeft, true);
+  host.DeliverInput(host.Frames());
   AtFrame(3);  // within the wait for the release
   Then([this] {
     EXPECT_EQ(Seen(306, 245), 7) << "pressed at once";

@@ -133,8 +133,7 @@ TEST_F(MouseShapesTest, ClicksCountAtTheNewHotSpot) {
     ArrowAt(100, 100);
     SetMouseShape(Wrap16(c.number));
     DefineButton(9, 'p', Wrap16(c.hitX), Wrap16(c.hitY), Wrap16(c.hitX), Wrap16(c.hitY), 0, 0, "");
-    WidgetState& w = Widgets();
-    const std::int16_t hit = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
+    const std::int16_t hit = PollButtons();
     EXPECT_EQ(hit, 9) << c.number;
     SetBtn(9, Wrap16(c.hitX), Wrap16(c.hitY), Wrap16(c.hitX), Wrap16(c.hitY), 0, 0, "");
     EXPECT_EQ(MouseInBtn(9), -1) << c.number << ": both layers test the same point";

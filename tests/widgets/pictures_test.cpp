@@ -119,8 +119,8 @@ TEST_F(PicturesTest, DrawPicturesLeavesOtherEntriesAndTheRangeEdgesAlone) {
 
 TEST_F(PicturesTest, AnEntryNeverNamedDrawsNothing) {
   FillRect(0, 0, 50, 50, 5);
-  Widgets().Btns[9].x2 = 20;
-  Widgets().Btns[9].y2 = 20;  // its text is 32 code-0 characters
+  WidgetRecord().Btns[9].x2 = 20;
+  WidgetRecord().Btns[9].y2 = 20;  // its text is 32 code-0 characters
   DrawPictures(9, 9);
   EXPECT_TRUE(RectIs(0, 0, 50, 50, 5));
 }

@@ -47,7 +47,7 @@ class TextBoxTest : public testing::DialogTest {
  protected:
   TextBoxTest() {
     host.SetFrameLimit(40000);
-    Widgets().BackColor = kCloseColour;
+    SetBackColor(kCloseColour);
     SetBtn(0, kX1, kY1, kX2, kY2, kTextColour, kBackColour, "About TESSERAL");
   }
 

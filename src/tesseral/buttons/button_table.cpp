@@ -28,7 +28,7 @@ void DefineButton(std::int16_t slot, std::int16_t kind, std::int16_t x1, std::in
                   std::int16_t x2, std::int16_t y2, std::int16_t textColor, std::int16_t fillColor,
                   std::string_view label) {
   if (!Usable(slot)) return;
-  ButtonSlot& s = Current().buttons[slot];
+  ButtonSlot& s = ButtonRecord()[slot];
   s.kind = kind;
   s.x1 = x1;
   s.y1 = y1;
@@ -44,7 +44,7 @@ void DefineButton(std::int16_t slot, std::int16_t kind, std::int16_t x1, std::in
 
 void DeleteButton(std::int16_t slot) {
   if (!Usable(slot)) return;
-  ButtonTable& table = Current().buttons;
+  ButtonTable& table = ButtonRecord();
   const ButtonSlot old = table[slot];
   table[slot] = table[0];  // slot 0 is never defined: the blank slot
   if (old.kind == 0) return;

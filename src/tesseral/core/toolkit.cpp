@@ -21,10 +21,36 @@ Toolkit::~Toolkit() {
 NoToolkit::NoToolkit()
     : std::logic_error("no toolkit: create a tesseral::Toolkit on a host before drawing") {}
 
-Toolkit& Current() {
+namespace {
+Toolkit& Writable() {
   if (current == nullptr) [[unlikely]]
     throw NoToolkit();
   return *current;
+}
+}  // namespace
+
+const Toolkit& Current() {
+  return Writable();
+}
+
+DrawingState& DrawingRecord() {
+  return Writable().drawing;
+}
+
+CursorState& CursorRecord() {
+  return Writable().cursor;
+}
+
+PollState& PollRecord() {
+  return Writable().polling;
+}
+
+ButtonTable& ButtonRecord() {
+  return Writable().buttons;
+}
+
+WidgetState& WidgetRecord() {
+  return Writable().widgets;
 }
 
 bool HasToolkit() {

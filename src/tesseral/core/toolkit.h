@@ -47,8 +47,17 @@ class NoToolkit : public std::logic_error {
   NoToolkit();
 };
 
-// The current toolkit; throws NoToolkit when there is none.
-Toolkit& Current();
+// The current toolkit, its records for reading; throws NoToolkit when there is none.
+const Toolkit& Current();
+// The current toolkit's records for writing, each for its owning layer alone: the drawing
+// layer's (gfx), the cursor and the poll hook (mouse), the button table (buttons) and the
+// widget layer's (widgets). Everything else reads them through Current() and changes them through the
+// owner's operations; the include rules test holds the tree to it. Throw NoToolkit too.
+DrawingState& DrawingRecord();
+CursorState& CursorRecord();
+PollState& PollRecord();
+ButtonTable& ButtonRecord();
+WidgetState& WidgetRecord();
 // Whether a toolkit exists, for the look-ups that also answer without one.
 bool HasToolkit();
 

@@ -56,8 +56,8 @@ void SetBoxColors(std::string_view schemeName) {
   if (schemeName.empty()) return;
   for (const Scheme& scheme : kSchemes) {
     if (scheme.letter == schemeName.front()) {
-      Current().drawing.LightColor = scheme.light;
-      Current().drawing.DarkColor = scheme.dark;
+      DrawingRecord().LightColor = scheme.light;
+      DrawingRecord().DarkColor = scheme.dark;
       return;
     }
   }

@@ -29,7 +29,7 @@ std::int16_t GetPixel(std::int16_t x, std::int16_t y) {
 }
 
 void ClearScreen(std::int16_t colour) {
-  Current().drawing.ScreenBackground = colour;
+  DrawingRecord().ScreenBackground = colour;
   platform::PlanarDisplay& display = Current().display;
   // One plane pass writes whole bytes, as a filled rectangle of the whole screen does.
   display.RepeatPlanePasses(1);

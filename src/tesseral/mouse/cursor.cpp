@@ -7,6 +7,7 @@
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/mouse/mouse_driver_calls.h"
 #include "tesseral/mouse/poll_hook.h"
+#include "tesseral/text/text.h"
 
 namespace tesseral {
 
@@ -36,7 +37,7 @@ bool Fits(const CursorState& c) {
 // Calls the program's hook, once: the polls of a dialog the hook opens do not call it again.
 // The hook is called from a copy, so that it may set another one.
 void RunPollHook() {
-  PollState& p = Current().polling;
+  PollState& p = PollRecord();
   if (!p.hook || p.inHook) return;
   struct Running {
     PollState& p;
@@ -49,21 +50,42 @@ void RunPollHook() {
   hook();
 }
 
+// Saves the screen pixel under the picture's pixel (j, i) of the cursor drawn at (x, y) and
+// draws the picture's pixel over it; blanks are transparent.
+void CoverPixel(CursorState& c, std::int16_t x, std::int16_t y, int j, int i) {
+  const int k = i * c.width + j;
+  const std::int16_t px = Offset(x, j), py = Offset(y, i);
+  c.saveUnder[k] = static_cast<std::uint8_t>(GetPixel(px, py));
+  if (c.picture[k] != kClear) PutPixel(px, py, static_cast<std::int16_t>(c.picture[k] & 15));
+}
+
 }  // namespace
 
 void ShowCursor() {
-  CursorState& c = Current().cursor;
+  CursorState& c = CursorRecord();
   Park();
   c.drawnX = c.x;
   c.drawnY = c.y;
   if (!Fits(c)) return;
-  // Each pixel is saved before it is drawn over; blanks are transparent.
+  for (int i = 0; i < c.height; ++i) {
+    for (int j = 0; j < c.width; ++j) CoverPixel(c, c.x, c.y, j, i);
+  }
+}
+
+void DrawTextBeneathCursor(std::string_view text, std::int16_t x, std::int16_t y,
+                           std::int16_t foreground, std::int16_t background) {
+  DrawTextOpaque(text, x, y, foreground, background);
+  CursorState& c = CursorRecord();
+  if (!Fits(c)) return;
+  const int right = x + kCharWidth * static_cast<int>(text.size()) - 1;
+  const int bottom = y + kCharHeight - 1;
   for (int i = 0; i < c.height; ++i) {
     for (int j = 0; j < c.width; ++j) {
-      const int k = i * c.width + j;
-      const std::int16_t px = Offset(c.x, j), py = Offset(c.y, i);
-      c.saveUnder[k] = static_cast<std::uint8_t>(GetPixel(px, py));
-      if (c.picture[k] != kClear) PutPixel(px, py, static_cast<std::int16_t>(c.picture[k] & 15));
+      const int sx = c.drawnX + j;
+      const int sy = c.drawnY + i;
+      // Only the screen's pixels the text covered changed beneath the cursor.
+      if (sx < x || sx > right || sy < y || sy > bottom || !OnScreen(sx, sy)) continue;
+      CoverPixel(c, c.drawnX, c.drawnY, j, i);
     }
   }
 }
@@ -83,7 +105,7 @@ void HideCursor() {
 // shorter than width * height is completed with blanks, so its missing pixels are clear.
 void SetCursorShape(std::int16_t width, std::int16_t height, std::int16_t hotX, std::int16_t hotY,
                     std::string_view picture) {
-  CursorState& c = Current().cursor;
+  CursorState& c = CursorRecord();
   const int size = width * height;
   if (width < 0 || height < 0 || size > kCursorBufferSize) return;
   Park();
@@ -105,14 +127,14 @@ void DefaultCursor() {
 }
 
 void MoveCursor(std::int16_t x, std::int16_t y) {
-  CursorState& c = Current().cursor;
+  CursorState& c = CursorRecord();
   c.x = x;
   c.y = y;
   ShowCursor();
 }
 
 std::int16_t PollMouse(std::int16_t& x, std::int16_t& y, std::int16_t& left, std::int16_t& right) {
-  CursorState& c = Current().cursor;
+  CursorState& c = CursorRecord();
   std::int16_t mx = 0, my = 0;
   const std::int16_t word = MouseReadMotion(mx, my);
   Park();
@@ -144,14 +166,14 @@ std::int16_t PollMouse(std::int16_t& x, std::int16_t& y, std::int16_t& left, std
 // The machine beneath may have no retrace bit to read: the host marks each retrace itself
 // and returns from WaitRetrace at its end, which keeps every poll at two display frames.
 void WaitRetrace() {
-  Toolkit& toolkit = Current();
-  ++toolkit.polling.retraces;
-  toolkit.host.WaitRetrace();
+  ++PollRecord().retraces;
+  Current().host.WaitRetrace();
 }
 
 PollHook SetPollHook(PollHook hook) {
-  PollHook before = std::move(Current().polling.hook);
-  Current().polling.hook = std::move(hook);
+  PollState& p = PollRecord();
+  PollHook before = std::move(p.hook);
+  p.hook = std::move(hook);
   return before;
 }
 

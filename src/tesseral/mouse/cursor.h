@@ -35,6 +35,13 @@ void DefaultCursor();
 void MoveCursor(std::int16_t x, std::int16_t y);
 // Reads and parks the driver, moves the cursor, waits two retraces; returns the button word.
 std::int16_t PollMouse(std::int16_t& x, std::int16_t& y, std::int16_t& left, std::int16_t& right);
+// DrawTextOpaque beneath the shown cursor, without hiding it: where the cursor covers the
+// text, the text's pixels go into the save-under and the cursor's picture is drawn over them
+// again. Hiding and showing would park the driver's pointer, so a loop that redraws text on
+// every pass (a status line) would lose the motion of each pass and the cursor could never
+// leave the text. Expects the cursor shown.
+void DrawTextBeneathCursor(std::string_view text, std::int16_t x, std::int16_t y,
+                           std::int16_t foreground, std::int16_t background);
 // Returns at the end of the next vertical retrace.
 void WaitRetrace();
 

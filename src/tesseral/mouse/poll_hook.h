@@ -12,9 +12,10 @@ namespace tesseral {
 using PollHook = std::function<void()>;
 
 // Sets the hook that each poll calls after its second retrace, once the cursor is drawn at
-// its new place; returns the hook set before. An empty hook calls nothing. The hook draws
-// with the cursor hidden (CursorHidden) like any other drawing over the screen. Polls made
-// while the hook runs (a message box it opens) do not call it again.
+// its new place; returns the hook set before. An empty hook calls nothing. Text it redraws
+// at every poll goes beneath the shown cursor (DrawTextBeneathCursor); other drawing hides
+// the cursor (CursorHidden) like any drawing over the screen. Polls made while the hook
+// runs (a message box it opens) do not call it again.
 PollHook SetPollHook(PollHook hook);
 // Retraces waited for since the toolkit was created (two a poll).
 std::uint64_t RetraceCount();

@@ -1,6 +1,18 @@
 #include "tesseral/platform/input_queue.h"
 
+#include <algorithm>
+
 namespace tesseral::platform {
+
+namespace {
+
+// What one read carries on top of the motion already on its way before the driver's clamp
+// cuts it.
+int Carry(int wanted, int onItsWay, int park, int max) {
+  return std::clamp(wanted, -park - onItsWay, max - park - onItsWay);
+}
+
+}  // namespace
 
 void InputQueue::Motion(int dx, int dy) {
   if (dx == 0 && dy == 0) return;
@@ -51,6 +63,26 @@ ScreenPoint InputQueue::QueuedMotion() const {
     sum.y += event.dy;
   }
   return sum;
+}
+
+ScreenPoint InputQueue::MotionOnItsWay(const MouseDriver& driver) const {
+  const ScreenPoint unread = driver.Unread();
+  const ScreenPoint queued = QueuedMotion();
+  return {unread.x + queued.x, unread.y + queued.y};
+}
+
+ScreenPoint InputQueue::QueueWithinRead(const MouseDriver& driver, int dx, int dy) {
+  const ScreenPoint onItsWay = MotionOnItsWay(driver);
+  const ScreenPoint carried{Carry(dx, onItsWay.x, kPointerParkX, MouseDriver::kMaxX),
+                            Carry(dy, onItsWay.y, kPointerParkY, MouseDriver::kMaxY)};
+  Motion(carried.x, carried.y);
+  return carried;
+}
+
+ScreenPoint InputQueue::AimAt(const MouseDriver& driver, ScreenPoint hotSpot, ScreenPoint target) {
+  const ScreenPoint onItsWay = MotionOnItsWay(driver);
+  return QueueWithinRead(driver, target.x - hotSpot.x - onItsWay.x,
+                         target.y - hotSpot.y - onItsWay.y);
 }
 
 std::optional<ScreenPoint> InputQueue::CursorWanted() const {

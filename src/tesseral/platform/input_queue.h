@@ -26,12 +26,6 @@
 
 namespace tesseral::platform {
 
-struct ScreenPoint {
-  int x = 0;
-  int y = 0;
-  bool operator==(const ScreenPoint&) const = default;
-};
-
 // Told of every event as it reaches the machine, at retrace `frame`.
 class InputListener {
  public:
@@ -77,6 +71,17 @@ class InputQueue {
   void StopWaitingForCursor();
   // The motion queued and not delivered yet.
   ScreenPoint QueuedMotion() const;
+
+  // The aimer, the one way every host and test puts the cursor somewhere. Queues as much of
+  // the motion (dx, dy) as one read of `driver` carries on top of the motion already on its
+  // way (held unread by the driver, or queued), so that the clamp never cuts it; returns the
+  // motion queued. The rest is for later retraces.
+  ScreenPoint QueueWithinRead(const MouseDriver& driver, int dx, int dy);
+  // Queues the motion that brings the cursor's hot spot from `hotSpot` to `target`, the
+  // motion on its way counted as made, within what one read carries. Returns it.
+  ScreenPoint AimAt(const MouseDriver& driver, ScreenPoint hotSpot, ScreenPoint target);
+  // The motion on its way to the program: held unread by the driver, or queued.
+  ScreenPoint MotionOnItsWay(const MouseDriver& driver) const;
   // Where the first change waiting for the cursor wants it, if one waits.
   std::optional<ScreenPoint> CursorWanted() const;
 

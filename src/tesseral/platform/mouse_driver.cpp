@@ -27,6 +27,7 @@ void MouseDriver::Interrupt(MouseRegisters& regs) {
       regs.dx = static_cast<std::uint16_t>(y_);
       break;
     case 4:
+      ++positionsSet_;
       x_ = std::clamp<int>(static_cast<std::int16_t>(regs.cx), 0, kMaxX);
       y_ = std::clamp<int>(static_cast<std::int16_t>(regs.dx), 0, kMaxY);
       break;

@@ -38,6 +38,13 @@ inline constexpr int kPointerParkY = 64;
 
 enum class MouseButton : std::uint8_t { kLeft = 0, kRight = 1 };
 
+// A point or a motion in screen pixels.
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+  bool operator==(const ScreenPoint&) const = default;
+};
+
 class MouseDriver {
  public:
   static constexpr int kMaxX = 639;
@@ -58,12 +65,17 @@ class MouseDriver {
   void Move(int dx, int dy);
   // Motion that has arrived, taken into the pointer at the next read.
   void Arrive(int dx, int dy);
-  int ArrivedX() const { return arrivedX_; }
-  int ArrivedY() const { return arrivedY_; }
+  // Motion the program has not read yet: arrived, or left in the pointer away from the park
+  // (the program's next read sees it, within the clamp).
+  ScreenPoint Unread() const {
+    return {arrivedX_ + x_ - kPointerParkX, arrivedY_ + y_ - kPointerParkY};
+  }
   void SetButton(MouseButton button, bool down);
   int X() const { return x_; }
   int Y() const { return y_; }
   std::uint16_t Buttons() const { return buttons_; }
+  // How many times the program has set the pointer (function 4), to tell whether it parked.
+  std::uint64_t PositionsSet() const { return positionsSet_; }
 
  private:
   bool installed_ = true;
@@ -73,6 +85,7 @@ class MouseDriver {
   std::uint16_t buttons_ = 0;
   int arrivedX_ = 0;
   int arrivedY_ = 0;
+  std::uint64_t positionsSet_ = 0;
 };
 
 }  // namespace tesseral::platform

@@ -24,7 +24,6 @@ class PcMachine : public Host {
 
   VgaAdapter& Vga() { return vga_; }
   const VgaAdapter& Vga() const { return vga_; }
-  void SetShiftState(std::uint8_t state) { shiftState_ = state; }
   const std::vector<std::string>& ConsoleLines() const { return console_; }
 
   // Where a host puts the input that arrives; DeliverInput hands it to the machine at a

@@ -56,7 +56,7 @@ struct PictureDefinition {
 struct RecordClaim {
   std::int16_t first = 0;
   std::int16_t last = -1;
-  std::string owner;
+  std::string owner{};
 };
 
 struct WidgetState {

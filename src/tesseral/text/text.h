@@ -9,6 +9,10 @@
 
 namespace tesseral {
 
+// The size of a character's cell.
+inline constexpr int kCharWidth = 8;
+inline constexpr int kCharHeight = 12;
+
 // Only the glyphs' set pixels, in colour; the rest of each cell shows through.
 void DrawText(std::string_view text, std::int16_t x, std::int16_t y, std::int16_t colour);
 // Every pixel of each 8x12 cell: foreground on the glyph, background elsewhere.

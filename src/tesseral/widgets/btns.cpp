@@ -15,8 +15,29 @@ bool IsRecord(int i) {
 
 }  // namespace
 
-WidgetState& Widgets() {
+const WidgetState& Widgets() {
   return Current().widgets;
+}
+
+void SetBackColor(std::int16_t colour) {
+  WidgetRecord().BackColor = colour;
+}
+
+void SetSchemeName(std::string_view name) {
+  WidgetRecord().SchemeName = name;
+}
+
+void SetCursorShapeNumber(std::int16_t shape) {
+  WidgetRecord().CursorShape = shape;
+}
+
+std::int16_t PollButtons() {
+  WidgetState& w = WidgetRecord();
+  return ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
+}
+
+void ClickByKey() {
+  WidgetRecord().LeftBtn = 1;
 }
 
 std::string_view TrimTrailingBlanks(std::string_view text) {
@@ -30,7 +51,7 @@ std::string_view BtnLabel(const BtnRec& rec) {
 void SetBtn(std::int16_t i, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
             std::int16_t paramA, std::int16_t paramB, std::string_view label) {
   if (!IsRecord(i)) return;
-  BtnRec& rec = Widgets().Btns[i];
+  BtnRec& rec = WidgetRecord().Btns[i];
   rec.x1 = x1;
   rec.x2 = x2;
   rec.y1 = y1;
@@ -44,7 +65,7 @@ void SetBtn(std::int16_t i, std::int16_t x1, std::int16_t y1, std::int16_t x2, s
 // An empty kind word has no first letter to give the slot: nothing is registered.
 void RegisterBtn(std::int16_t i, std::string_view kindWord) {
   if (!IsRecord(i) || kindWord.empty()) return;
-  const BtnRec& rec = Widgets().Btns[i];
+  const BtnRec& rec = WidgetRecord().Btns[i];
   // Only blanks are trimmed: a record never assigned keeps its 32 code-0 characters.
   DefineButton(i, static_cast<std::uint8_t>(kindWord.front()), rec.x1, rec.y1, rec.x2, rec.y2,
                rec.paramA, rec.paramB, BtnLabel(rec));
@@ -61,7 +82,7 @@ std::int16_t MouseInBtn(std::int16_t i) {
 }
 
 void WaitRelease() {
-  WidgetState& w = Widgets();
+  WidgetState& w = WidgetRecord();
   do {
     ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
   } while (w.LeftBtn != 0);

@@ -16,8 +16,21 @@ namespace tesseral {
 // reference has it, or the pixels it covered, saved when it opened (as message boxes do).
 enum class Underneath { kCleared, kRestored };
 
-// The widget layer's state of the current toolkit (Btns, MouseX, ..., CursorShape).
-WidgetState& Widgets();
+// The widget layer's state of the current toolkit (Btns, MouseX, ..., CursorShape), to read;
+// the operations below and the widgets change it.
+const WidgetState& Widgets();
+
+// The shared variables a program sets: BackColor (what dialogs clean up to when they close),
+// SchemeName (the user's bevel scheme, kept for dialogs that draw in it) and CursorShape
+// (the shape chosen, as SetMouseShape takes it).
+void SetBackColor(std::int16_t colour);
+void SetSchemeName(std::string_view name);
+void SetCursorShapeNumber(std::int16_t shape);
+// ButtonHit on the shared mouse variables (MouseX, MouseY, LeftBtn, RightBtn), as a
+// screen's loop polls: returns the slot under the hot spot.
+std::int16_t PollButtons();
+// A key that stands for a click: LeftBtn becomes 1, so the loop acts as on a click.
+void ClickByKey();
 
 // The text without its trailing blanks; leading blanks stay.
 std::string_view TrimTrailingBlanks(std::string_view text);

@@ -1,3 +1,4 @@
+#include "tesseral/core/toolkit.h"
 #include "tesseral/widgets/choose_list.h"
 
 #include <algorithm>
@@ -12,13 +13,14 @@
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/key_codes.h"
 #include "tesseral/widgets/menus.h"
+#include "tesseral/widgets/records.h"
 
 namespace tesseral {
 
 namespace {
 
-constexpr std::int16_t kOk = 121;
-constexpr std::int16_t kQuit = 122;
+constexpr std::int16_t kOk = records::kListOk;
+constexpr std::int16_t kQuit = records::kListQuit;
 
 using namespace keys;
 
@@ -55,7 +57,7 @@ std::int16_t ChooseList(std::string_view name, std::int16_t initial) {
 std::int16_t ChooseList(std::string_view name, std::int16_t initial, Underneath underneath) {
   const std::int16_t h = MenuCatalogue(name);
   if (h == 0) return initial;  // entry 0 is no menu header
-  WidgetState& w = Widgets();
+  WidgetState& w = WidgetRecord();
   const BtnRec header = w.Btns[h];
   const std::int16_t first = header.paramA;
   const std::int16_t last = header.paramB;

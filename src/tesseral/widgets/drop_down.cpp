@@ -1,3 +1,4 @@
+#include "tesseral/core/toolkit.h"
 #include "tesseral/widgets/drop_down.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ DropDown RunDropDown(std::string_view name, OutsideClick outside) {
 }
 
 DropDown RunDropDown(std::string_view name, OutsideClick outside, Underneath underneath) {
-  WidgetState& w = Widgets();
+  WidgetState& w = WidgetRecord();
   DropDown menu;
   if (underneath == Underneath::kRestored) {
     // Built first without drawing, to know the area it will cover.

@@ -19,7 +19,7 @@ struct DropDown {
   std::int16_t last = -1;
   std::int16_t chosen = 0;
   Underneath underneath = Underneath::kCleared;
-  SavedRect covered;  // what the menu's area held, when it is to be put back
+  SavedRect covered{};  // what the menu's area held, when it is to be put back
 };
 
 // Builds the named menu with MenuButtons, highlights its first item and waits for

@@ -82,7 +82,7 @@ void RunEventLoop(const EventLoop& loop) {
   IdleWork work(loop);
   const HookScope hook(work);
 
-  WidgetState& w = Widgets();
+  WidgetState& w = WidgetRecord();
   for (;;) {
     std::int16_t hit = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
     const std::int16_t key = GetKey();

@@ -5,6 +5,7 @@
 
 #include "tesseral/buttons/button_looks.h"
 #include "tesseral/buttons/button_table.h"
+#include "tesseral/core/toolkit.h"
 #include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/bevels.h"
 #include "tesseral/gfx/lines.h"
@@ -19,7 +20,6 @@ namespace tesseral {
 
 namespace {
 
-constexpr int kCharWidth = 8;
 constexpr int kFieldHeight = 18;
 constexpr int kOptionHeight = 14;
 constexpr int kButtonHeight = 24;
@@ -124,9 +124,8 @@ const Form::Control* FormControl(const std::vector<Form::Control>& controls, Con
 }  // namespace
 
 const ControlValue& Form::Value(ControlId id) const {
-  static const ControlValue kNone;
   const Control* c = FormControl(controls_, id);
-  return c != nullptr ? c->value : kNone;
+  return c != nullptr ? c->value : none_;
 }
 
 Rect Form::Bounds(ControlId id) const {
@@ -166,7 +165,11 @@ class FormRun {
   std::int16_t Index(Colour colour) const { return tesseral::Index(colour); }
   const FormColours& Colours() const { return f_.colours_; }
   Control& At(int id) { return c_[static_cast<std::size_t>(id)]; }
-  bool Focusable(int id) const { return c_[static_cast<std::size_t>(id)].kind != Kind::kLabel; }
+  // Labels and radio groups without options take no focus.
+  bool Focusable(int id) const {
+    const Control& c = c_[static_cast<std::size_t>(id)];
+    return c.kind != Kind::kLabel && !(c.kind == Kind::kRadioGroup && c.options.empty());
+  }
   int Options(int id) const { return static_cast<int>(c_[static_cast<std::size_t>(id)].options.size()); }
   bool AnyButton() const {
     return std::any_of(c_.begin(), c_.end(), [](const Control& c) { return c.kind == Kind::kButton; });
@@ -570,7 +573,7 @@ bool FormRun::Click(std::int16_t hit, FormResult& result) {
 
 FormResult FormRun::Loop() {
   FormResult result;
-  WidgetState& w = Widgets();
+  WidgetState& w = WidgetRecord();
   for (;;) {
     const std::int16_t hit = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
     const std::int16_t key = GetKey();

@@ -69,8 +69,9 @@ class Form {
 
   // Each adds a control and returns its number. Coordinates are the screen's.
   ControlId AddLabel(std::int16_t x, std::int16_t y, std::string_view text);
-  // The sunken box is 8 * chars + 8 pixels wide and 18 high from (x, y); the text starts
-  // with the insertion point at its end.
+  // The sunken box is 8 * chars + 8 pixels wide and 18 high from (x, y); chars is taken
+  // within 1..78, maxLength within 0..4000 (a longer text is cut to it). The insertion point
+  // starts at the end of the text.
   ControlId AddTextField(std::int16_t x, std::int16_t y, int chars, std::string_view text = "",
                          int maxLength = 255);
   // The square is 10 x 10 at (x, y + 1), its label 14 pixels right of x.
@@ -123,6 +124,7 @@ class Form {
   std::vector<Control> controls_;
   ControlId default_ = -1;
   ControlId cancel_ = -1;
+  ControlValue none_;  // what a number of no control holds
 };
 
 // Places controls in rows down a form: a label at the left of each row, the control in a

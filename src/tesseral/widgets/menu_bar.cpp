@@ -1,3 +1,4 @@
+#include "tesseral/core/toolkit.h"
 #include "tesseral/widgets/menu_bar.h"
 
 #include "tesseral/buttons/button_looks.h"
@@ -33,7 +34,7 @@ bool BarLoop::Open() {
 
 // It sets the click flag where it acts.
 bool BarLoop::TakeKey(std::int16_t key, std::int16_t& chosen) {
-  WidgetState& w = Widgets();
+  WidgetState& w = WidgetRecord();
   if (key == keys::kEnter) {
     w.LeftBtn = 1;
     chosen = current_;
@@ -112,7 +113,7 @@ void RunMenuBar(std::string_view name,
                 const std::function<BarAction(std::int16_t item)>& onActivate) {
   BarLoop bar(name, onActivate);
   if (!bar.Open()) return;
-  WidgetState& w = Widgets();
+  WidgetState& w = WidgetRecord();
   while (true) {
     std::int16_t chosen = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
     bar.TakeKey(GetKey(), chosen);

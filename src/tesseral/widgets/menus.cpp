@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "tesseral/buttons/button_looks.h"
+#include "tesseral/core/toolkit.h"
 #include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/mouse/cursor_hidden.h"
@@ -37,8 +38,8 @@ struct Area {
   std::int16_t x1, y1, x2, y2;
 };
 
-constexpr std::int16_t kBarHeader = 20;
-constexpr std::int16_t kDropHeader = 30;
+constexpr std::int16_t kBarHeader = records::kMainBar;
+constexpr std::int16_t kDropHeader = records::kDropDown;
 constexpr std::int16_t kBarMouse = 22;
 constexpr std::int16_t kBarBoxes = 24;
 constexpr int kItemHeight = 13;  // one more row than a glyph draws
@@ -77,7 +78,7 @@ const MenuEntry* FindBuiltIn(std::string_view name) {
 }
 
 MenuDefinition* FindOwn(std::string_view name) {
-  for (MenuDefinition& menu : Widgets().ownMenus) {
+  for (MenuDefinition& menu : WidgetRecord().ownMenus) {
     if (menu.name == name) return &menu;
   }
   return nullptr;
@@ -208,7 +209,7 @@ Outcome AddMenu(const MenuDefinition& menu) {
   if (own != nullptr) {
     *own = menu;
   } else {
-    Widgets().ownMenus.push_back(menu);
+    WidgetRecord().ownMenus.push_back(menu);
   }
   return Outcome::Done();
 }

@@ -4,6 +4,7 @@
 
 #include "tesseral/buttons/button_looks.h"
 #include "tesseral/buttons/button_table.h"
+#include "tesseral/core/toolkit.h"
 #include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/bevels.h"
 #include "tesseral/gfx/lines.h"
@@ -14,13 +15,14 @@
 #include "tesseral/text/text.h"
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/key_codes.h"
+#include "tesseral/widgets/records.h"
 
 namespace tesseral {
 
 namespace {
 
-constexpr std::int16_t kFirst = 140;
-constexpr std::int16_t kSecond = 141;
+constexpr std::int16_t kFirst = records::kMessageFirst;
+constexpr std::int16_t kSecond = records::kMessageSecond;
 
 using namespace keys;
 
@@ -112,7 +114,7 @@ void MsgBox(std::int16_t fore, std::int16_t back, std::string_view message,
   ShowCursor();
   DrawButton(kFirst);
 
-  WidgetState& w = Widgets();
+  WidgetState& w = WidgetRecord();
   for (;;) {
     std::int16_t hit = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
     if (ChoosesFocus(GetKey())) {
@@ -146,7 +148,7 @@ std::string AskBox(std::int16_t fore, std::int16_t back, std::string_view messag
   std::int16_t focus = kFirst;
   DrawFocus(focus, focusColour);
 
-  WidgetState& w = Widgets();
+  WidgetState& w = WidgetRecord();
   std::int16_t hit = 0;
   for (;;) {
     hit = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);

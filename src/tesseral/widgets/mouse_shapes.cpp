@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "tesseral/core/toolkit.h"
 #include "tesseral/mouse/cursor.h"
 #include "tesseral/widgets/btns.h"
 
@@ -29,7 +30,7 @@ constexpr std::array<CursorShapeEntry, 3> kShapes = {{
 void SetMouseShape(std::int16_t shape) {
   // Hidden first, so the screen under the old shape is restored with the old size.
   HideCursor();
-  WidgetState& w = Widgets();
+  WidgetState& w = WidgetRecord();
   if (shape == 1) {
     w.HotY = 0;
     w.HotX = 0;

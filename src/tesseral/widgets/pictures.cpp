@@ -177,13 +177,13 @@ Outcome AddPicture(std::string_view name, std::int16_t width, std::int16_t heigh
     if (p.name == name) return Outcome::Refused("a built-in picture has that name");
   }
   PictureDefinition picture{std::string(name), width, height, std::string(letters)};
-  for (PictureDefinition& own : Widgets().ownPictures) {
+  for (PictureDefinition& own : WidgetRecord().ownPictures) {
     if (own.name == name) {
       own = std::move(picture);
       return Outcome::Done();
     }
   }
-  Widgets().ownPictures.push_back(std::move(picture));
+  WidgetRecord().ownPictures.push_back(std::move(picture));
   return Outcome::Done();
 }
 

@@ -20,7 +20,7 @@ const ReservedRecords* ReservedFor(int i) {
 }
 
 const RecordClaim* ClaimOf(int i) {
-  for (const RecordClaim& c : Current().widgets.claims) {
+  for (const RecordClaim& c : WidgetRecord().claims) {
     if (c.first <= i && i <= c.last) return &c;
   }
   return nullptr;
@@ -58,7 +58,7 @@ RecordRange TakeRecords(int count, std::string_view owner, RecordsFrom from) {
     if (!free) continue;
     const RecordRange range{static_cast<std::int16_t>(first),
                             static_cast<std::int16_t>(first + count - 1)};
-    Current().widgets.claims.push_back({range.first, range.last, std::string(owner)});
+    WidgetRecord().claims.push_back({range.first, range.last, std::string(owner)});
     return range;
   }
   return {};
@@ -70,11 +70,14 @@ Outcome ClaimRecords(RecordRange records, std::string_view owner) {
     return Outcome::Refused(Numbers(records.first, records.last) + " outside 0.." +
                             std::to_string(kBtnRecords - 1));
   }
+  // The widgets' reservations are named first: no owner can give those back.
   for (int i = records.first; i <= records.last; ++i) {
     if (const ReservedRecords* r = ReservedFor(i); r != nullptr && r->always) {
       return Outcome::Refused(Numbers(r->first, r->last) + " reserved for " +
                               std::string(r->user));
     }
+  }
+  for (int i = records.first; i <= records.last; ++i) {
     if (const RecordClaim* c = ClaimOf(i); c != nullptr && c->owner != owner) {
       return Outcome::Refused(Numbers(std::max<int>(c->first, records.first),
                                       std::min<int>(c->last, records.last)) +
@@ -82,12 +85,12 @@ Outcome ClaimRecords(RecordRange records, std::string_view owner) {
     }
   }
   ReleaseRecords(records);  // the owner's own claims on the run become one
-  Current().widgets.claims.push_back({records.first, records.last, std::string(owner)});
+  WidgetRecord().claims.push_back({records.first, records.last, std::string(owner)});
   return Outcome::Done();
 }
 
 void ReleaseRecords(RecordRange records) {
-  std::vector<RecordClaim>& claims = Current().widgets.claims;
+  std::vector<RecordClaim>& claims = WidgetRecord().claims;
   std::vector<RecordClaim> kept;
   for (const RecordClaim& c : claims) {
     if (c.last < records.first || c.first > records.last) {

@@ -27,14 +27,30 @@ struct ReservedRecords {
   bool always;
 };
 
+// The numbers the widgets use, by name.
+namespace records {
+inline constexpr std::int16_t kTextBoxParameters = 0;
+inline constexpr std::int16_t kMainBar = 20;   // the header of "Main"; its items follow
+inline constexpr std::int16_t kDropDown = 30;  // the header of the built-in drop-downs and list
+inline constexpr std::int16_t kDropDownLast = 46;  // the colour list's last item
+inline constexpr std::int16_t kListOk = 121;
+inline constexpr std::int16_t kListQuit = 122;
+inline constexpr std::int16_t kTextBoxDown = 123;
+inline constexpr std::int16_t kTextBoxUp = 124;
+inline constexpr std::int16_t kTextBoxClose = 125;
+inline constexpr std::int16_t kMessageFirst = 140;
+inline constexpr std::int16_t kMessageSecond = 141;
+}  // namespace records
+
 // Every record number a widget of the toolkit uses.
 inline constexpr std::array<ReservedRecords, 6> kReservedRecords = {{
-    {0, 0, "the text box's parameters", true},
-    {20, 25, "the built-in menu bar \"Main\"", false},
-    {30, 46, "the built-in drop-down menus and colour list", false},
-    {121, 122, "the selection list's OK and Quit buttons", true},
-    {123, 125, "the text box's arrows and close box", true},
-    {140, 141, "the message boxes' buttons", true},
+    {records::kTextBoxParameters, records::kTextBoxParameters, "the text box's parameters", true},
+    {records::kMainBar, records::kMainBar + 5, "the built-in menu bar \"Main\"", false},
+    {records::kDropDown, records::kDropDownLast, "the built-in drop-down menus and colour list",
+     false},
+    {records::kListOk, records::kListQuit, "the selection list's OK and Quit buttons", true},
+    {records::kTextBoxDown, records::kTextBoxClose, "the text box's arrows and close box", true},
+    {records::kMessageFirst, records::kMessageSecond, "the message boxes' buttons", true},
 }};
 
 // The first and last record of a run taken; empty (last < first) when none could be taken.

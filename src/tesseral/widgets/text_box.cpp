@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tesseral/buttons/button_table.h"
+#include "tesseral/core/toolkit.h"
 #include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/bevels.h"
 #include "tesseral/gfx/lines.h"
@@ -14,15 +15,16 @@
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/key_codes.h"
 #include "tesseral/widgets/pictures.h"
+#include "tesseral/widgets/records.h"
 #include "tesseral/widgets/text_wrap.h"
 
 namespace tesseral {
 
 namespace {
 
-constexpr std::int16_t kDownArrow = 123;
-constexpr std::int16_t kUpArrow = 124;
-constexpr std::int16_t kCloseBox = 125;
+constexpr std::int16_t kDownArrow = records::kTextBoxDown;
+constexpr std::int16_t kUpArrow = records::kTextBoxUp;
+constexpr std::int16_t kCloseBox = records::kTextBoxClose;
 
 // The smallest box: x2 - x1 and y2 - y1.
 constexpr int kMinSpanX = 240;
@@ -143,7 +145,7 @@ void OpenBox::Redraw() {
 }
 
 void OpenBox::Run() {
-  WidgetState& w = Widgets();
+  WidgetState& w = WidgetRecord();
   for (;;) {
     std::int16_t hit = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
     // Keys act as left clicks; Page Up and Page Down aim the click at an end of the bar.
@@ -272,7 +274,7 @@ void TextBox(std::string_view text) {
 }
 
 void TextBox(std::string_view text, Underneath underneath) {
-  BtnRec& box = Widgets().Btns[0];
+  BtnRec& box = WidgetRecord().Btns[0];
   EnlargeTextBox(box);
   SavedRect covered;
   if (underneath == Underneath::kRestored) {

@@ -11,6 +11,7 @@
 #include "tesseral/gfx/bevels.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
+#include "tesseral/mouse/cursor.h"
 #include "tesseral/text/text.h"
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/message_box.h"
@@ -48,6 +49,10 @@ inline void DrawText(std::string_view text, std::int16_t x, std::int16_t y, Colo
 inline void DrawTextOpaque(std::string_view text, std::int16_t x, std::int16_t y, Colour ink,
                            Colour paper) {
   DrawTextOpaque(text, x, y, Index(ink), Index(paper));
+}
+inline void DrawTextBeneathCursor(std::string_view text, std::int16_t x, std::int16_t y,
+                                  Colour ink, Colour paper) {
+  DrawTextBeneathCursor(text, x, y, Index(ink), Index(paper));
 }
 
 // A record's rectangle, and records set from rectangles with named colours.

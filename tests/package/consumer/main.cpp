@@ -1,15 +1,20 @@
 // A program outside the tree: it sees only the installed front door.
 #include <tesseral/tesseral.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
 namespace {
 
-// A machine of the program's own: frames go nowhere and no input comes but what it pushes.
+// A machine of the program's own: frames go nowhere and no input comes but what it queues,
+// delivered at each retrace as every host does.
 class QuietMachine : public tesseral::platform::PcMachine {
  public:
-  void WaitRetrace() override {}
+  void WaitRetrace() override { DeliverInput(++frames_); }
+
+ private:
+  std::uint64_t frames_ = 0;
 };
 
 }  // namespace
@@ -39,7 +44,7 @@ int main() {
     return 1;
   }
 
-  machine.Keyboard().Push({0, 0x2D});  // Alt-X
+  machine.Input().Key({0, 0x2D});  // Alt-X
   std::string_view left;
   RunMenuBar("Bar", [&](std::int16_t item) {
     left = BtnLabel(Widgets().Btns[item]);

@@ -1,0 +1,258 @@
+#include "tesseral/hosts/browser/browser_host.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "tesseral/hosts/browser/browser_page.h"
+#include "tesseral/hosts/window/window_text.h"
+
+namespace tesseral::hosts {
+
+namespace {
+
+using platform::kScreenHeight;
+using platform::kScreenWidth;
+
+constexpr const char* kCanvas = "#screen";
+const char* const kDocument = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
+const char* const kWindow = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+
+// The lower-case character a key types alone on a common layout, or 0: what tells AltGr's
+// own characters from the key's.
+std::uint8_t OwnCharacter(std::string_view code) {
+  if (code.size() == 4 && code.substr(0, 3) == "Key") {
+    return static_cast<std::uint8_t>(code[3] - 'A' + 'a');
+  }
+  if (code.size() == 6 && code.substr(0, 5) == "Digit") return static_cast<std::uint8_t>(code[5]);
+  return 0;
+}
+
+}  // namespace
+
+BrowserHost::BrowserHost(HotSpotProbe hotSpot)
+    : kit_(*this, RgbaPalette(), std::move(hotSpot)),
+      rgba_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
+  page::ClearConsole();
+  page::WatchPageEvents();
+  emscripten_set_mousemove_callback(kDocument, this, true, OnMouse);
+  emscripten_set_mousedown_callback(kCanvas, this, true, OnMouse);
+  emscripten_set_mouseup_callback(kDocument, this, true, OnMouse);
+  emscripten_set_keydown_callback(kWindow, this, true, OnKey);
+  emscripten_set_keyup_callback(kWindow, this, true, OnKey);
+  emscripten_set_blur_callback(kWindow, this, true, OnBlur);
+  emscripten_set_pointerlockchange_callback(kDocument, this, true, OnPointerLock);
+  // The page lays the canvas out anew on these, before the host hears of them.
+  emscripten_set_resize_callback(kWindow, this, false, OnResize);
+  emscripten_set_fullscreenchange_callback(kDocument, this, false, OnFullscreen);
+  UpdateViewport();
+  // A run after an earlier one (Run again) starts with the cursor under the pointer, not
+  // where the program puts it, as after any other move of the program's own.
+  double x = 0;
+  double y = 0;
+  if (page::LastPointer(x, y)) {
+    pointer_ = {static_cast<int>(std::lround(x * ratio_)),
+                static_cast<int>(std::lround(y * ratio_))};
+    located_ = true;
+    kit_.PointerAt(pointer_.x, pointer_.y);
+  }
+  awakeAt_ = emscripten_get_now();
+}
+
+BrowserHost::~BrowserHost() {
+  emscripten_set_mousemove_callback(kDocument, nullptr, true, nullptr);
+  emscripten_set_mousedown_callback(kCanvas, nullptr, true, nullptr);
+  emscripten_set_mouseup_callback(kDocument, nullptr, true, nullptr);
+  emscripten_set_keydown_callback(kWindow, nullptr, true, nullptr);
+  emscripten_set_keyup_callback(kWindow, nullptr, true, nullptr);
+  emscripten_set_blur_callback(kWindow, nullptr, true, nullptr);
+  emscripten_set_pointerlockchange_callback(kDocument, nullptr, true, nullptr);
+  emscripten_set_resize_callback(kWindow, nullptr, false, nullptr);
+  emscripten_set_fullscreenchange_callback(kDocument, nullptr, false, nullptr);
+}
+
+void BrowserHost::SetDisplayMode(platform::DisplayMode mode) {
+  PcMachine::SetDisplayMode(mode);
+  const bool graphics = mode != platform::DisplayMode::kText;
+  if (graphics) kit_.RepaintAll();
+  page::ShowScreen(graphics);
+}
+
+void BrowserHost::PrintLine(std::string_view line) {
+  PcMachine::PrintLine(line);
+  page::ConsoleLine(Utf8FromCodePage(line));
+}
+
+void BrowserHost::WaitRetrace() {
+  const double entered = emscripten_get_now();
+  busyMs_ += entered - awakeAt_;
+  kit_.BeginRetrace();
+  Present();
+  const auto wait = kit_.NextRetraceDue() - FramePacer::Clock::now();
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+  const double slept = emscripten_get_now();
+  busyMs_ += slept - entered;
+  // Yields to the browser even when late, so that its events come in.
+  emscripten_sleep(static_cast<unsigned>(std::max<long long>(ms, 0)));
+  awakeAt_ = emscripten_get_now();
+  // The page cannot move the person's pointer where the program put the cursor: the cursor
+  // goes back under the pointer instead.
+  if (kit_.DeliverInput() && located_) kit_.PointerAt(pointer_.x, pointer_.y);
+  page::Publish(static_cast<double>(kit_.Frames()), busyMs_);
+}
+
+void BrowserHost::Present() {
+  const RowSpan rows = kit_.ChangedRows();
+  if (rows.Empty()) return;
+  std::uint32_t* first = rgba_.data() + static_cast<std::ptrdiff_t>(rows.first) * kScreenWidth;
+  kit_.Convert(rows, first, kScreenWidth);
+  page::DrawRows(rgba_.data(), rows.first, rows.count);
+}
+
+int BrowserHost::OnMouse(int type, const EmscriptenMouseEvent* event, void* host) {
+  auto& self = *static_cast<BrowserHost*>(host);
+  switch (type) {
+    case EMSCRIPTEN_EVENT_MOUSEMOVE:
+      self.MouseMoved(*event);
+      return EM_FALSE;  // the page's buttons still see the pointer
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+      self.MouseButton(*event, true);
+      return EM_TRUE;
+    case EMSCRIPTEN_EVENT_MOUSEUP:
+      self.MouseButton(*event, false);
+      return EM_FALSE;
+    default:
+      return EM_FALSE;
+  }
+}
+
+void BrowserHost::UpdateViewport() {
+  // Whole factors of device pixels, as the page lays the canvas out. Asked only when the
+  // layout may have changed: the question makes the browser lay the page out.
+  const page::CanvasBox box = page::Canvas();
+  ratio_ = box.pixelRatio;
+  kit_.SetViewport({std::max(1, static_cast<int>(std::lround(box.width / kScreenWidth))),
+                      static_cast<int>(std::lround(box.left)),
+                      static_cast<int>(std::lround(box.top))});
+}
+
+void BrowserHost::MouseMoved(const EmscriptenMouseEvent& event) {
+  UpdateViewport();
+  if (kit_.Captured()) {
+    kit_.PointerMoved(static_cast<int>(std::lround(event.movementX * ratio_)),
+                        static_cast<int>(std::lround(event.movementY * ratio_)));
+    return;
+  }
+  // Everywhere on the page: around the canvas is the letterbox, where nothing is aimed.
+  pointer_ = {static_cast<int>(std::lround(event.clientX * ratio_)),
+              static_cast<int>(std::lround(event.clientY * ratio_))};
+  located_ = true;
+  kit_.PointerAt(pointer_.x, pointer_.y);
+}
+
+void BrowserHost::MouseButton(const EmscriptenMouseEvent& event, bool down) {
+  if (event.button != 0 && event.button != 2) return;
+  const auto button =
+      event.button == 0 ? platform::MouseButton::kLeft : platform::MouseButton::kRight;
+  if (kit_.Held(button) == down) return;  // a release of a press made elsewhere on the page
+  MouseMoved(event);                      // the change happened where it was made
+  kit_.Button(button, down);
+}
+
+int BrowserHost::OnResize(int, const EmscriptenUiEvent*, void* host) {
+  static_cast<BrowserHost*>(host)->UpdateViewport();
+  return EM_FALSE;
+}
+
+int BrowserHost::OnFullscreen(int, const EmscriptenFullscreenChangeEvent*, void* host) {
+  static_cast<BrowserHost*>(host)->UpdateViewport();
+  return EM_FALSE;
+}
+
+int BrowserHost::OnPointerLock(int, const EmscriptenPointerlockChangeEvent* event, void* host) {
+  static_cast<BrowserHost*>(host)->kit_.SetCaptured(event->isActive != 0);
+  return EM_FALSE;
+}
+
+int BrowserHost::OnKey(int type, const EmscriptenKeyboardEvent* event, void* host) {
+  auto& self = *static_cast<BrowserHost*>(host);
+  const bool ours = type == EMSCRIPTEN_EVENT_KEYDOWN ? self.KeyDown(*event) : self.KeyUp(*event);
+  return ours ? EM_TRUE : EM_FALSE;
+}
+
+bool BrowserHost::KeyDown(const EmscriptenKeyboardEvent& event) {
+  const std::string_view code = event.code;
+  NoteModifiers(event);
+  if (IsBrowserKey(code, event.ctrlKey != 0)) return false;
+  if (code == "AltLeft") leftAltHeld_ = true;
+  if (code == "AltRight") rightAltHeld_ = true;
+  if (code == "Insert" && !event.repeat) kit_.ToggleInsert();
+  if (code == "ShiftLeft") mods_.leftShift = true;
+  if (code == "ShiftRight") mods_.rightShift = true;
+  UpdateShiftState();
+
+  const PcKey pc = PcKeyOfCode(code);
+  KeyPress press;
+  press.scan = pc.scan;
+  press.typing = pc.typing;
+  press.mods = {mods_.leftShift || mods_.rightShift, mods_.ctrl, mods_.alt};
+  press.rightAltOnly = rightAltHeld_ && !leftAltHeld_;
+  press.ownCharacter = OwnCharacter(code);
+  kit_.KeyDown(press);
+  // The character comes with the key press itself; a key the table lacks types it alone.
+  kit_.Text(TypedByKey(event.key));
+  kit_.EndOfKeyEvents();
+  return true;
+}
+
+bool BrowserHost::KeyUp(const EmscriptenKeyboardEvent& event) {
+  const std::string_view code = event.code;
+  if (code == "AltLeft") leftAltHeld_ = false;
+  if (code == "AltRight") rightAltHeld_ = false;
+  if (code == "ShiftLeft") mods_.leftShift = false;
+  if (code == "ShiftRight") mods_.rightShift = false;
+  NoteModifiers(event);
+  UpdateShiftState();
+  return !IsBrowserKey(code, event.ctrlKey != 0);
+}
+
+void BrowserHost::NoteModifiers(const EmscriptenKeyboardEvent& event) {
+  // The event's own flags are the truth; the left and right Shift only the key events tell.
+  if (!event.shiftKey) mods_.leftShift = mods_.rightShift = false;
+  if (event.shiftKey && !mods_.leftShift && !mods_.rightShift) {
+    mods_.leftShift = event.location != DOM_KEY_LOCATION_RIGHT;
+    mods_.rightShift = !mods_.leftShift;
+  }
+  mods_.ctrl = event.ctrlKey != 0;
+  mods_.alt = event.altKey != 0;
+  if (!mods_.alt) leftAltHeld_ = rightAltHeld_ = false;
+  const page::Locks locks = page::LockKeys();
+  mods_.capsLock = locks.capsLock;
+  mods_.numLock = locks.numLock;
+  mods_.scrollLock = locks.scrollLock;
+}
+
+int BrowserHost::OnBlur(int, const EmscriptenFocusEvent*, void* host) {
+  static_cast<BrowserHost*>(host)->FocusLost();
+  return EM_FALSE;
+}
+
+void BrowserHost::FocusLost() {
+  // Keys and buttons released elsewhere are never reported here.
+  mods_.leftShift = mods_.rightShift = mods_.ctrl = mods_.alt = false;
+  leftAltHeld_ = rightAltHeld_ = false;
+  UpdateShiftState();
+  kit_.ReleaseButtons();
+}
+
+void BrowserHost::UpdateShiftState() {
+  kit_.ShiftState(ShiftStateOf(mods_, kit_.InsertOn()));
+}
+
+}  // namespace tesseral::hosts

@@ -1,0 +1,89 @@
+// The browser host: the PC in a web page, through Emscripten's HTML5 API.
+//
+// The frame appears on the page's canvas, converted from the planes into an RGBA buffer and
+// put there row by row, only the rows that changed. Each retrace presents the frame, then
+// yields to the browser until the next 1/60 s (the program's modal loops block in the
+// retrace wait, so the build unwinds them there with Asyncify), and delivers the input that
+// arrived meanwhile. The page's own pacing does not matter: 60 retraces a second whatever
+// the display's rate, and a tab in the background slows down as the browser's timers do.
+//
+// Input comes from the page's events into the machine's input queue, through the window
+// host's WindowInput: the cursor is aimed at the page pointer (the canvas is the window,
+// the page around it the letterbox), or moved by relative motion while the person has
+// captured the pointer (pointer lock). A page cannot move the person's pointer, so when the
+// program moves the cursor itself the cursor goes back under the pointer at the next
+// retrace. The keys arrive as the BIOS reports them, with the shift-state byte. Keys the
+// browser keeps for itself (browser_keys.h) pass to it; every other key the program gets
+// and the page does not (no scrolling by the arrows, no menu by Alt).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "tesseral/hosts/browser/browser_keys.h"
+#include "tesseral/hosts/common/hot_spot_probe.h"
+#include "tesseral/hosts/window/window_host_kit.h"
+#include "tesseral/platform/pc_machine.h"
+
+struct EmscriptenMouseEvent;
+struct EmscriptenKeyboardEvent;
+struct EmscriptenFocusEvent;
+struct EmscriptenPointerlockChangeEvent;
+struct EmscriptenUiEvent;
+struct EmscriptenFullscreenChangeEvent;
+
+namespace tesseral::hosts {
+
+class BrowserHost : public platform::PcMachine {
+ public:
+  // Starts listening to the page's events; the console is emptied. `hotSpot` tells where
+  // the cursor's hot spot is, so that it can be aimed at the pointer.
+  explicit BrowserHost(HotSpotProbe hotSpot);
+  // Stops listening.
+  ~BrowserHost() override;
+  BrowserHost(const BrowserHost&) = delete;
+  BrowserHost& operator=(const BrowserHost&) = delete;
+
+  // Text mode puts the console in view, graphics mode the canvas.
+  void SetDisplayMode(platform::DisplayMode mode) override;
+  // On the page's console too.
+  void PrintLine(std::string_view line) override;
+  void WaitRetrace() override;
+
+ private:
+  static int OnMouse(int type, const EmscriptenMouseEvent* event, void* host);
+  static int OnKey(int type, const EmscriptenKeyboardEvent* event, void* host);
+  static int OnBlur(int type, const EmscriptenFocusEvent* event, void* host);
+  static int OnPointerLock(int type, const EmscriptenPointerlockChangeEvent* event, void* host);
+  static int OnResize(int type, const EmscriptenUiEvent* event, void* host);
+  static int OnFullscreen(int type, const EmscriptenFullscreenChangeEvent* event, void* host);
+
+  void UpdateViewport();
+  void MouseMoved(const EmscriptenMouseEvent& event);
+  void MouseButton(const EmscriptenMouseEvent& event, bool down);
+  // False when the key belongs to the browser.
+  bool KeyDown(const EmscriptenKeyboardEvent& event);
+  bool KeyUp(const EmscriptenKeyboardEvent& event);
+  void FocusLost();
+  void NoteModifiers(const EmscriptenKeyboardEvent& event);
+  void UpdateShiftState();
+  void Present();
+
+  WindowHostKit kit_;
+  std::vector<std::uint32_t> rgba_;  // the frame as the canvas takes it
+
+  bool located_ = false;  // the page pointer's position is known
+  WindowPoint pointer_;   // where it is, in device pixels
+  double ratio_ = 1;      // device pixels per CSS pixel
+
+  PageModifiers mods_;
+  bool rightAltHeld_ = false;
+  bool leftAltHeld_ = false;
+
+  double awakeAt_ = 0;  // when the last retrace wait returned
+  double busyMs_ = 0;   // time worked between retraces, the sleeps left out
+};
+
+}  // namespace tesseral::hosts

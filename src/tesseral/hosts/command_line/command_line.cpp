@@ -1,0 +1,222 @@
+// The command line every program gets: the program itself reads no command line,
+// environment or file; the options belong to the host that stands in for the machine
+// beneath. Each host adds its own group of options and the run picks the host from what was
+// given.
+#include "tesseral/hosts/command_line/command_line.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <CLI/CLI.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "tesseral/hosts/files/atomic_file.h"
+#include "tesseral/hosts/headless/headless_run.h"
+
+#ifndef TESSERAL_VERSION
+#define TESSERAL_VERSION "unknown"
+#endif
+
+namespace tesseral::hosts {
+
+namespace {
+
+constexpr int kRefused = 2;  // a bad option or value, as for a refused script
+
+// The window's part of the help, after "Without --script " and how it names the program.
+constexpr const char* kWindowHelp = R"( runs in a window.
+Host keys, which the program never sees:
+  Alt-Enter            full screen on and off
+  Ctrl-F10             capture the mouse pointer for the program, and release it
+  PrintScreen, Ctrl-F5 the screen as tesseral-NNN.png in the current folder
+A desktop may keep PrintScreen for its own screenshots, so that it never reaches the
+window; Ctrl-F5 does the same and desktops rarely take it.
+The cursor follows the desktop pointer over the frame, and in a drag with a button held
+beyond it, the frame's nearest edge; captured, the pointer moves it as a mouse does
+(relative motion) and cannot leave the window until released.
+Closing the window, SIGINT, SIGTERM or SIGHUP ends the program as its own eXit does: the
+report on standard output, exit status 0. Losing the display (the X server gone, the
+window killed or destroyed from outside) ends it the same way with exit status 3. A
+--record FILE that cannot be written is refused (status 2) before the window opens.
+
+)";
+
+constexpr const char* kScriptHelp = R"(Script commands, one a line ('#' starts a comment line):
+  wait N               N display frames pass (a poll takes two)
+  move DX DY           the mouse moves by DX, DY pixels
+  goto X Y             the mouse moves until the cursor's hot spot is at (X, Y),
+                       X 0..638 and Y 0..478, as far as the cursor goes
+  down B, up B         mouse button B (left or right) goes down or up
+  click [B]            down B, wait 2, up B, wait 2 (B is left unless given)
+  key K                one key: a character (a, A, =) or a name (Enter Escape Space Tab
+                       Backspace Up Down Left Right Home End PgUp PgDn Insert Delete
+                       F1..F12), with Shift-, Ctrl-, Alt- before it (Alt-X, Ctrl-A)
+  type TEXT            every character after the blank, as keys
+  hold M, release M    modifier LShift, RShift, Ctrl or Alt held or released
+  shot NAME            the screen as a PNG, NAME inside the --out folder
+  expect X Y C         pixel (X, Y) has colour C (0..15), else the run fails
+  expect X1 Y1 X2 Y2 C every pixel of the rectangle has colour C
+  quit                 the program ends now, as when its window is closed
+Exit status: 0 when the script ran to its end, 1 when the run failed (an expect, a goto
+that cannot arrive, the program ending before the script), 2 when the script or an
+option was refused (a script that cannot be read, an --out, --gif or --record place that
+cannot be written, standard output closed); then nothing runs and nothing is written. A
+script is at most 64 MiB and a line at most 4096 bytes. Every file (shot, --gif,
+--record) is written beside its place and renamed into it when complete, replacing an
+earlier file; a write that fails leaves the earlier file as it was. When the report
+cannot be written to standard output (it is full) the exit status is 1 at least.)";
+
+struct CommandLine {
+  CLI::Option* script = nullptr;
+  std::string scriptPath;
+  std::string outDir = ".";
+  std::string gifPath;
+  WindowOptions window;
+};
+
+// An output option's value must name a file: an empty one would silently record nothing.
+std::string NamesAFile(const std::string& value) {
+  return value.empty() ? "no file name given" : "";
+}
+
+void AddHeadlessOptions(CLI::App& app, CommandLine& line) {
+  line.script = app.add_option("--script", line.scriptPath,
+                               "Run without a window, the input read from FILE (- for "
+                               "standard input); see the script commands below")
+                    ->type_name("FILE");
+  app.add_option("--out", line.outDir,
+                 "Folder for the script's screenshots, created when the first one is "
+                 "written (default: the current folder)")
+      ->type_name("DIR")
+      ->needs(line.script);
+  app.add_option("--gif", line.gifPath,
+                 "Also record every frame the display shows as an animated GIF")
+      ->type_name("FILE")
+      ->check(NamesAFile)
+      ->needs(line.script);
+}
+
+void AddWindowOptions(CLI::App& app, CommandLine& line) {
+  app.add_option("--scale", line.window.scale,
+                 "Window pixels per screen pixel, a whole number (default: the largest that "
+                 "fits the desktop)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 16))
+      ->excludes(line.script);
+  app.add_flag("--fullscreen", line.window.fullscreen, "Start in full screen")
+      ->excludes(line.script);
+  app.add_option("--record", line.window.recordPath,
+                 "Write the session's input to FILE as a script, which --script FILE replays")
+      ->type_name("FILE")
+      ->check(NamesAFile)
+      ->excludes(line.script);
+}
+
+// Why standard input cannot give a script, or "". A closed standard input reads as an
+// empty stream, which would run as an empty script, so it is looked at first.
+std::string StandardInputProblem() {
+  struct stat info {};
+  if (fstat(STDIN_FILENO, &info) != 0) return "standard input is closed";
+  if (S_ISDIR(info.st_mode)) return "it is a folder";
+  return {};
+}
+
+int RunHeadless(const Program& program, const CommandLine& line) {
+  if (line.scriptPath == "-") {
+    if (const std::string problem = StandardInputProblem(); !problem.empty()) {
+      std::cerr << ScriptDisplayName("-") << ": cannot be read: " << problem << '\n';
+      return kRefused;
+    }
+  }
+  HeadlessOptions options;
+  options.scriptPath = line.scriptPath;
+  options.outDir = line.outDir;
+  options.gifPath = line.gifPath;
+  RemoveTemporariesOnSignals();  // an interrupted run leaves no half file
+  return RunScriptFile(program, options, std::cin, std::cout, std::cerr);
+}
+
+// Standard output carries the program's report; a run that could not deliver it failed.
+// Closed, it is found before anything runs (a file opened later would take its place).
+bool StandardOutputOpen() {
+  return fcntl(STDOUT_FILENO, F_GETFD) != -1;
+}
+
+// A closed standard error is pointed at nothing, so that no file opened later becomes it.
+void KeepStandardErrorTaken() {
+  if (fcntl(STDERR_FILENO, F_GETFD) != -1) return;
+  const int fd = open("/dev/null", O_WRONLY);
+  if (fd >= 0 && fd != STDERR_FILENO) {
+    dup2(fd, STDERR_FILENO);
+    close(fd);
+  }
+}
+
+int WithReportWritten(const std::string& name, int status) {
+  errno = 0;
+  const bool flushed = std::cout.flush().good() && std::fflush(stdout) == 0;
+  if (flushed && std::ferror(stdout) == 0) return status;
+  const int reason = errno;
+  std::cerr << name << ": the report could not be written to standard output"
+            << (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()) << '\n';
+  return status == 0 ? 1 : status;
+}
+
+// The program's name in messages: its own, or its file's.
+std::string NameOf(const AppOptions& options, int argc, char** argv) {
+  if (!options.name.empty()) return options.name;
+  if (argc > 0 && argv[0] != nullptr && argv[0][0] != '\0') {
+    const std::string file = std::filesystem::path(argv[0]).filename().string();
+    if (!file.empty()) return file;
+  }
+  return "tesseral";
+}
+
+}  // namespace
+
+int RunCommandLine(const Program& program, int argc, char** argv, const AppOptions& options,
+                   const WindowRunner& runWindow) {
+  const std::string name = NameOf(options, argc, argv);
+  const std::string& title = options.title.empty() ? name : options.title;
+  KeepStandardErrorTaken();
+  if (!StandardOutputOpen()) {
+    std::cerr << name << ": standard output is closed: the report could not be written\n";
+    return kRefused;
+  }
+  CLI::App app{options.description.empty() ? title : options.description, name};
+  app.set_version_flag("--version",
+                       name + " " + (options.version.empty() ? TESSERAL_VERSION : options.version));
+  app.footer("Without --script " + (options.helpName.empty() ? "the program" : options.helpName) +
+             kWindowHelp + kScriptHelp);
+  CommandLine line;
+  AddHeadlessOptions(app, line);
+  AddWindowOptions(app, line);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int status = app.exit(e);  // prints help, the version or the error
+    return WithReportWritten(name, status == 0 ? 0 : kRefused);
+  }
+
+  try {
+    if (line.script->count() > 0) return WithReportWritten(name, RunHeadless(program, line));
+    line.window.programName = name;
+    line.window.title = title;
+    line.window.noDisplayHint = "Run it headless instead, with a script: " + name +
+                                " --script FILE (see " + name + " --help).";
+    return WithReportWritten(name, runWindow(program, line.window, std::cerr));
+  } catch (const std::exception& e) {
+    std::cerr << name << ": " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace tesseral::hosts

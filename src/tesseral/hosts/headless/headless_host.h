@@ -1,0 +1,104 @@
+// The headless host: the PC without a window, its input read from a checked script.
+//
+// The program runs until it waits for a retrace. There the host counts a display frame,
+// records it if a recording runs, and carries out the script's steps up to the next one
+// that lets frames pass (`wait`, `goto`, `click`); commands before the first `wait` act at
+// the first retrace. When the steps run out, or at `quit`, the retrace throws HostClosed,
+// as when a window is closed, and so does every retrace after. A failed `expect`, a `goto`
+// that cannot arrive or a screenshot that cannot be written throws ScriptStop instead.
+//
+// Script input (`move`, `goto`, buttons, keys, modifiers) goes into the machine's input
+// queue; at each retrace the host delivers it once, after the steps of that retrace, and
+// the driver takes the motion in at the program's next read. `goto` aims the hot spot
+// with the queue's aimer, one read's worth a frame. `wait`, `goto`, `shot` and `expect` are the
+// runner's own. The host cannot see toolkit state, so `goto` asks a probe for the cursor's
+// hot spot.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "tesseral/hosts/common/hot_spot_probe.h"
+#include "tesseral/hosts/headless/script.h"
+#include "tesseral/platform/pc_machine.h"
+
+namespace tesseral::hosts {
+
+class GifRecorder;
+
+// Ends a run at once with exit status 1. Deliberately neither a HostClosed nor a
+// std::exception, so that no handler in the program can take it for its own.
+struct ScriptStop {
+  std::string message;  // "FILE:LINE: what happened"
+};
+
+class HeadlessHost : public platform::PcMachine {
+ public:
+  // A goto whose hot spot has come no closer for this many frames (eight polls) cannot
+  // arrive.
+  static constexpr int kGotoPatience = 16;
+
+  // Messages (warnings) go to `err`; printed lines go to `out`. Both must outlive the host.
+  HeadlessHost(const Script& script, std::ostream& out, std::ostream& err);
+
+  // Set up before the run.
+  void SetOutputFolder(std::filesystem::path folder) { outDir_ = std::move(folder); }
+  void SetHotSpotProbe(HotSpotProbe probe) { probe_ = std::move(probe); }
+  void SetRecorder(GifRecorder* recorder) { recorder_ = recorder; }
+
+  void WaitRetrace() override;
+  // Standard output, and the console's record.
+  void PrintLine(std::string_view line) override;
+
+  // After the run.
+  std::uint64_t Frames() const { return frames_; }
+  // The session was ended by the host (the script ran out, or `quit`).
+  bool Closed() const { return closed_; }
+  // The first line whose command had not started when the run ended, or 0. A command that
+  // lets frames pass counts as run once it has started.
+  int FirstLineNotRun() const;
+
+ private:
+  // Carries out steps until one lets frames pass; throws HostClosed at the end.
+  void RunSteps();
+  // Hands this retrace's input to the machine and warns of keys a full buffer dropped.
+  void Deliver();
+  // False when frames must pass before the next step.
+  bool Execute(const ScriptStep& s);
+  // Feeds one frame's motion towards the goto's target; true once the hot spot is there.
+  bool StepGoto();
+  void Shot(const ScriptStep& s, const std::string& name);
+  void Expect(const ScriptStep& s, const step::Expect& e);
+  std::string Where(const ScriptStep& s) const;
+
+  const Script& script_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::filesystem::path outDir_ = ".";
+  HotSpotProbe probe_;
+  GifRecorder* recorder_ = nullptr;
+
+  std::uint64_t frames_ = 0;
+  std::size_t next_ = 0;  // the step to start next
+  bool closed_ = false;
+  int waitLeft_ = 0;  // frames the current wait still lets pass
+  std::uint8_t shift_ = 0;  // the shift-state byte the script holds
+  // The `key` and `type` lines of this retrace, with the number of keys each queued.
+  struct KeyLine {
+    const ScriptStep* step;
+    std::size_t keys;
+  };
+  std::vector<KeyLine> keyLines_;
+  std::vector<bool> keysStored_;  // of the keys delivered at this retrace, which were kept
+  // The goto in progress.
+  const ScriptStep* goto_ = nullptr;
+  ScreenPoint target_;
+  int bestDistance_ = 0;
+  int framesWithoutProgress_ = 0;
+};
+
+}  // namespace tesseral::hosts

@@ -1,0 +1,456 @@
+#include "tesseral/hosts/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+#include <type_traits>
+
+#if defined(__linux__)
+#include <cerrno>
+#include <ctime>
+#endif
+
+#include "tesseral/hosts/common/screen_image.h"
+#include "tesseral/hosts/files/png_image.h"
+#include "tesseral/hosts/sdl/real_window_size.h"
+#include "tesseral/hosts/sdl/sdl_keys.h"
+#include "tesseral/hosts/window/window_text.h"
+
+namespace tesseral::hosts {
+
+namespace {
+
+using platform::kScreenHeight;
+using platform::kScreenWidth;
+
+// Larger scales make windows no desktop has room for.
+constexpr int kMaxScale = 16;
+
+// Events are pumped at every retrace for this many retraces after anything happened (an
+// event, a present, a warp): SDL finishes some of its work in later pumps (a focus change
+// settles after 200 ms). Once quiet, a retrace pumps only when the display has something to
+// read, and at least every kPumpEvery retraces for SDL's own timers.
+constexpr int kBusyFrames = 60;
+constexpr std::uint64_t kPumpEvery = 30;
+
+// Sleeps until `when` on the steady clock: on Linux one call to an absolute deadline.
+void SleepUntil(FramePacer::Clock::time_point when) {
+#if defined(__linux__)
+  static_assert(std::is_same_v<FramePacer::Clock, std::chrono::steady_clock>);
+  const auto since = when.time_since_epoch();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
+  timespec deadline{};
+  deadline.tv_sec = static_cast<time_t>(seconds.count());
+  deadline.tv_nsec = static_cast<long>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count());
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+  }
+#else
+  std::this_thread::sleep_until(when);
+#endif
+}
+
+// The lower-case character a key types alone in the layout, or 0.
+std::uint8_t OwnCharacter(SDL_Scancode code) {
+  const SDL_Keycode sym = SDL_GetKeyFromScancode(code);
+  if (sym < 0x20 || sym >= 0x7F) return 0;
+  return static_cast<std::uint8_t>(std::tolower(static_cast<int>(sym)));
+}
+
+// Chooses among the drivers that show a window on a real display. SDL falls back to an
+// invisible one when there is no display, which would run the program unseen; a driver the
+// user names in SDL_VIDEODRIVER is still taken.
+void PreferRealDisplays() {
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    // Without its runtime folder Wayland cannot connect, and says so on standard error.
+    if (name == "wayland" && std::getenv("XDG_RUNTIME_DIR") == nullptr) continue;
+    drivers += (drivers.empty() ? "" : ",") + name;
+  }
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
+}
+
+}  // namespace
+
+SdlHost::SdlHost(const WindowOptions& options)
+    : kit_(*this, ArgbPalette(), options.hotSpot),
+      name_(options.programName),
+      title_(options.title) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The end signals are this host's own (EndSignals), with SIGHUP among them.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The click that gives the window the focus is a click too: one click presses a button.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  PreferRealDisplays();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    const std::string reason = SDL_GetError();
+    SDL_Quit();
+    throw WindowUnavailable(reason);
+  }
+
+  int scale = options.scale;
+  SDL_Rect usable{};
+  const bool knowsDesktop = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  const int fits = knowsDesktop ? StartingScale(usable.w, usable.h) : kMaxScale;
+  if (scale <= 0) {
+    scale = knowsDesktop ? fits : 1;
+  } else if (scale > fits && !options.fullscreen) {
+    std::cerr << name_ << ": a window at --scale " << scale << " does not fit the desktop ("
+              << usable.w << "x" << usable.h << "); using --scale " << fits << '\n';
+    scale = fits;
+  }
+  scale = std::clamp(scale, 1, kMaxScale);
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    fullscreen_ = FullScreen::kDesktop;
+  }
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kScreenWidth * scale, kScreenHeight * scale, flags);
+  if (window_ != nullptr) {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer_ != nullptr) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 kScreenWidth, kScreenHeight);
+  }
+  if (texture_ == nullptr) {
+    const std::string reason = SDL_GetError();
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_Quit();
+    throw WindowUnavailable(reason);
+  }
+
+  watch_ = std::make_unique<DisplayWatch>(window_);
+  SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+  windowedWidth_ = kScreenWidth * scale;
+  windowedHeight_ = kScreenHeight * scale;
+  windowedX_ = SDL_WINDOWPOS_CENTERED;
+  windowedY_ = SDL_WINDOWPOS_CENTERED;
+  SDL_ShowCursor(SDL_DISABLE);  // the toolkit draws its own cursor
+  SDL_StartTextInput();
+  UpdateViewport();
+  UpdateShiftState(static_cast<std::uint16_t>(SDL_GetModState()));
+}
+
+SdlHost::~SdlHost() {
+  // Without its connection SDL's teardown would talk to a display that is gone: the process
+  // ends soon and takes everything with it.
+  if (watch_->ConnectionLost()) return;
+  // The watch stays until the end: a window destroyed from outside fails to be destroyed.
+  SDL_DestroyTexture(texture_);
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  watch_->Settle();
+  SDL_Quit();
+  watch_.reset();
+}
+
+void SdlHost::SetDisplayMode(platform::DisplayMode mode) {
+  PcMachine::SetDisplayMode(mode);
+  if (DisplayLost()) return;
+  if (mode == platform::DisplayMode::kText) {
+    SDL_HideWindow(window_);
+    return;
+  }
+  SDL_ShowWindow(window_);
+  if (fullscreen_ == FullScreen::kDesktop) ConfirmFullscreen();
+  UpdateViewport();
+  kit_.RepaintAll();
+  repaint_ = true;
+}
+
+void SdlHost::PrintLine(std::string_view line) {
+  PcMachine::PrintLine(line);
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+void SdlHost::WaitRetrace() {
+  const std::uint64_t frame = kit_.BeginRetrace();
+  if (closedAt_ != 0) throw platform::HostClosed();
+  Present();
+  SleepUntil(kit_.NextRetraceDue());
+  if (busyFrames_ > 0 || frame % kPumpEvery == 0 || !watch_->Quiet() ||
+      SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+    PumpEvents();
+  }
+  if (busyFrames_ > 0) --busyFrames_;
+  if (EndSignals::Caught() != 0 || DisplayLost()) closing_ = true;
+  if (closing_) {
+    closedAt_ = frame;
+    throw platform::HostClosed();
+  }
+  if (const auto warp = kit_.DeliverInput(recorder_)) {
+    SDL_WarpMouseInWindow(window_, warp->x, warp->y);
+    busyFrames_ = kBusyFrames;
+  }
+}
+
+void SdlHost::Present() {
+  if (DisplayLost()) return;
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) == 0) return;
+  const RowSpan rows = kit_.ChangedRows();
+  if (!rows.Empty()) {
+    const SDL_Rect area{0, rows.first, kScreenWidth, rows.count};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, &area, &pixels, &pitch) == 0) {
+      kit_.Convert(rows, static_cast<std::uint32_t*>(pixels), pitch / 4);
+      SDL_UnlockTexture(texture_);
+    }
+    repaint_ = true;
+  }
+  if (!repaint_) return;
+  repaint_ = false;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect target{viewport_.x, viewport_.y, kScreenWidth * viewport_.scale,
+                        kScreenHeight * viewport_.scale};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+  busyFrames_ = kBusyFrames;
+}
+
+void SdlHost::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    HandleEvent(event);
+    busyFrames_ = kBusyFrames;
+  }
+  kit_.EndOfKeyEvents();  // a key whose text did not come with it gets none
+}
+
+void SdlHost::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closing_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          closing_ = true;
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          KeepMinimumSize(event.window.data1, event.window.data2);
+          UpdateViewport();
+          repaint_ = true;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+          repaint_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (kit_.Captured()) ToggleCapture();
+          [[fallthrough]];
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          UpdateShiftState(static_cast<std::uint16_t>(SDL_GetModState()));
+          break;
+        case SDL_WINDOWEVENT_ENTER: {
+          int x = 0;
+          int y = 0;
+          SDL_GetMouseState(&x, &y);
+          if (!kit_.Captured()) kit_.PointerAt(x, y);
+          break;
+        }
+        case SDL_WINDOWEVENT_LEAVE:
+          kit_.PointerLeft();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (kit_.Captured()) {
+        kit_.PointerMoved(event.motion.xrel, event.motion.yrel);
+      } else {
+        kit_.PointerAt(event.motion.x, event.motion.y);
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (!kit_.Captured()) kit_.PointerAt(event.button.x, event.button.y);
+      if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
+        kit_.Button(event.button.button == SDL_BUTTON_LEFT ? platform::MouseButton::kLeft
+                                                             : platform::MouseButton::kRight,
+                      event.type == SDL_MOUSEBUTTONDOWN);
+      }
+      break;
+    case SDL_SYSWMEVENT:
+      watch_->Event(event);
+      break;
+    case SDL_KEYDOWN:
+      KeyDown(event.key);
+      break;
+    case SDL_KEYUP:
+      UpdateShiftState(event.key.keysym.mod);
+      break;
+    case SDL_TEXTINPUT:
+      kit_.Text(CodePageFromUtf8(event.text.text));
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::KeyDown(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode code = key.keysym.scancode;
+  const std::uint16_t mod = key.keysym.mod;
+  if (code == SDL_SCANCODE_INSERT && key.repeat == 0) kit_.ToggleInsert();
+  UpdateShiftState(mod);
+
+  // Host keys.
+  // Ctrl-F5 as well as PrintScreen, which desktops often keep for their own screenshots.
+  if (code == SDL_SCANCODE_PRINTSCREEN || (code == SDL_SCANCODE_F5 && (mod & KMOD_CTRL))) {
+    if (key.repeat == 0) Screenshot();
+    return;
+  }
+  if ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (mod & KMOD_ALT)) {
+    if (key.repeat == 0) ToggleFullscreen();
+    return;
+  }
+  if (code == SDL_SCANCODE_F10 && (mod & KMOD_CTRL)) {
+    if (key.repeat == 0) ToggleCapture();
+    return;
+  }
+
+  const PcKey pc = PcKeyOf(code);
+  KeyPress press;
+  press.scan = pc.scan;
+  press.typing = pc.typing;
+  press.mods = ModifiersOf(mod);
+  press.rightAltOnly = (mod & KMOD_RALT) != 0 && (mod & KMOD_LALT) == 0;
+  press.ownCharacter = OwnCharacter(code);
+  kit_.KeyDown(press);
+}
+
+void SdlHost::UpdateShiftState(std::uint16_t sdlMod) {
+  kit_.ShiftState(ShiftStateOf(sdlMod, kit_.InsertOn()));
+}
+
+void SdlHost::UpdateViewport() {
+  // Without high-density drawing (not asked for) window units are the renderer's pixels,
+  // so pointer positions map through the same viewport.
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  viewport_ = FitFrame(width, height);
+  kit_.SetViewport(viewport_);
+}
+
+void SdlHost::KeepMinimumSize(int width, int height) {
+  // The minimum size is only a hint: a window manager or a program may resize past it.
+  if (width >= kScreenWidth && height >= kScreenHeight) return;
+  if (fullscreen_ != FullScreen::kOff) return;
+  SDL_SetWindowSize(window_, std::max(width, kScreenWidth), std::max(height, kScreenHeight));
+}
+
+void SdlHost::ToggleFullscreen() {
+  if (fullscreen_ == FullScreen::kOff) {
+    EnterFullscreen();
+  } else {
+    LeaveFullscreen();
+  }
+  UpdateViewport();
+  repaint_ = true;
+}
+
+void SdlHost::EnterFullscreen() {
+  SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+  SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+  if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    std::cerr << name_ << ": full screen is not available: " << SDL_GetError() << '\n';
+    return;
+  }
+  fullscreen_ = FullScreen::kDesktop;
+  ConfirmFullscreen();
+}
+
+void SdlHost::ConfirmFullscreen() {
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0) return;
+  if (CoversDisplay(display.w, display.h)) return;
+  // Nothing answered the request (on X, no window manager), though SDL records the window
+  // as full screen. Where nothing manages windows a window may size and place itself.
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);  // SDL's record as it really is
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+  fullscreen_ = FullScreen::kOwn;
+  if (CoversDisplay(display.w, display.h)) return;
+  LeaveFullscreen();
+  std::cerr << name_
+            << ": full screen is not available: the desktop did not let the "
+               "window cover its "
+            << display.w << "x" << display.h << " screen; it stays a window\n";
+}
+
+bool SdlHost::CoversDisplay(int width, int height) const {
+  // A window manager may take a moment to answer.
+  for (int tries = 0; tries < 20; ++tries) {
+    const std::optional<WindowSize> real = RealWindowSize(window_);
+    if (!real) return true;  // SDL's record is all there is to go by
+    if (real->width >= width && real->height >= height) return true;
+    SDL_Delay(10);
+  }
+  return false;
+}
+
+void SdlHost::LeaveFullscreen() {
+  if (fullscreen_ == FullScreen::kDesktop) {
+    SDL_SetWindowFullscreen(window_, 0);
+  } else if (fullscreen_ == FullScreen::kOwn) {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+  }
+  fullscreen_ = FullScreen::kOff;
+  // Back to the size it had: not every X server has a window manager to restore it.
+  SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+}
+
+void SdlHost::ToggleCapture() {
+  const bool capture = !kit_.Captured();
+  if (SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE) != 0) {
+    std::cerr << name_ << ": the pointer cannot be captured: " << SDL_GetError() << '\n';
+    return;
+  }
+  kit_.SetCaptured(capture);
+  const std::string title = capture ? title_ + " (pointer captured: Ctrl-F10 releases it)" : title_;
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void SdlHost::Screenshot() {
+  namespace fs = std::filesystem;
+  for (int n = 1; n <= 999; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "tesseral-%03d.png", n);
+    std::error_code ignored;
+    if (fs::exists(name, ignored)) continue;
+    std::string error;
+    const fs::path where = fs::absolute(name, ignored);
+    if (WritePng(where, CaptureScreen(Vga()), error)) {
+      std::cerr << name_ << ": screenshot written to " << where.string() << '\n';
+    } else {
+      std::cerr << name_ << ": the screenshot could not be written: " << error << '\n';
+    }
+    return;
+  }
+  std::cerr << name_
+            << ": no screenshot written: tesseral-001.png to tesseral-999.png "
+               "all exist in this folder\n";
+}
+
+}  // namespace tesseral::hosts

@@ -1,0 +1,115 @@
+// The window host: the PC on a desktop, through SDL2.
+//
+// The frame appears in a window titled as the options say, scaled by a whole number with sharp
+// pixels and letterboxed; the desktop pointer drives the mouse driver and the keyboard the
+// BIOS keyboard buffer and shift-state byte. Each retrace presents the frame if it changed,
+// sleeps until the next 1/60 s and delivers the input that arrived. The window's close
+// button, SIGINT, SIGTERM and SIGHUP end the session (HostClosed), and so does losing the
+// display (the X server gone, the window killed or destroyed from outside), after which
+// DisplayLost says so.
+//
+// The cursor is aimed at the desktop pointer (WindowInput), and the hidden desktop pointer is
+// warped to the cursor when the program moves it. A --scale too large for the usable desktop
+// is reduced to the largest that fits, with a message on standard error. Full screen is the
+// desktop's; where nothing answers the request (X without a window manager) the window
+// covers the display by itself, and if even that is refused it stays a window, with a message.
+//
+// Host keys, which the program never sees: Alt-Enter toggles full screen, Ctrl-F10 captures
+// the pointer (relative motion, the title says so) and releases it, PrintScreen and Ctrl-F5
+// write tesseral-NNN.png into the current folder.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "tesseral/hosts/sdl/end_signals.h"
+#include "tesseral/hosts/sdl/sdl_display_watch.h"
+#include "tesseral/hosts/sdl/window_run.h"
+#include "tesseral/hosts/window/window_host_kit.h"
+#include "tesseral/hosts/window/window_recording.h"
+#include "tesseral/platform/pc_machine.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+struct SDL_KeyboardEvent;
+
+namespace tesseral::hosts {
+
+// No window can be opened: there is no display, or SDL cannot use it.
+class WindowUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class SdlHost : public platform::PcMachine {
+ public:
+  // Opens SDL and a hidden window; the window shows once the program sets graphics mode.
+  // Throws WindowUnavailable.
+  explicit SdlHost(const WindowOptions& options);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  // Text mode takes the window away (the console is standard output); graphics brings it.
+  void SetDisplayMode(platform::DisplayMode mode) override;
+  // Also on standard output.
+  void PrintLine(std::string_view line) override;
+  void WaitRetrace() override;
+
+  // Input that reaches the machine is written there too; null for none.
+  void SetRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
+  // The retrace at which the session ended: the one that found the window closed, or the
+  // one after the last the program waited for.
+  std::uint64_t EndFrame() const { return closedAt_ != 0 ? closedAt_ : kit_.Frames() + 1; }
+  // The session ended because the display or the window was lost.
+  bool DisplayLost() const { return watch_ && watch_->Lost(); }
+
+ private:
+  void PumpEvents();
+  void HandleEvent(const SDL_Event& event);
+  void KeyDown(const SDL_KeyboardEvent& key);
+  void UpdateShiftState(std::uint16_t sdlMod);
+  void UpdateViewport();
+  // Grows the window back to 640x480 when something made it smaller.
+  void KeepMinimumSize(int width, int height);
+  void ToggleFullscreen();
+  void EnterFullscreen();
+  // Makes sure the window covers the display, giving it the display itself where the
+  // desktop did not; failing that, it stays a window and a message says why.
+  void ConfirmFullscreen();
+  void LeaveFullscreen();
+  bool CoversDisplay(int width, int height) const;
+  void ToggleCapture();
+  void Screenshot();
+  void Present();
+
+  EndSignals endSignals_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::unique_ptr<DisplayWatch> watch_;
+  Viewport viewport_;
+  WindowHostKit kit_;
+  bool repaint_ = true;  // the window needs painting even if the frame did not change
+  SessionRecorder* recorder_ = nullptr;
+  int busyFrames_ = 0;  // retraces left that pump events whatever the display has
+  std::uint64_t closedAt_ = 0;
+  bool closing_ = false;
+  // Full screen as the desktop gives it, or by the window's own size and place where the
+  // desktop has no window manager to give it.
+  enum class FullScreen { kOff, kDesktop, kOwn };
+  FullScreen fullscreen_ = FullScreen::kOff;
+  int windowedWidth_ = 0;  // the window's size and place before it went full screen
+  int windowedHeight_ = 0;
+  int windowedX_ = 0;
+  int windowedY_ = 0;
+  std::string name_;   // the program's, in messages
+  std::string title_;  // the window's
+};
+
+}  // namespace tesseral::hosts
