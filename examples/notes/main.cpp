@@ -85,7 +85,7 @@ class NotesProgram {
   void Run() {
     Toolkit toolkit(host_);
     ClearScreen(kPaper);
-    Widgets().BackColor = Index(kPaper);
+    SetBackColor(Index(kPaper));
     DefaultCursor();
     MenuDefinition bar{
         .name = "NotesBar", .labels = {" eXit", " Note"}, .x1 = 1, .y1 = 1, .x2 = 638, .y2 = 12};
@@ -101,8 +101,12 @@ class NotesProgram {
     PlaceMenu(menu);
     AddMenu(menu);
     rows_ = TakeRecords(kRows, "the list of notes");
-    DrawText("Notes", 16, 24, Colour::kBlack);
-    DrawText("pinned first; a second click reads a note", 64, 24, Colour::kDarkGrey);
+    {
+      CursorHidden hidden;
+      DrawText("Notes", 16, 24, Colour::kBlack);
+      DrawText("pinned first; a second click reads a note", 64, 24, Colour::kDarkGrey);
+      FillRect(Rect{.x1 = 0, .y1 = 464, .x2 = 639, .y2 = 479}, Colour::kLightGrey);
+    }
     DrawList();
 
     EventLoop loop;
@@ -245,7 +249,7 @@ class NotesProgram {
       const std::int16_t record = static_cast<std::int16_t>(rows_.first + row);
       const int index = top_ + row;
       if (index >= static_cast<int>(notes_.size())) {
-        Widgets().Btns[record] = BtnRec{};
+        SetBtn(record, Rect{}, Colour::kBlack, Colour::kBlack, "");
         RegisterBtn(record, "");
         DeleteButton(record);
         continue;
@@ -281,9 +285,8 @@ class NotesProgram {
         status + std::string(std::max<std::size_t>(status.size(), 70) - status.size(), ' ') + clock;
     if (line == shown_) return;
     shown_ = line;
-    CursorHidden hidden;
-    FillRect(Rect{.x1 = 0, .y1 = 464, .x2 = 639, .y2 = 479}, Colour::kLightGrey);
-    DrawText(line, 8, 466, Colour::kBlack);
+    // At every poll, so beneath the shown cursor rather than with it hidden.
+    DrawTextBeneathCursor(line, 8, 466, Colour::kBlack, Colour::kLightGrey);
   }
 
   platform::Host& host_;

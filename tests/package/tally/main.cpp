@@ -23,7 +23,7 @@ void SaveCount(int n) {
 void Tally(platform::Host& host) {
   Toolkit toolkit(host);
   ClearScreen(2);
-  Widgets().BackColor = 2;
+  SetBackColor(2);
   DefaultCursor();
   int count = LoadCount();
   MenuDefinition bar{.name = "Bar",
