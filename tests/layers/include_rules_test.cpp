@@ -296,8 +296,10 @@ TEST(IncludeRules, TestsFeedInputOnlyThroughTheQueue) {
   }
   ASSERT_FALSE(sources.empty());
   for (const auto& [file, text] : sources) {
+    // Named again for the lambda: Clang 14 cannot capture a structured binding.
+    const std::string& name = file;
     const bool excepted = std::any_of(std::begin(driverLevel), std::end(driverLevel),
-                                      [&](std::string_view at) { return file.starts_with(at); });
+                                      [&](std::string_view at) { return name.starts_with(at); });
     if (excepted || file == "tests/layers/include_rules_test.cpp") continue;
     std::smatch m;
     EXPECT_FALSE(std::regex_search(text, m, kSideDoor))
