@@ -35,13 +35,17 @@ test: test-normal test-asan test-fuzz
 deps:
 	@scripts/install-deps.sh
 
+# Quiet when nothing is to be rebuilt: no "Built target" line per target, no folder changes.
+QUIET_BUILD := -DCMAKE_TARGET_MESSAGES=OFF
+QUIET_MAKE  := -- --no-print-directory
+
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSERAL_WERROR=ON $(CMAKE_ARGS) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSERAL_WERROR=ON $(QUIET_BUILD) $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) $(QUIET_MAKE)
 
 build-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSERAL_SANITIZE=ON -DTESSERAL_WERROR=ON $(CMAKE_ARGS) >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSERAL_SANITIZE=ON -DTESSERAL_WERROR=ON $(QUIET_BUILD) $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) $(QUIET_MAKE)
 
 # The demo as a web page in $(WEB_BUILD)/site/: index.html, index.js, index.wasm.
 web: deps

@@ -9,6 +9,9 @@
 // At the end the figures are printed as a table with their goals (run-bench.sh adds the
 // window's idle processor use).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +31,7 @@
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/hosts/headless/headless_run.h"
+#include "tesseral/hosts/headless/script.h"
 #include "tesseral/hosts/memory/memory_host.h"
 #include "tesseral/hosts/window/window_frame.h"
 #include "tesseral/platform/vga_adapter.h"
@@ -47,6 +52,8 @@ using tesseral::platform::VgaAdapter;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPixels = 640 * 480;
+// Makes this program run a script from standard input over the demo headless, and exit.
+constexpr const char* kRunScriptArgument = "--run-script-from-stdin";
 constexpr int kPairs = 101;
 
 struct Row {
@@ -333,13 +340,105 @@ void LongWait(benchmark::State& state) {
   Headless(state, "`wait 100000`, x real time", ">= 20,000x", "wait 100000\n", 100000);
 }
 
-void MouseEveryFrame(benchmark::State& state) {
+// The mouse moving every frame: a move and a wait a frame, eight bytes of text a line.
+std::string MouseScript(int frames) {
   std::string script;
-  for (int frame = 0; frame < 100000; ++frame) {
+  for (int frame = 0; frame < frames; ++frame) {
     script += frame % 2 == 0 ? "move 3 1\nwait 1\n" : "move -3 -1\nwait 1\n";
   }
-  Headless(state, "mouse moving every frame, 100,000 frames, x real time", ">= 5,000x", script,
-           100000);
+  return script;
+}
+
+void MouseEveryFrame(benchmark::State& state) {
+  Headless(state, "mouse moving every frame, 100,000 frames, x real time", ">= 20,000x",
+           MouseScript(100000), 100000);
+}
+
+// Parsing the mouse-moving script against reading the same text from a stream.
+void ScriptParsing(benchmark::State& state) {
+  const std::string text = MouseScript(500000);
+  std::vector<double> ratios;
+  std::vector<double> rates;
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    {
+      tesseral::hosts::Script script;
+      if (!tesseral::hosts::ParseScript(text, "bench", script).empty()) std::exit(1);
+      benchmark::DoNotOptimize(&script);
+    }
+    const double parse = std::chrono::duration<double>(Clock::now() - start).count();
+    start = Clock::now();
+    {
+      std::istringstream in(text);
+      std::string read, error;
+      if (!tesseral::hosts::ReadScriptText("-", in, read, error)) std::exit(1);
+      benchmark::DoNotOptimize(read.data());
+    }
+    const double reading = std::chrono::duration<double>(Clock::now() - start).count();
+    ratios.push_back(parse / reading);
+    rates.push_back(static_cast<double>(text.size()) / parse / 1e6);
+  }
+  Summary().push_back({"script parsing, MB/s (x the time of reading it)",
+                       Format("%.0f MB/s (%.0f..%.0f), ", Percentile(rates, 0.5),
+                              Percentile(rates, 0.25), Percentile(rates, 0.75)) +
+                           Format("%.1fx", Percentile(ratios, 0.5)),
+                       ">= 200 MB/s"});
+}
+
+// The peak resident memory of a fresh process (this program again) that runs the script
+// from standard input over the demo headless, in bytes. The process tells its own peak
+// (VmHWM), since the peak a parent is told counts what a process had before it started
+// the program.
+double PeakOfRun(const std::filesystem::path& scriptFile) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) std::exit(1);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int fd = open(scriptFile.c_str(), O_RDONLY);
+    if (fd < 0 || dup2(fd, STDIN_FILENO) < 0 || dup2(pipeEnds[1], STDOUT_FILENO) < 0) _exit(3);
+    close(fd);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    execl("/proc/self/exe", "tesseral_bench", kRunScriptArgument, static_cast<char*>(nullptr));
+    _exit(4);
+  }
+  close(pipeEnds[1]);
+  std::string told;
+  char buffer[256];
+  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+    told.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0 || told.empty()) {
+    std::fprintf(stderr, "tesseral_bench: the script's run failed\n");
+    std::exit(1);
+  }
+  return std::stod(told) * 1024.0;
+}
+
+// Peak memory of a 4 M-line script (the mouse moving) beyond that of `wait 1`, a line.
+void ScriptMemory(benchmark::State& state) {
+  constexpr int kLines = 4000000;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tesseral-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path longScript = folder / "long.script";
+  const std::filesystem::path shortScript = folder / "short.script";
+  std::ofstream(longScript) << MouseScript(kLines / 2);
+  std::ofstream(shortScript) << "wait 1\n";
+  std::vector<double> perLine;
+  for (auto _ : state) {
+    const double longer = PeakOfRun(longScript);
+    const double shorter = PeakOfRun(shortScript);
+    perLine.push_back((longer - shorter) / kLines);
+  }
+  std::filesystem::remove_all(folder);
+  Summary().push_back({"peak memory of a 4 M-line script beyond `wait 1`, bytes a line",
+                       Format("%.1f (%.1f..%.1f)", Percentile(perLine, 0.5),
+                              Percentile(perLine, 0.25), Percentile(perLine, 0.75)),
+                       "<= 16"});
 }
 
 BENCHMARK(FullScreenFill)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
@@ -352,10 +451,26 @@ BENCHMARK(TourWithoutShots)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(TourWithShots)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(LongWait)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(MouseEveryFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScriptParsing)->Iterations(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScriptMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], kRunScriptArgument) == 0) {
+    tesseral::hosts::HeadlessOptions options;
+    options.outDir = std::filesystem::temp_directory_path();
+    std::ostringstream out, err;
+    const int status = tesseral::hosts::RunScriptFile(
+        [](tesseral::platform::Host& host) { tesseral::demo::RunProgram(host); }, options, std::cin,
+        out, err);
+    // The peak resident memory, in kB, for the process that started this one.
+    std::ifstream memory("/proc/self/status");
+    for (std::string line; std::getline(memory, line);) {
+      if (line.rfind("VmHWM:", 0) == 0) std::printf("%s\n", line.substr(6).c_str());
+    }
+    return status;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

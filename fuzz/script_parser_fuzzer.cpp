@@ -45,12 +45,13 @@ bool Printable(std::string_view s) {
 void CheckError(const std::string& error, int lines) {
   const std::string prefix = std::string(kName) + ":";
   Require(error.rfind(prefix, 0) == 0, "an error names the file", error);
+  Require(Printable(error), "an error is printable text", error);
+  Require(error.size() < 400, "an error is short", error);
+  if (error.rfind(prefix + " and ", 0) == 0) return;  // the count of the rest
   std::size_t end = 0;
   const int line = std::stoi(error.substr(prefix.size()), &end);
   Require(line >= 1 && line <= lines, "an error names a line of the script", error);
   Require(error.compare(prefix.size() + end, 2, ": ") == 0, "FILE:LINE: what", error);
-  Require(Printable(error), "an error is printable text", error);
-  Require(error.size() < 400, "an error is short", error);
 }
 
 bool InRange(int v, int lo, int hi) {
@@ -68,6 +69,9 @@ void CheckStep(const hosts::Step& s) {
         } else if constexpr (std::is_same_v<T, step::Goto>) {
           return InRange(v.x, 0, 638) && InRange(v.y, 0, 478);
         } else if constexpr (std::is_same_v<T, step::Button>) {
+          return v.button == tesseral::platform::MouseButton::kLeft ||
+                 v.button == tesseral::platform::MouseButton::kRight;
+        } else if constexpr (std::is_same_v<T, step::Click>) {
           return v.button == tesseral::platform::MouseButton::kLeft ||
                  v.button == tesseral::platform::MouseButton::kRight;
         } else if constexpr (std::is_same_v<T, step::Keys>) {
@@ -101,17 +105,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   hosts::Script script;
   const auto errors = hosts::ParseScript(text, kName, script);
   for (const std::string& error : errors) CheckError(error, lines);
+  Require(errors.size() <= hosts::kMaxErrors + 1, "errors stop after a few");
   if (!errors.empty()) {
     Require(script.steps.empty() && script.fileName.empty(), "a refused script is untouched");
   }
   for (const hosts::ScriptStep& s : script.steps) {
     Require(InRange(s.line, 1, lines), "a step names a line of the script");
-    Require(!s.text.empty() && s.text.size() <= hosts::kMaxLineBytes &&
-                s.text.find('\n') == std::string::npos,
-            "a step's text is its one line", s.text);
     CheckStep(s.step);
   }
 
+  // Parsed as it is read, the same messages (naming standard input) and the same steps.
+  {
+    std::istringstream in{std::string(text)};
+    hosts::Script streamed;
+    const auto streamErrors = hosts::ReadScript("-", in, streamed);
+    Require(streamErrors.size() == errors.size(), "reading and parsing refuse alike");
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+      Require("<stdin>" + errors[i].substr(kName.size()) == streamErrors[i],
+              "reading and parsing say the same", streamErrors[i]);
+    }
+    Require(streamed.steps.size() == script.steps.size(), "reading gives the same steps");
+  }
   std::istringstream in{std::string(text)};
   std::string read;
   std::string error;

@@ -68,7 +68,7 @@ std::string Bounded(const hosts::Script& script, std::string_view original) {
       line = "shot shot.png";
     } else if (std::holds_alternative<step::Goto>(s.step)) {
       ++gotos;
-    } else if (s.text.rfind("click", 0) == 0) {
+    } else if (std::holds_alternative<step::Click>(s.step)) {
       frames += 4;
     }
     if (frames > kFrameBudget || gotos > kMaxGotos) break;
@@ -88,7 +88,8 @@ const std::filesystem::path& ScratchFolder() {
 }
 
 void CheckMessages(const std::string& errors) {
-  static const std::regex kLine(R"(fuzz\.script:[0-9]+: [^\n]*)");
+  static const std::regex kLine(
+      R"(fuzz\.script:[0-9]+: [^\n]*|fuzz\.script: and [0-9]+ more warnings?)");
   std::istringstream lines(errors);
   for (std::string line; std::getline(lines, line);) {
     Require(std::regex_match(line, kLine), "a message names the file and a line", line);

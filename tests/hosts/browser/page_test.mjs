@@ -4,7 +4,8 @@
 //
 //   node page_test.mjs CASE SITE DEMO WORK
 //
-// CASE is one of: load, tour, pointer, pointer-hidpi, keys, page, figures. SITE is the
+// CASE is one of: load, tour, pointer, pointer-hidpi, keys, page, figures, touch-phone,
+// touch-phone-2x, touch-sideways, touch-tablet, fit, record, words. SITE is the
 // page's folder (make web), DEMO the native tesseral-demo (for the reference screenshots),
 // WORK a folder for the run (emptied first). Exit status 0 when the case passed. CHROMIUM in
 // the environment names another browser binary than Debian's.
@@ -48,13 +49,14 @@ function referenceShots(steps) {
   }
 }
 
-async function openPage(deviceScaleFactor) {
+// `device` is the page's viewport and device scale, and for a phone or tablet its touch.
+async function openPage(device) {
   const {server, address} = await serveFolder(site);
   const browser = await chromium.launch({
     executablePath: kChromium,
     args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
   });
-  const page = await browser.newPage({viewport: kViewport, deviceScaleFactor});
+  const page = await browser.newPage({viewport: kViewport, ...device});
   const problems = [];
   page.on('console', (message) => {
     if (message.type() === 'error' || message.type() === 'warning') {
@@ -224,6 +226,159 @@ async function pointerTour(session) {
   ];
   referenceShots(steps);
   await runSteps(page, steps);
+}
+
+
+// Phones and a tablet, by touch: held upright, turned sideways, at device scales 3 and 2.
+const kDevices = {
+  'pointer-hidpi': {deviceScaleFactor: 1.5},
+  'touch-phone': {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true,
+                  isMobile: true},
+  'touch-phone-2x': {viewport: {width: 390, height: 844}, deviceScaleFactor: 2, hasTouch: true,
+                     isMobile: true},
+  'touch-sideways': {viewport: {width: 844, height: 390}, deviceScaleFactor: 3, hasTouch: true,
+                     isMobile: true},
+  'touch-tablet': {viewport: {width: 1024, height: 768}, deviceScaleFactor: 2, hasTouch: true,
+                   isMobile: true},
+};
+
+// The canvas, the visible viewport and the page's scroll, in CSS pixels.
+const canvasInView = (page) => page.evaluate(() => {
+  const rect = document.getElementById('screen').getBoundingClientRect();
+  const view = window.visualViewport;
+  return {left: rect.left, top: rect.top, right: rect.right, bottom: rect.bottom,
+          width: rect.width, viewWidth: view.width, viewHeight: view.height,
+          viewLeft: view.pageLeft, viewTop: view.pageTop, scale: view.scale,
+          scrollX: window.scrollX, scrollY: window.scrollY, ratio: window.devicePixelRatio};
+});
+
+async function expectInView(page, when) {
+  const v = await canvasInView(page);
+  if (v.left < 0 || v.top < 0 || v.right > v.viewWidth || v.bottom > v.viewHeight) {
+    fail(`${when}: the screen (${v.left},${v.top})-(${v.right},${v.bottom}) is not all in the ` +
+         `visible ${v.viewWidth}x${v.viewHeight}`);
+  }
+  if (v.scrollX || v.scrollY || v.viewLeft || v.viewTop || v.scale !== 1) {
+    fail(`${when}: the page moved: scrolled to ${v.scrollX},${v.scrollY}, the visible part at ` +
+         `${v.viewLeft},${v.viewTop} zoomed ${v.scale}`);
+  }
+  return v;
+}
+
+// A finger through the browser's protocol: down at a frame pixel, moved in steps, lifted.
+function fingers(page, cdp) {
+  const send = (type, points) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+  return {
+    down: async (x, y) => send('touchStart', [await pagePoint(page, x, y)]),
+    moveTo: async (from, to, steps) => {
+      const a = await pagePoint(page, ...from);
+      const b = await pagePoint(page, ...to);
+      for (let i = 1; i <= steps; ++i) {
+        await send('touchMove', [{x: a.x + (b.x - a.x) * i / steps, y: a.y + (b.y - a.y) * i / steps}]);
+        await page.waitForTimeout(16);
+      }
+    },
+    up: () => send('touchEnd', []),
+    // Two fingers at once, the second a little below the first, and both lifted.
+    twoTap: async (x, y) => {
+      const at = await pagePoint(page, x, y);
+      await send('touchStart', [at, {x: at.x, y: at.y + 30}]);
+      await page.waitForTimeout(60);
+      await send('touchEnd', []);
+    },
+  };
+}
+
+async function tapButton(page, selector) {
+  const box = await page.locator(selector).boundingBox();
+  if (box.width < 44 || box.height < 44) fail(`${selector} is ${box.width}x${box.height}, too small for a finger`);
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// The canvas's distinct pictures seen over `ms`.
+async function picturesOver(page, ms) {
+  const seen = new Set();
+  const until = Date.now() + ms;
+  while (Date.now() < until) {
+    seen.add(await page.evaluate(() => document.getElementById('screen').toDataURL()));
+    await page.waitForTimeout(40);
+  }
+  return seen.size;
+}
+
+// The page by touch: a tap clicks, a long press is the right button, a drag holds the left
+// one, the key bar gives the keys; the screen stays whole in view and the page never moves.
+async function touchTour(session) {
+  const {page} = session;
+  const finger = fingers(page, await page.context().newCDPSession(page));
+  const v = await expectInView(page, 'at load');
+  const keyBar = await page.locator('#keybar').isVisible();
+  if (!keyBar) fail('a touch screen shows no key bar');
+  const steps = [
+    {name: 'launch', script: [], act: async () => {}},
+    {name: 'tapped-about', script: gotoClick(569, 9),
+     act: async (p) => { const at = await pagePoint(p, 569, 9); await p.touchscreen.tap(at.x, at.y); }},
+    // A long press on the text box's down arrow: the right button, to the end of the text.
+    {name: 'long-press-down-arrow', script: ['goto 275 246', 'wait 40', 'down right', 'wait 8', 'up right'],
+     act: async (p) => { await finger.down(275, 246); await p.waitForTimeout(900); await finger.up(); }},
+    // Two fingers on the up arrow: the right button, to the top.
+    {name: 'two-finger-up-arrow', script: ['goto 275 120', 'wait 8', 'down right', 'wait 8', 'up right'],
+     act: () => finger.twoTap(275, 120)},
+    {name: 'key-bar-escape', script: ['key Escape'],
+     act: (p) => tapButton(p, '#keybar button[data-code="Escape"]')},
+    // A drag across the screen moves the cursor with the left button held; nothing scrolls.
+    {name: 'dragged', script: ['goto 320 400', 'down left', 'goto 320 120', 'up left'],
+     act: async () => {
+       await finger.down(320, 400);
+       await finger.moveTo([320, 400], [320, 120], 12);
+       await finger.up();
+     }},
+  ];
+  referenceShots(steps);
+  await runSteps(page, steps);
+  await expectInView(page, 'after a drag');
+
+  // A finger put on Spin and moved along it holds it: the figures turn until it lifts.
+  const spin = [{name: 'spun', script: ['goto 508 10', 'wait 8', 'down left', 'goto 538 12',
+                                        'wait 60', 'up left']}];
+  referenceShots(spin);
+  await finger.down(508, 10);
+  await finger.moveTo([508, 10], [538, 12], 4);
+  const turning = await picturesOver(page, 600);
+  await finger.up();
+  if (turning < 4) fail(`Spin held by a finger showed ${turning} pictures in 0.6 s, not turning`);
+  await expectScreen(page, 'spun');
+  await expectInView(page, 'after Spin');
+
+  // Alt on the key bar holds for the next key, here the keyboard's A: the About box. (The
+  // cursor is where the finger left Spin.)
+  const altA = [
+    {name: 'alt-then-a',
+     script: ['goto 538 12', 'wait 8', 'hold Alt', 'wait 6', 'key Alt-A', 'release Alt'],
+     act: async (p) => {
+       await tapButton(p, '#alt');
+       await p.waitForTimeout(100);
+       await p.keyboard.press('a');
+     }},
+    {name: 'alt-then-a-closed', script: ['key Escape'],
+     act: (p) => tapButton(p, '#keybar button[data-code="Escape"]')},
+  ];
+  referenceShots(altA);
+  await runSteps(page, altA);
+
+  // Every button of the page is large enough for a finger.
+  const small = await page.evaluate(() => [...document.querySelectorAll('button')]
+      .filter((b) => b.checkVisibility())
+      .map((b) => [b.textContent, b.getBoundingClientRect()])
+      .filter(([, r]) => r.width < 44 || r.height < 44)
+      .map(([name, r]) => `${name} ${r.width}x${r.height}`));
+  if (small.length) fail(`buttons too small for a finger: ${small.join(', ')}`);
+
+  // The pictures of the page for the README (the About box open), in CSS pixels.
+  const tapAt = await pagePoint(page, 569, 9);
+  await page.touchscreen.tap(tapAt.x, tapAt.y);
+  await page.waitForTimeout(300);
+  await page.screenshot({path: join(work, `page-${v.viewWidth}x${v.viewHeight}.png`), scale: 'css'});
 }
 
 const cases = {
@@ -455,6 +610,142 @@ const cases = {
     ]);
   },
 
+  'touch-phone': touchTour,
+  'touch-phone-2x': touchTour,
+  'touch-sideways': touchTour,
+  'touch-tablet': touchTour,
+
+  // Crisp whole device pixels where twice the screen fits, the largest size otherwise; the
+  // person's choice kept for the next visit.
+  async fit(session) {
+    const {page} = session;
+    const size = async (width, height) => {
+      await page.setViewportSize({width, height});
+      await page.waitForTimeout(100);
+      return expectInView(page, `at ${width}x${height}`);
+    };
+    const big = await size(1920, 1080);
+    if (big.width !== 1280 || (big.left * big.ratio) % 1 !== 0 || (big.top * big.ratio) % 1 !== 0) {
+      fail(`at 1920x1080 the screen is ${big.width} wide at (${big.left},${big.top}), not 2x crisp`);
+    }
+    const laptop = await size(1280, 720);
+    if (!(laptop.width > 640)) fail(`at 1280x720 the screen stays ${laptop.width} wide`);
+    if ((await page.locator('#fit').textContent()) !== 'Fit: fill') fail('1280x720 is not filled');
+    const steps = [{name: 'filled-about', script: gotoClick(569, 9), act: (p) => clickAt(p, 569, 9)}];
+    referenceShots(steps);
+    await runSteps(page, steps);
+    // Chosen crisp, it is 1x there, and stays crisp after a reload.
+    await page.click('#fit');
+    if ((await canvasInView(page)).width !== 640) fail('crisp at 1280x720 is not 1x');
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.firstFrameAt > 0);
+    const kept = await canvasInView(page);
+    if (kept.width !== 640) fail(`after a reload the screen is ${kept.width} wide, not the crisp chosen`);
+    // A zoom to 150 % in that window: two thirds of the CSS pixels, each 1.5 device pixels.
+    // Filled, the screen is fitted anew, larger than its 640 device pixels at 1x.
+    await page.click('#fit');
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Emulation.setDeviceMetricsOverride',
+                   {width: 853, height: 480, deviceScaleFactor: 1.5, mobile: false});
+    await page.waitForTimeout(200);
+    const zoomed = await expectInView(page, 'zoomed to 150 %');
+    if (!(zoomed.width * zoomed.ratio > 640)) {
+      fail(`zoomed to 150 %, the screen is ${zoomed.width * zoomed.ratio} device pixels wide`);
+    }
+  },
+
+  // Record: the program from its start, recorded; Stop hands over a script that replays
+  // headless to the same screen, and Screenshot the same PNG as the headless shot.
+  async record(session) {
+    const {page} = session;
+    const named = (suffix) => page.waitForEvent('download', {timeout: kPatienceMs})
+                                  .then((download) => {
+                                    if (!download.suggestedFilename().endsWith(suffix)) {
+                                      fail(`a download named ${download.suggestedFilename()}`);
+                                    }
+                                    return download;
+                                  });
+    await clickAt(page, 11, 23);  // something to be undone by the fresh start
+    await page.click('#record');
+    if ((await page.locator('#record').textContent()) !== 'Stop') fail('Record does not read Stop');
+    const steps = [
+      {name: 'fresh-start', script: ['goto 300 200'], act: (p) => pointAt(p, 300, 200)},
+      {name: 'rec-about', script: gotoClick(569, 9), act: (p) => clickAt(p, 569, 9)},
+      keyStep('rec-about-end', ['End'], ['End']),
+      {name: 'rec-page-up', script: gotoClick(275, 200), act: (p) => clickAt(p, 275, 200)},
+      keyStep('rec-about-closed', ['Escape'], ['Escape']),
+      {name: 'rec-grid', script: gotoClick(11, 23), act: (p) => clickAt(p, 11, 23)},
+    ];
+    referenceShots(steps);
+    await runSteps(page, steps);
+    const saved = named('.script');
+    await page.click('#record');
+    const script = join(work, 'page-session.script');
+    await (await saved).saveAs(script);
+    if ((await page.locator('#record').textContent()) !== 'Record') fail('Stop does not read Record again');
+    const shot = named('.png');
+    await page.click('#shot');
+    const png = join(work, 'page-shot.png');
+    await (await shot).saveAs(png);
+
+    // The replay's last screen, and the screenshot, against what the page shows.
+    writeFileSync(script, readFileSync(script, 'latin1') + 'shot replayed.png\n', 'latin1');
+    try {
+      execFileSync(demo, ['--script', script, '--out', join(work, 'reference')]);
+    } catch (error) {
+      fail(`the recorded script does not replay: ${error.stderr || error.message}`);
+    }
+    await expectScreen(page, 'replayed');
+    writeFileSync(join(work, 'reference', 'downloaded.png'), readFileSync(png));
+    await expectScreen(page, 'downloaded');
+  },
+
+  // The page says what it is and how to use it, what a refused capture means, and at the end
+  // that the program has ended.
+  async words(session) {
+    const {page} = session;
+    const title = await page.title();
+    const intro = await page.locator('#intro').innerText();
+    if (!title.startsWith('TESSERAL') || title === 'TESSERAL') fail(`the title is ${title}`);
+    for (const words of ['TESSERAL', 'again to open it', 'Alt', 'eXit', 'Alt-X', 'Esc']) {
+      if (!intro.includes(words)) fail(`the page's introduction lacks "${words}": ${intro}`);
+    }
+    // Embedded where the pointer may not be captured, the page says that the browser refused.
+    const host = await session.browser.newPage();
+    host.on('pageerror', (error) => session.problems.push(`embedded: ${error.message}`));
+    await host.setContent(`<iframe sandbox="allow-scripts allow-same-origin" width="900"
+                           height="700" src="${session.address}"></iframe>`);
+    const embedded = host.frames()[1];
+    await embedded.waitForFunction(() => window.Module && Module.firstFrameAt > 0, null,
+                                   {timeout: 20000});
+    await embedded.click('#capture');
+    await embedded.waitForFunction(() => document.getElementById('notice').textContent !== '',
+                                   null, {timeout: kPatienceMs});
+    const notice = await embedded.locator('#notice').innerText();
+    if (!notice.includes('refused')) fail(`a refused capture says ${JSON.stringify(notice)}`);
+    await host.close();
+    // In full screen the capture is still at hand.
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, {timeout: kPatienceMs});
+    if (!(await page.locator('#fsbar .capture').isVisible())) fail('no capture in full screen');
+    await page.click('#fsbar .capture');
+    await page.waitForFunction(() => document.pointerLockElement !== null, null, {timeout: kPatienceMs});
+    await page.evaluate(() => document.exitPointerLock());
+    await page.evaluate(() => document.exitFullscreen());
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    // The end: a sentence above the report lines, which stay the program's own.
+    const printed = referenceShots([{name: 'end', script: ['goto 120 160', 'wait 8', 'key Alt-X'],
+                                     last: true}]);
+    await pointAt(page, 120, 160);
+    await page.waitForTimeout(200);
+    await page.keyboard.press('Alt+x');
+    expectReport(await reportLines(page), printed);
+    const ended = await page.locator('#ended');
+    if (!(await ended.isVisible()) || !(await ended.innerText()).includes('The program has ended')) {
+      fail('no sentence says that the program has ended');
+    }
+  },
+
   // The page's figures: size, load time, retraces a second, the program's time per idle
   // retrace.
   async figures(session) {
@@ -496,7 +787,7 @@ async function main() {
   }
   rmSync(work, {recursive: true, force: true});
   mkdirSync(work, {recursive: true});
-  const session = await openPage(caseName === 'pointer-hidpi' ? 1.5 : 1);
+  const session = await openPage(kDevices[caseName] || {deviceScaleFactor: 1});
   try {
     await cases[caseName](session);
   } finally {

@@ -86,6 +86,9 @@ TEST_F(HeadlessRunTest, AGotoThatCannotArriveFailsNamingItsLine) {
        "test.script:2: goto 638 2: the hot spot cannot reach (638, 2); it stays at (638, 4)\n"},
       {ScreenPoint{4, 4}, "goto 2 300\n",
        "test.script:1: goto 2 300: the hot spot cannot reach (2, 300); it stays at (4, 300)\n"},
+      // The line as written, blanks and all.
+      {ScreenPoint{4, 4}, "  goto\t2  0300 \n",
+       "test.script:1: goto\t2  0300: the hot spot cannot reach (2, 300); it stays at (4, 300)\n"},
   };
   for (const Case& c : cases) {
     trace = {};

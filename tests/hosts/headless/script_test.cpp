@@ -24,10 +24,11 @@ Script Parsed(std::string_view text) {
 }
 
 template <class T>
-const T& StepAs(const Script& script, std::size_t i) {
+T StepAs(const Script& script, std::size_t i) {
   EXPECT_LT(i, script.steps.size());
-  EXPECT_TRUE(std::holds_alternative<T>(script.steps.at(i).step)) << "step " << i;
-  return std::get<T>(script.steps.at(i).step);
+  const ScriptStep s = script.steps.at(i);
+  EXPECT_TRUE(std::holds_alternative<T>(s.step)) << "step " << i;
+  return std::get<T>(s.step);
 }
 
 TEST(Script, EveryCommandParsesIntoItsSteps) {
@@ -50,7 +51,6 @@ TEST(Script, EveryCommandParsesIntoItsSteps) {
       "quit\n");
   ASSERT_EQ(script.steps.size(), 13u);
   EXPECT_EQ(script.steps[0].line, 3);
-  EXPECT_EQ(script.steps[0].text, "wait 3");
   EXPECT_EQ(StepAs<step::Wait>(script, 0).frames, 3);
   EXPECT_EQ(StepAs<step::Move>(script, 1).dx, -5);
   EXPECT_EQ(StepAs<step::Move>(script, 1).dy, 7);
@@ -69,10 +69,10 @@ TEST(Script, EveryCommandParsesIntoItsSteps) {
   EXPECT_EQ(StepAs<step::Shift>(script, 8).bit, platform::shift::kAlt);
   EXPECT_FALSE(StepAs<step::Shift>(script, 8).held);
   EXPECT_EQ(StepAs<step::Shot>(script, 9).name, "shots/one.png");
-  const auto& pixel = StepAs<step::Expect>(script, 10);
+  const auto pixel = StepAs<step::Expect>(script, 10);
   EXPECT_EQ(std::tie(pixel.x1, pixel.y1, pixel.x2, pixel.y2, pixel.colour),
             std::make_tuple(1, 2, 1, 2, 15));
-  const auto& rect = StepAs<step::Expect>(script, 11);
+  const auto rect = StepAs<step::Expect>(script, 11);
   EXPECT_EQ(std::tie(rect.x1, rect.y1, rect.x2, rect.y2, rect.colour),
             std::make_tuple(10, 20, 30, 40, 0))
       << "corners in any order";
@@ -80,16 +80,69 @@ TEST(Script, EveryCommandParsesIntoItsSteps) {
   EXPECT_EQ(script.steps[12].line, 16);
 }
 
-TEST(Script, ClickIsFourStepsOfOneLine) {
-  const Script script = Parsed("click\nclick right\n");
-  ASSERT_EQ(script.steps.size(), 8u);
-  for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(script.steps[i].line, i < 4 ? 1 : 2);
-  EXPECT_EQ(StepAs<step::Button>(script, 0).button, MouseButton::kLeft);
-  EXPECT_TRUE(StepAs<step::Button>(script, 0).down);
-  EXPECT_EQ(StepAs<step::Wait>(script, 1).frames, 2);
-  EXPECT_FALSE(StepAs<step::Button>(script, 2).down);
-  EXPECT_EQ(StepAs<step::Wait>(script, 3).frames, 2);
-  EXPECT_EQ(StepAs<step::Button>(script, 4).button, MouseButton::kRight);
+// A line is one step whatever it holds, kept in 8 bytes (and a pool for text): a script's
+// memory grows by little more than that a line.
+TEST(Script, EachLineIsOneCompactStep) {
+  const Script script = Parsed("click\nclick right\ngoto 3 4\ntype abc\nshot a\n");
+  ASSERT_EQ(script.steps.size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(script.steps[i].line, static_cast<int>(i) + 1);
+  EXPECT_EQ(StepAs<step::Click>(script, 0).button, MouseButton::kLeft);
+  EXPECT_EQ(StepAs<step::Click>(script, 1).button, MouseButton::kRight);
+  EXPECT_EQ(StepAs<step::Goto>(script, 2).x, 3);
+  EXPECT_EQ(StepAs<step::Goto>(script, 2).y, 4);
+  EXPECT_EQ(StepAs<step::Keys>(script, 3).keys.size(), 3u);
+  EXPECT_EQ(sizeof(CompactStep), 8u);
+  // A goto written as usual and lines that repeat the one before keep nothing more.
+  const Script repeated = Parsed("goto 638 478\nshot a\nshot a\ntype x\ntype x\n");
+  EXPECT_EQ(repeated.steps.Compact(1).a, repeated.steps.Compact(2).a);
+  EXPECT_EQ(repeated.steps.Compact(3).a, repeated.steps.Compact(4).a);
+  EXPECT_EQ(repeated.steps.GotoText(repeated.steps.Compact(0)), "goto 638 478");
+  EXPECT_EQ(StepAs<step::Goto>(repeated, 0).x, 638);
+  EXPECT_EQ(StepAs<step::Goto>(repeated, 0).y, 478);
+  EXPECT_EQ(StepAs<step::Shot>(repeated, 2).name, "a.png");
+}
+
+// Text is UTF-8, each character typed as the font's code page has it.
+TEST(Script, TypedTextAndKeysAreUtf8InTheFontsCodePage) {
+  const Script script = Parsed(
+      "type \xC3\xA9\xC2\xA3"
+      "a\nkey \xC3\xA9\nkey \xE2\x96\x88\n");
+  EXPECT_EQ(StepAs<step::Keys>(script, 0).keys,
+            (std::vector<KeyStroke>{{0x82, 0}, {0x9C, 0}, {'a', 0x1E}}));
+  EXPECT_EQ(StepAs<step::Keys>(script, 1).keys, (std::vector<KeyStroke>{{0x82, 0}}));
+  EXPECT_EQ(StepAs<step::Keys>(script, 2).keys, (std::vector<KeyStroke>{{0xDB, 0}}));
+}
+
+// A step's line is kept as its distance from the step before: near, far (after many
+// comment lines), and past the lines kept whole every so many steps.
+TEST(Script, EveryStepKnowsItsLine) {
+  std::string text;
+  std::vector<int> lines;
+  int line = 0;
+  for (int k = 0; k < 3000; ++k) {
+    for (int gap = 0; gap < k % 40; ++gap, ++line) text += "#\n";
+    text += "wait 1\n";
+    lines.push_back(++line);
+  }
+  const Script script = Parsed(text);
+  ASSERT_EQ(script.steps.size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    ASSERT_EQ(script.steps.Line(i), lines[i]) << "step " << i;
+    ASSERT_EQ(script.steps[i].line, lines[i]) << "step " << i;
+  }
+}
+
+// A shot's name without an extension gets ".png"; the name's parts must leave room for the
+// temporary file beside it.
+TEST(Script, ShotNamesGetAnExtensionAndALimit) {
+  const Script script = Parsed("shot menu\nshot a.b/menu\nshot x.gif\nshot .hidden\n");
+  EXPECT_EQ(StepAs<step::Shot>(script, 0).name, "menu.png");
+  EXPECT_EQ(StepAs<step::Shot>(script, 1).name, "a.b/menu.png");
+  EXPECT_EQ(StepAs<step::Shot>(script, 2).name, "x.gif");
+  EXPECT_EQ(StepAs<step::Shot>(script, 3).name, ".hidden.png");
+  const std::string longest(kMaxShotPartBytes, 'n');
+  EXPECT_EQ(StepAs<step::Shot>(Parsed("shot d/" + longest + "\n"), 0).name,
+            "d/" + longest + ".png");
 }
 
 // Every bad line is refused before the program starts, naming the file and the line, and
@@ -148,6 +201,24 @@ TEST_F(HeadlessRunTest, BadLinesAreRefusedBeforeAnythingRuns) {
       {"wait " + longWord, "N must be 1..2147483647, not " + longWord.substr(0, 40) + "...\n"},
       {"jump" + longWord, "unknown command 'jump" + longWord.substr(0, 36) + "...'"},
       {"shot a\0b.png"s, "shot name 'a\\x00b.png' holds character code 0"},
+      {"type caf\xE9", "the text is not UTF-8 at '\\xE9'"},  // Latin-1, not UTF-8
+      {"type caf\xC3", "the text is not UTF-8 at '\\xC3'"},
+      {"type \xC1\x81", "the text is not UTF-8"},  // 'A' written in two bytes
+      {"type a\xE2\x82\xAC",
+       "the character '\\xE2\\x82\\xAC' (U+20AC) is not in the font's code page (437)"},
+      {"key \xF0\x9F\x98\x80", "(U+1F600) is not in the font's code page"},
+      {"key \xC3\xA9\xC3\xA9", "unknown key '\\xC3\\xA9\\xC3\\xA9' (one character, or a key name)"},
+      {"key Alt-\xC3\xA9", "the keyboard reports no code for 'Alt-\\xC3\\xA9'"},
+      {"shot d/" + std::string(kMaxShotPartBytes + 1, 'n'),
+       "has a part longer than 200 bytes, the most a shot's file name may be"},
+      {"shot " + std::string(243, 'n') + ".png", "has a part longer than 200 bytes"},
+      {"shot " +
+           [] {
+             std::string name;
+             for (int i = 0; i < 11; ++i) name += std::string(99, 'd') + "/";
+             return name + "x.png";
+           }(),
+       "is longer than 1000 bytes, the most a shot's name may be"},
       {"# " + std::string(kMaxLineBytes, 'x'), "the line is longer than 4096 bytes"},
   };
   recordGif = true;
@@ -171,6 +242,19 @@ TEST_F(HeadlessRunTest, EveryBadLineIsNamed) {
   EXPECT_EQ(errors,
             "test.script:1: N must be 1..2147483647, not 0\n"
             "test.script:3: unknown command 'fly'\n");
+}
+
+// A script of bad lines names the first few and counts the rest in one line.
+TEST_F(HeadlessRunTest, BadLinesPastTheFirstFewAreCounted) {
+  std::string script;
+  for (int i = 0; i < 1000; ++i) script += "fly\n";
+  EXPECT_EQ(Run(script), 2);
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), static_cast<long>(kMaxErrors) + 1);
+  EXPECT_EQ(errors.rfind("test.script:1: unknown command 'fly'\n", 0), 0u) << errors;
+  const std::string last =
+      "test.script: and " + std::to_string(1000 - kMaxErrors) + " more bad lines\n";
+  EXPECT_EQ(errors.substr(errors.size() - last.size()), last) << errors;
+  EXPECT_FALSE(trace.started);
 }
 
 TEST_F(HeadlessRunTest, AScriptThatCannotBeReadIsRefused) {
@@ -250,6 +334,14 @@ TEST(ScriptLimits, AnEndlessStreamIsRefusedAtTheLimit) {
     EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
     EXPECT_EQ(text, "unchanged");
     EXPECT_LE(endless.Taken(), c.limit + 128 * 1024);
+
+    // Parsed as it is read: the same one message, as little read.
+    EndlessStream again(c.line);
+    std::istream in2(&again);
+    Script script;
+    EXPECT_EQ(ReadScript("-", in2, script), std::vector<std::string>{error});
+    EXPECT_TRUE(script.steps.empty());
+    EXPECT_LE(again.Taken(), c.limit + 128 * 1024);
   }
 }
 

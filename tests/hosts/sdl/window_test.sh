@@ -400,6 +400,35 @@ case "${case_name%-wm}" in
     expect_clean_exit
     grep -Eq '^key (Ctrl-)?F10$' keys.txt && fail "the program saw Ctrl-F10"
     ;;
+  comforts)
+    # The window's own keys said once at the start; after Alt-Enter either way the cursor
+    # stands where it stood; a screenshot is said in the title for a moment.
+    start_x 1600x1200
+    start_demo --scale 1
+    expect_pixels "${launch_screen_pixels[@]}"
+    [ "$(grep -c "Alt-Enter full screen, Ctrl-F10" err.txt)" -eq 1 ] ||
+      fail "the window's keys are not said once at the start"
+    point_at 300 200
+    expect_pixels 300 200 8 301 201 15 302 201 14
+    keys alt+Return
+    scale=2
+    expect_size 1600x1200 "Alt-Enter"
+    sleep 0.5
+    expect_pixels 300 200 8 301 201 15 302 201 14
+    keys alt+Return
+    scale=1
+    expect_size 640x480 "back from full screen"
+    sleep 0.5
+    expect_pixels 300 200 8 301 201 15 302 201 14
+    keys ctrl+F5
+    timeout 10 xdotool search --sync --name '^TESSERAL \(screenshot tesseral-001.png written\)$' \
+      >/dev/null || fail "the title does not say that a screenshot was written"
+    timeout 10 xdotool search --sync --name '^TESSERAL$' >/dev/null ||
+      fail "the title keeps the screenshot's notice"
+    "$probe" close "$window"
+    expect_clean_exit
+    expect_report_at 300 200
+    ;;
   altx)
     start_x
     start_demo --scale 1

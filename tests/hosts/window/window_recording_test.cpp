@@ -29,7 +29,8 @@ std::vector<KeyStroke> KeysOf(const std::string& line) {
   Script script;
   if (!ParseScript(line + "\n", "recorded", script).empty()) return {};
   if (script.steps.size() != 1) return {};
-  const auto* keys = std::get_if<step::Keys>(&script.steps[0].step);
+  const ScriptStep first = script.steps[0];
+  const auto* keys = std::get_if<step::Keys>(&first.step);
   return keys != nullptr ? keys->keys : std::vector<KeyStroke>{};
 }
 
@@ -52,7 +53,7 @@ TEST(ScriptKeyCommand, NamesKeysAsTheScriptWritesThem) {
            Case{{1, 0x1E}, "key Ctrl-A"}, Case{{0, 0x2D}, "key Alt-X"},
            Case{{0, 0x78}, "key Alt-1"}, Case{{0, 107}, "key Alt-F4"}, Case{{0, 0x48}, "key Up"},
            Case{{0, 0x73}, "key Ctrl-Left"}, Case{{0, 0x8C}, "key Alt-F12"},
-           Case{{0x82, 0x12}, "type \x82"},  // e acute: no key name gives it
+           Case{{0x82, 0x12}, "type \xC3\xA9"},  // e acute: no key name gives it; UTF-8
        }) {
     EXPECT_EQ(ScriptKeyCommand(c.key), c.command) << int{c.key.character} << "/" << int{c.key.scan};
   }

@@ -21,6 +21,9 @@ using platform::kScreenHeight;
 using platform::kScreenWidth;
 
 constexpr const char* kCanvas = "#screen";
+// The kit's unit: a sixteenth of a frame pixel, fine enough for captured motion at any size
+// of the canvas.
+constexpr int kSubpixels = 16;
 const char* const kDocument = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
 const char* const kWindow = EMSCRIPTEN_EVENT_TARGET_WINDOW;
 
@@ -51,21 +54,24 @@ BrowserHost::BrowserHost(HotSpotProbe hotSpot)
   // The page lays the canvas out anew on these, before the host hears of them.
   emscripten_set_resize_callback(kWindow, this, false, OnResize);
   emscripten_set_fullscreenchange_callback(kDocument, this, false, OnFullscreen);
+  kit_.SetViewport({kSubpixels, 0, 0});
   UpdateViewport();
   // A run after an earlier one (Run again) starts with the cursor under the pointer, not
   // where the program puts it, as after any other move of the program's own.
-  double x = 0;
-  double y = 0;
-  if (page::LastPointer(x, y)) {
-    pointer_ = {static_cast<int>(std::lround(x * ratio_)),
-                static_cast<int>(std::lround(y * ratio_))};
+  if (page::LastPointer(pointerX_, pointerY_)) {
     located_ = true;
-    kit_.PointerAt(pointer_.x, pointer_.y);
+    const WindowPoint at = OnFrame(pointerX_, pointerY_);
+    kit_.PointerAt(at.x, at.y);
+  }
+  if (page::RecordingWanted()) {
+    recorder_ =
+        std::make_unique<SessionRecorder>([this](std::string_view text) { script_.append(text); });
   }
   awakeAt_ = emscripten_get_now();
 }
 
 BrowserHost::~BrowserHost() {
+  EndRecording();
   emscripten_set_mousemove_callback(kDocument, nullptr, true, nullptr);
   emscripten_set_mousedown_callback(kCanvas, nullptr, true, nullptr);
   emscripten_set_mouseup_callback(kDocument, nullptr, true, nullptr);
@@ -89,7 +95,16 @@ void BrowserHost::PrintLine(std::string_view line) {
   page::ConsoleLine(Utf8FromCodePage(line));
 }
 
+void BrowserHost::EndRecording() {
+  if (!recorder_) return;
+  recorder_->End(kit_.Frames() + 1);  // the replay closes at the next retrace
+  page::SaveRecording(script_);
+  recorder_.reset();
+  script_.clear();
+}
+
 void BrowserHost::WaitRetrace() {
+  if (ended_) throw platform::HostClosed();
   const double entered = emscripten_get_now();
   busyMs_ += entered - awakeAt_;
   kit_.BeginRetrace();
@@ -103,8 +118,15 @@ void BrowserHost::WaitRetrace() {
   awakeAt_ = emscripten_get_now();
   // The page cannot move the person's pointer where the program put the cursor: the cursor
   // goes back under the pointer instead.
-  if (kit_.DeliverInput() && located_) kit_.PointerAt(pointer_.x, pointer_.y);
-  page::Publish(static_cast<double>(kit_.Frames()), busyMs_);
+  if (kit_.DeliverInput(recorder_.get()) && located_) {
+    UpdateViewport();
+    const WindowPoint at = OnFrame(pointerX_, pointerY_);
+    kit_.PointerAt(at.x, at.y);
+  }
+  const page::Requests requests =
+      page::Publish(static_cast<double>(kit_.Frames()), busyMs_, Input().Pending());
+  if (requests.stopRecording) EndRecording();
+  if (requests.endSession) ended_ = true;  // the next retrace ends the session
 }
 
 void BrowserHost::Present() {
@@ -133,27 +155,38 @@ int BrowserHost::OnMouse(int type, const EmscriptenMouseEvent* event, void* host
 }
 
 void BrowserHost::UpdateViewport() {
-  // Whole factors of device pixels, as the page lays the canvas out. Asked only when the
-  // layout may have changed: the question makes the browser lay the page out.
-  const page::CanvasBox box = page::Canvas();
-  ratio_ = box.pixelRatio;
-  kit_.SetViewport({std::max(1, static_cast<int>(std::lround(box.width / kScreenWidth))),
-                      static_cast<int>(std::lround(box.left)),
-                      static_cast<int>(std::lround(box.top))});
+  // Asked only when the layout may have changed: the question makes the browser lay the
+  // page out.
+  canvas_ = page::Canvas();
+}
+
+WindowPoint BrowserHost::OnFrame(double pageX, double pageY) const {
+  const double across = kSubpixels * kScreenWidth / std::max(canvas_.width, 1.0);
+  const double down = kSubpixels * kScreenHeight / std::max(canvas_.height, 1.0);
+  return {static_cast<int>(std::floor((pageX - canvas_.left) * across)),
+          static_cast<int>(std::floor((pageY - canvas_.top) * down))};
 }
 
 void BrowserHost::MouseMoved(const EmscriptenMouseEvent& event) {
   UpdateViewport();
   if (kit_.Captured()) {
-    kit_.PointerMoved(static_cast<int>(std::lround(event.movementX * ratio_)),
-                        static_cast<int>(std::lround(event.movementY * ratio_)));
+    kit_.PointerMoved(static_cast<int>(std::lround(event.movementX * kSubpixels * kScreenWidth /
+                                                   std::max(canvas_.width, 1.0))),
+                      static_cast<int>(std::lround(event.movementY * kSubpixels * kScreenHeight /
+                                                   std::max(canvas_.height, 1.0))));
     return;
   }
-  // Everywhere on the page: around the canvas is the letterbox, where nothing is aimed.
-  pointer_ = {static_cast<int>(std::lround(event.clientX * ratio_)),
-              static_cast<int>(std::lround(event.clientY * ratio_))};
+  // Everywhere on the page: around the canvas is the letterbox, where nothing is aimed. A
+  // canvas smaller than the screen needs the pointer's place to a fraction of a CSS pixel.
+  double x = 0;
+  double y = 0;
+  const bool finer =
+      page::LastPointer(x, y) && std::abs(x - event.clientX) < 1 && std::abs(y - event.clientY) < 1;
+  pointerX_ = finer ? x : event.clientX;
+  pointerY_ = finer ? y : event.clientY;
   located_ = true;
-  kit_.PointerAt(pointer_.x, pointer_.y);
+  const WindowPoint at = OnFrame(pointerX_, pointerY_);
+  kit_.PointerAt(at.x, at.y);
 }
 
 void BrowserHost::MouseButton(const EmscriptenMouseEvent& event, bool down) {

@@ -12,19 +12,29 @@
 // the page around it the letterbox), or moved by relative motion while the person has
 // captured the pointer (pointer lock). A page cannot move the person's pointer, so when the
 // program moves the cursor itself the cursor goes back under the pointer at the next
-// retrace. The keys arrive as the BIOS reports them, with the shift-state byte. Keys the
+// retrace. The canvas may be any size (the page fits it to the browser window): positions
+// are turned into frame pixels in sixteenths, the unit the kit is given. The keys arrive
+// as the BIOS reports them, with the shift-state byte. Keys the
 // browser keeps for itself (browser_keys.h) pass to it; every other key the program gets
 // and the page does not (no scrolling by the arrows, no menu by Alt).
+//
+// The page's Record button starts the program again with this host recording its input as a
+// script of the headless host (SessionRecorder), handed to the page when the page asks or the
+// program ends.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "tesseral/hosts/browser/browser_keys.h"
+#include "tesseral/hosts/browser/browser_page.h"
 #include "tesseral/hosts/common/hot_spot_probe.h"
 #include "tesseral/hosts/window/window_host_kit.h"
+#include "tesseral/hosts/window/window_recording.h"
 #include "tesseral/platform/pc_machine.h"
 
 struct EmscriptenMouseEvent;
@@ -41,7 +51,7 @@ class BrowserHost : public platform::PcMachine {
   // Starts listening to the page's events; the console is emptied. `hotSpot` tells where
   // the cursor's hot spot is, so that it can be aimed at the pointer.
   explicit BrowserHost(HotSpotProbe hotSpot);
-  // Stops listening.
+  // Stops listening; a recording still going is handed to the page.
   ~BrowserHost() override;
   BrowserHost(const BrowserHost&) = delete;
   BrowserHost& operator=(const BrowserHost&) = delete;
@@ -61,6 +71,9 @@ class BrowserHost : public platform::PcMachine {
   static int OnFullscreen(int type, const EmscriptenFullscreenChangeEvent* event, void* host);
 
   void UpdateViewport();
+  // The page position (CSS pixels) in the kit's unit: sixteenths of a frame pixel.
+  WindowPoint OnFrame(double pageX, double pageY) const;
+  void EndRecording();
   void MouseMoved(const EmscriptenMouseEvent& event);
   void MouseButton(const EmscriptenMouseEvent& event, bool down);
   // False when the key belongs to the browser.
@@ -74,9 +87,14 @@ class BrowserHost : public platform::PcMachine {
   WindowHostKit kit_;
   std::vector<std::uint32_t> rgba_;  // the frame as the canvas takes it
 
-  bool located_ = false;  // the page pointer's position is known
-  WindowPoint pointer_;   // where it is, in device pixels
-  double ratio_ = 1;      // device pixels per CSS pixel
+  page::CanvasBox canvas_;  // where the canvas is, as last asked
+  bool located_ = false;    // the page pointer's position is known
+  double pointerX_ = 0;     // where it is, in CSS pixels
+  double pointerY_ = 0;
+  bool ended_ = false;  // the page ended the session
+
+  std::string script_;  // the recording so far
+  std::unique_ptr<SessionRecorder> recorder_;
 
   PageModifiers mods_;
   bool rightAltHeld_ = false;

@@ -28,22 +28,27 @@ EM_JS(void, tesseral_clear_console, (), {
 
 EM_JS(void, tesseral_canvas_box, (double* box), {
   const rect = document.getElementById("screen").getBoundingClientRect();
-  const ratio = window.devicePixelRatio || 1;
-  HEAPF64.set([rect.left * ratio, rect.top * ratio, rect.width * ratio, rect.height * ratio,
-               ratio], box >> 3);
+  HEAPF64.set([rect.left, rect.top, rect.width, rect.height], box >> 3);
 });
 
 EM_JS(void, tesseral_watch_page_events, (), {
   if (Module.lockKeys !== undefined) return;
   Module.lockKeys = 0;
   const note = (event) => {
-    if (event.clientX !== undefined) Module.pointer = [event.clientX, event.clientY];
+    // Pointer events place the pointer to a fraction of a CSS pixel, mouse events to whole
+    // ones: a mouse event keeps the finer place it agrees with.
+    const [x, y] = Module.pointer || [NaN, NaN];
+    if (event.clientX !== undefined &&
+        (event instanceof PointerEvent ||
+         !(Math.abs(x - event.clientX) < 1 && Math.abs(y - event.clientY) < 1))) {
+      Module.pointer = [event.clientX, event.clientY];
+    }
     if (!event.getModifierState) return;
     Module.lockKeys = (event.getModifierState("CapsLock") ? 1 : 0) |
                       (event.getModifierState("NumLock") ? 2 : 0) |
                       (event.getModifierState("ScrollLock") ? 4 : 0);
   };
-  for (const type of ["keydown", "keyup", "mousedown", "mousemove"]) {
+  for (const type of ["keydown", "keyup", "pointerdown", "pointermove", "mousedown", "mousemove"]) {
     window.addEventListener(type, note, true);
   }
 });
@@ -70,9 +75,23 @@ EM_ASYNC_JS(void, tesseral_run_ended, (), {
   await (Module.tesseralEnded ? Module.tesseralEnded() : new Promise(() => {}));
 });
 
-EM_JS(void, tesseral_publish, (double retraces, double busyMs), {
+EM_JS(int, tesseral_publish, (double retraces, double busyMs, int waiting), {
   Module.retraces = retraces;
   Module.busyMs = busyMs;
+  Module.inputWaiting = waiting !== 0;
+  const requests = Module.requests | 0;
+  Module.requests = 0;
+  return requests;
+});
+
+EM_JS(int, tesseral_recording_wanted, (), {
+  const wanted = Module.recordNext ? 1 : 0;
+  Module.recordNext = false;
+  return wanted;
+});
+
+EM_JS(void, tesseral_save_recording, (const char* text, int length), {
+  if (Module.onRecording) Module.onRecording(UTF8ToString(text, length));
 });
 // clang-format on
 
@@ -95,9 +114,9 @@ void ClearConsole() {
 }
 
 CanvasBox Canvas() {
-  double box[5] = {0, 0, 640, 480, 1};
+  double box[4] = {0, 0, 640, 480};
   tesseral_canvas_box(box);
-  return {box[0], box[1], box[2], box[3], box[4]};
+  return {box[0], box[1], box[2], box[3]};
 }
 
 Locks LockKeys() {
@@ -117,8 +136,17 @@ bool LastPointer(double& x, double& y) {
   return true;
 }
 
-void Publish(double retraces, double busyMs) {
-  tesseral_publish(retraces, busyMs);
+Requests Publish(double retraces, double busyMs, bool inputWaiting) {
+  const int bits = tesseral_publish(retraces, busyMs, inputWaiting ? 1 : 0);
+  return {(bits & 1) != 0, (bits & 2) != 0};
+}
+
+bool RecordingWanted() {
+  return tesseral_recording_wanted() != 0;
+}
+
+void SaveRecording(std::string_view script) {
+  tesseral_save_recording(script.data(), static_cast<int>(script.size()));
 }
 
 void SetTitle(std::string_view utf8) {

@@ -15,6 +15,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "tesseral/hosts/files/atomic_file.h"
@@ -50,25 +51,33 @@ window killed or destroyed from outside) ends it the same way with exit status 3
 
 constexpr const char* kScriptHelp = R"(Script commands, one a line ('#' starts a comment line):
   wait N               N display frames pass (a poll takes two)
-  move DX DY           the mouse moves by DX, DY pixels
+  move DX DY           the mouse moves by DX, DY pixels; the cursor follows as far as
+                       one read of the driver carries (64 pixels left and up, 575 right
+                       and 415 down from where the toolkit parks the pointer), beyond
+                       which the driver's clamp cuts the motion, as with a real mouse
   goto X Y             the mouse moves until the cursor's hot spot is at (X, Y),
                        X 0..638 and Y 0..478, as far as the cursor goes
   down B, up B         mouse button B (left or right) goes down or up
   click [B]            down B, wait 2, up B, wait 2 (B is left unless given)
-  key K                one key: a character (a, A, =) or a name (Enter Escape Space Tab
+  key K                one key: a character (a, A, =, é) or a name (Enter Escape Space Tab
                        Backspace Up Down Left Right Home End PgUp PgDn Insert Delete
                        F1..F12), with Shift-, Ctrl-, Alt- before it (Alt-X, Ctrl-A)
   type TEXT            every character after the blank, as keys
+                       (key and type take UTF-8, each character one of the font's
+                       code page, 437; another is refused with its line)
   hold M, release M    modifier LShift, RShift, Ctrl or Alt held or released
-  shot NAME            the screen as a PNG, NAME inside the --out folder
+  shot NAME            the screen as a PNG, NAME inside the --out folder (.png added
+                       to a name without an extension; each part of it at most 200
+                       bytes; no symbolic link followed inside the folder)
   expect X Y C         pixel (X, Y) has colour C (0..15), else the run fails
   expect X1 Y1 X2 Y2 C every pixel of the rectangle has colour C
   quit                 the program ends now, as when its window is closed
 Exit status: 0 when the script ran to its end, 1 when the run failed (an expect, a goto
 that cannot arrive, the program ending before the script), 2 when the script or an
 option was refused (a script that cannot be read, an --out, --gif or --record place that
-cannot be written, standard output closed); then nothing runs and nothing is written. A
-script is at most 64 MiB and a line at most 4096 bytes. Every file (shot, --gif,
+cannot be written, an output that is the script, another output or standard output,
+standard output closed, not enough memory for the script); then nothing runs and nothing
+is written. A script is at most 64 MiB and a line at most 4096 bytes. Every file (shot, --gif,
 --record) is written beside its place and renamed into it when complete, replacing an
 earlier file; a write that fails leaves the earlier file as it was. When the report
 cannot be written to standard output (it is full) the exit status is 1 at least.)";
@@ -119,19 +128,10 @@ void AddWindowOptions(CLI::App& app, CommandLine& line) {
       ->excludes(line.script);
 }
 
-// Why standard input cannot give a script, or "". A closed standard input reads as an
-// empty stream, which would run as an empty script, so it is looked at first.
-std::string StandardInputProblem() {
-  struct stat info {};
-  if (fstat(STDIN_FILENO, &info) != 0) return "standard input is closed";
-  if (S_ISDIR(info.st_mode)) return "it is a folder";
-  return {};
-}
-
-int RunHeadless(const Program& program, const CommandLine& line) {
-  if (line.scriptPath == "-") {
-    if (const std::string problem = StandardInputProblem(); !problem.empty()) {
-      std::cerr << ScriptDisplayName("-") << ": cannot be read: " << problem << '\n';
+int RunHeadless(const Program& program, const CommandLine& line, const CommandLineIo& io) {
+  if (line.scriptPath == "-" && io.inputProblem) {
+    if (const std::string problem = io.inputProblem(); !problem.empty()) {
+      io.err << ScriptDisplayName("-") << ": cannot be read: " << problem << '\n';
       return kRefused;
     }
   }
@@ -139,8 +139,18 @@ int RunHeadless(const Program& program, const CommandLine& line) {
   options.scriptPath = line.scriptPath;
   options.outDir = line.outDir;
   options.gifPath = line.gifPath;
-  RemoveTemporariesOnSignals();  // an interrupted run leaves no half file
-  return RunScriptFile(program, options, std::cin, std::cout, std::cerr);
+  options.standardStreams = io.standardStreams;
+  if (io.headlessStart) io.headlessStart();
+  return RunScriptFile(program, options, io.in, io.out, io.err);
+}
+
+// Why standard input cannot give a script, or "". A closed standard input reads as an
+// empty stream, which would run as an empty script, so it is looked at first.
+std::string StandardInputProblem() {
+  struct stat info {};
+  if (fstat(STDIN_FILENO, &info) != 0) return "standard input is closed";
+  if (S_ISDIR(info.st_mode)) return "it is a folder";
+  return {};
 }
 
 // Standard output carries the program's report; a run that could not deliver it failed.
@@ -169,8 +179,9 @@ int WithReportWritten(const std::string& name, int status) {
   return status == 0 ? 1 : status;
 }
 
-// The program's name in messages: its own, or its file's.
-std::string NameOf(const AppOptions& options, int argc, char** argv) {
+}  // namespace
+
+std::string ProgramName(const AppOptions& options, int argc, const char* const* argv) {
   if (!options.name.empty()) return options.name;
   if (argc > 0 && argv[0] != nullptr && argv[0][0] != '\0') {
     const std::string file = std::filesystem::path(argv[0]).filename().string();
@@ -179,17 +190,10 @@ std::string NameOf(const AppOptions& options, int argc, char** argv) {
   return "tesseral";
 }
 
-}  // namespace
-
-int RunCommandLine(const Program& program, int argc, char** argv, const AppOptions& options,
-                   const WindowRunner& runWindow) {
-  const std::string name = NameOf(options, argc, argv);
+int RunCommandLine(const Program& program, int argc, const char* const* argv,
+                   const AppOptions& options, const CommandLineIo& io) {
+  const std::string name = ProgramName(options, argc, argv);
   const std::string& title = options.title.empty() ? name : options.title;
-  KeepStandardErrorTaken();
-  if (!StandardOutputOpen()) {
-    std::cerr << name << ": standard output is closed: the report could not be written\n";
-    return kRefused;
-  }
   CLI::App app{options.description.empty() ? title : options.description, name};
   app.set_version_flag("--version",
                        name + " " + (options.version.empty() ? TESSERAL_VERSION : options.version));
@@ -202,17 +206,41 @@ int RunCommandLine(const Program& program, int argc, char** argv, const AppOptio
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    const int status = app.exit(e);  // prints help, the version or the error
-    return WithReportWritten(name, status == 0 ? 0 : kRefused);
+    if (e.get_exit_code() == 0) return app.exit(e, io.out, io.err);  // --help, --version
+    // The message quotes what was given: shown as the script's messages show names.
+    io.err << Shown(e.what(), 400) << "\nRun with --help for more information.\n";
+    return kRefused;
   }
+  if (line.script->count() > 0) return RunHeadless(program, line, io);
+  line.window.programName = name;
+  line.window.title = title;
+  line.window.noDisplayHint = "Run it headless instead, with a script: " + name +
+                              " --script FILE (see " + name + " --help).";
+  return io.window(line.window);
+}
 
+int RunCommandLine(const Program& program, int argc, char** argv, const AppOptions& options,
+                   const WindowRunner& runWindow) {
+  const std::string name = ProgramName(options, argc, argv);
+  KeepStandardErrorTaken();
+  if (!StandardOutputOpen()) {
+    std::cerr << name << ": standard output is closed: the report could not be written\n";
+    return kRefused;
+  }
+  const CommandLineIo io{
+      std::cin,
+      std::cout,
+      std::cerr,
+      {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO},
+      StandardInputProblem,
+      // An interrupted headless run leaves no half file; the window has its own handlers.
+      RemoveTemporariesOnSignals,
+      [&](const WindowOptions& window) { return runWindow(program, window, std::cerr); }};
   try {
-    if (line.script->count() > 0) return WithReportWritten(name, RunHeadless(program, line));
-    line.window.programName = name;
-    line.window.title = title;
-    line.window.noDisplayHint = "Run it headless instead, with a script: " + name +
-                                " --script FILE (see " + name + " --help).";
-    return WithReportWritten(name, runWindow(program, line.window, std::cerr));
+    return WithReportWritten(name, RunCommandLine(program, argc, argv, options, io));
+  } catch (const std::bad_alloc&) {
+    std::cerr << name << ": there is not enough memory\n";
+    return kRefused;
   } catch (const std::exception& e) {
     std::cerr << name << ": " << e.what() << '\n';
     return 1;

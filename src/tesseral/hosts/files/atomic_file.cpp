@@ -1,6 +1,7 @@
 #include "tesseral/hosts/files/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <streambuf>
 #include <system_error>
+#include <vector>
 
 namespace tesseral::hosts {
 
@@ -229,12 +231,56 @@ std::string OutputFolderProblem(const fs::path& folder) {
   if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) return "the output folder is a file";
   const fs::path whole = fs::absolute(folder, ec);
   fs::path existing = whole;
+  std::vector<fs::path> missing;
   while (!fs::exists(existing, ec) && existing.has_relative_path()) {
+    missing.push_back(existing);
     existing = existing.parent_path();
   }
   if (!fs::is_directory(existing, ec)) return existing.string() + " is not a folder";
   if (access(existing.c_str(), W_OK | X_OK) != 0) {
     return (existing == whole ? std::string() : existing.string() + ": ") + Reason(errno);
+  }
+  // Some folders take no new entries whatever their permissions say (/proc): the missing
+  // parts are made, and removed again, to be sure they can be.
+  std::string problem;
+  std::size_t made = 0;
+  for (auto part = missing.rbegin(); part != missing.rend(); ++part) {
+    if (::mkdir(part->c_str(), 0777) != 0) {
+      problem = part->string() + " cannot be made: " + Reason(errno);
+      break;
+    }
+    ++made;
+  }
+  for (std::size_t i = missing.size() - made; i < missing.size(); ++i) ::rmdir(missing[i].c_str());
+  return problem;
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec) && !ec) return true;
+  std::error_code ea, eb;
+  const fs::path pa = fs::weakly_canonical(fs::absolute(a, ea), ea);
+  const fs::path pb = fs::weakly_canonical(fs::absolute(b, eb), eb);
+  return !ea && !eb && pa == pb;
+}
+
+bool IsFileOfDescriptor(const fs::path& path, int descriptor) {
+  struct stat open {};
+  struct stat named {};
+  struct stat null {};
+  if (fstat(descriptor, &open) != 0 || stat(path.c_str(), &named) != 0) return false;
+  if (open.st_dev != named.st_dev || open.st_ino != named.st_ino) return false;
+  return !(S_ISCHR(named.st_mode) && stat("/dev/null", &null) == 0 &&
+           null.st_rdev == named.st_rdev);
+}
+
+fs::path LinkInside(const fs::path& folder, const fs::path& name) {
+  fs::path part;
+  for (const fs::path& piece : name) {
+    part /= piece;
+    struct stat info {};
+    if (lstat((folder / part).c_str(), &info) != 0) return {};
+    if (S_ISLNK(info.st_mode)) return part;
   }
   return {};
 }

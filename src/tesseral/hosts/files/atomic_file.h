@@ -60,9 +60,21 @@ class AtomicFile {
   std::unique_ptr<std::ostream> stream_;
 };
 
-// Why files could not be made in `folder`, or "": it is empty, a file, or the nearest part of
-// it that exists is not a folder that takes new entries (the rest is made when needed).
+// Why files could not be made in `folder`, or "": it is empty, a file, the nearest part of
+// it that exists is not a folder that takes new entries, or the missing parts cannot be
+// made (they are made and removed again to find out; they are made for good when needed).
 std::string OutputFolderProblem(const std::filesystem::path& folder);
+
+// Whether two paths name the same file: the same file where both exist, else the same
+// place once links and `..` of the parts that exist are resolved.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+// Whether `path` names the file that the open descriptor is (other than /dev/null, where
+// any number of writers may go).
+bool IsFileOfDescriptor(const std::filesystem::path& path, int descriptor);
+// The first part of `name` (relative) inside `folder` that is a symbolic link, which could
+// lead out of the folder, as a path relative to the folder; empty when there is none.
+std::filesystem::path LinkInside(const std::filesystem::path& folder,
+                                 const std::filesystem::path& name);
 
 // Installs handlers for SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2 and SIGALRM that
 // remove every open AtomicFile's temporary file and then end the process by the signal as

@@ -5,7 +5,9 @@
 #include <ostream>
 #include <system_error>
 
+#include "tesseral/hosts/common/bios_keys.h"
 #include "tesseral/hosts/common/screen_image.h"
+#include "tesseral/hosts/files/atomic_file.h"
 #include "tesseral/hosts/files/gif_recorder.h"
 #include "tesseral/hosts/files/png_image.h"
 #include "tesseral/hosts/headless/colour_check.h"
@@ -13,13 +15,6 @@
 namespace tesseral::hosts {
 
 namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // Notes which keys the keyboard buffer stored, in the order they went in.
 struct KeyCounter : platform::InputListener {
@@ -39,6 +34,13 @@ std::string PointText(int x, int y) {
 }
 
 }  // namespace
+
+std::string LinkProblem(const std::filesystem::path& folder, std::string_view name) {
+  const std::filesystem::path link = LinkInside(folder, std::filesystem::path(std::string(name)));
+  if (link.empty()) return {};
+  return Shown(link.native(), kMaxShownPathBytes) +
+         " is a symbolic link, which a shot does not follow out of the output folder";
+}
 
 HeadlessHost::HeadlessHost(const Script& script, std::ostream& out, std::ostream& err)
     : script_(script), out_(out), err_(err) {}
@@ -68,8 +70,16 @@ void HeadlessHost::WaitRetrace() {
 void HeadlessHost::RunSteps() {
   if (goto_ != nullptr && !StepGoto()) return;
   while (next_ < script_.steps.size()) {
-    const ScriptStep& s = script_.steps[next_++];
-    if (!Execute(s)) return;
+    const CompactStep& s = script_.steps.Compact(next_);
+    const int part = part_;
+    // A click is four parts: down, wait 2, up, wait 2.
+    if (s.kind() == CompactStep::kClick && part < 3) {
+      ++part_;
+    } else {
+      ++next_;
+      part_ = 0;
+    }
+    if (!Execute(s, part)) return;
   }
   closed_ = true;
   throw platform::HostClosed();
@@ -87,66 +97,87 @@ void HeadlessHost::Deliver() {
       if (next < counter.stored.size() && !counter.stored[next]) ++lost;
     }
     if (lost > 0) {
-      err_ << Where(*line.step) << "warning: the keyboard buffer was full, " << lost << " of "
-           << line.keys << (line.keys == 1 ? " key" : " keys") << " dropped\n";
+      Warn(line.step, "warning: the keyboard buffer was full, " + std::to_string(lost) + " of " +
+                          std::to_string(line.keys) + (line.keys == 1 ? " key" : " keys") +
+                          " dropped");
     }
   }
   keyLines_.clear();
 }
 
-bool HeadlessHost::Execute(const ScriptStep& s) {
-  return std::visit(
-      Overloaded{
-          [&](const step::Wait& w) {
-            waitLeft_ = w.frames;
-            return false;
-          },
-          [&](const step::Move& m) {
-            Input().Motion(m.dx, m.dy);
-            return true;
-          },
-          [&](const step::Goto& g) {
-            goto_ = &s;
-            target_ = {g.x, g.y};
-            bestDistance_ = INT_MAX;
-            framesWithoutProgress_ = 0;
-            return StepGoto();
-          },
-          [&](const step::Button& b) {
-            Input().Button(b.button, b.down);
-            return true;
-          },
-          [&](const step::Keys& k) {
-            // A key pressed while the buffer is full is lost, as on the machine.
-            for (const platform::KeyStroke& key : k.keys) Input().Key(key);
-            keyLines_.push_back({&s, k.keys.size()});
-            return true;
-          },
-          [&](const step::Shift& m) {
-            // The modifiers the script holds, as a keyboard's host knows its own.
-            shift_ = static_cast<std::uint8_t>(m.held ? shift_ | m.bit : shift_ & ~m.bit);
-            Input().ShiftState(shift_);
-            return true;
-          },
-          [&](const step::Shot& shot) {
-            Shot(s, shot.name);
-            return true;
-          },
-          [&](const step::Expect& e) {
-            Expect(s, e);
-            return true;
-          },
-          [&](const step::Quit&) -> bool {
-            closed_ = true;
-            throw platform::HostClosed();
-          },
-      },
-      s.step);
+bool HeadlessHost::Execute(const CompactStep& s, int part) {
+  using Kind = CompactStep::Kind;
+  const auto button = s.c == 1 ? platform::MouseButton::kRight : platform::MouseButton::kLeft;
+  switch (s.kind()) {
+    case Kind::kWait:
+      waitLeft_ = static_cast<int>(s.a);
+      return false;
+    case Kind::kMove:
+      Input().Motion(static_cast<std::int16_t>(s.a & 0xFFFF), static_cast<std::int16_t>(s.a >> 16));
+      return true;
+    case Kind::kGoto: {
+      const StepList::ScreenTarget target = script_.steps.GotoTarget(s);
+      goto_ = &s;
+      gotoStep_ = next_ - 1;
+      target_ = {target.x, target.y};
+      bestDistance_ = INT_MAX;
+      framesWithoutProgress_ = 0;
+      return StepGoto();
+    }
+    case Kind::kButton:
+      Input().Button(button, s.b != 0);
+      return true;
+    case Kind::kClick:
+      if (part % 2 == 1) {
+        waitLeft_ = 2;
+        return false;
+      }
+      Input().Button(button, part == 0);
+      return true;
+    case Kind::kKey:
+    case Kind::kType: {
+      // A key pressed while the buffer is full is lost, as on the machine.
+      std::size_t keys = 1;
+      if (s.kind() == Kind::kKey) {
+        Input().Key({s.c, static_cast<std::uint8_t>(s.b)});
+      } else {
+        const std::string_view text = script_.steps.Pooled(s);
+        keys = text.size();
+        for (const char c : text) Input().Key(*BiosKeyForCharacter(static_cast<std::uint8_t>(c)));
+      }
+      keyLines_.push_back({next_ - 1, keys});
+      return true;
+    }
+    case Kind::kShift:
+      // The modifiers the script holds, as a keyboard's host knows its own.
+      shift_ = static_cast<std::uint8_t>(s.b != 0 ? shift_ | s.c : shift_ & ~s.c);
+      Input().ShiftState(shift_);
+      return true;
+    case Kind::kShot:
+      Shot(script_.steps.Pooled(s));
+      return true;
+    case Kind::kExpect:
+      Expect(std::get<step::Expect>(script_.steps[next_ - 1].step));
+      return true;
+    case Kind::kQuit:
+      closed_ = true;
+      throw platform::HostClosed();
+  }
+  return true;
+}
+
+void HeadlessHost::Warn(std::size_t i, const std::string& warning) {
+  if (warnings_ >= kMaxWarnings) {
+    ++warningsNotShown_;
+    return;
+  }
+  ++warnings_;
+  err_ << Where(i) << warning << '\n';
 }
 
 bool HeadlessHost::StepGoto() {
   const std::optional<ScreenPoint> probed = probe_ ? probe_() : std::nullopt;
-  if (!probed) throw ScriptStop{Where(*goto_) + "goto: this host cannot see the cursor"};
+  if (!probed) throw ScriptStop{Where(gotoStep_) + "goto: this host cannot see the cursor"};
   const ScreenPoint hot = *probed;
   const int rx = target_.x - hot.x;
   const int ry = target_.y - hot.y;
@@ -161,26 +192,30 @@ bool HeadlessHost::StepGoto() {
     bestDistance_ = distance;
     framesWithoutProgress_ = 0;
   } else if (++framesWithoutProgress_ >= kGotoPatience) {
-    throw ScriptStop{Where(*goto_) + goto_->text + ": the hot spot cannot reach " +
-                     PointText(target_.x, target_.y) + "; it stays at " + PointText(hot.x, hot.y)};
+    throw ScriptStop{Where(gotoStep_) + script_.steps.GotoText(*goto_) +
+                     ": the hot spot cannot reach " + PointText(target_.x, target_.y) +
+                     "; it stays at " + PointText(hot.x, hot.y)};
   }
   return false;
 }
 
-void HeadlessHost::Shot(const ScriptStep& s, const std::string& name) {
-  const std::filesystem::path path = outDir_ / name;
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  std::string error;
-  if (ec) {
-    error = ec.message();
-  } else if (WritePng(path, PlanesOf(Vga()), error)) {
-    return;
+void HeadlessHost::Shot(std::string_view name) {
+  const std::filesystem::path path = outDir_ / std::filesystem::path(std::string(name));
+  std::string error = LinkProblem(outDir_, name);
+  if (error.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (ec) {
+      error = ec.message();
+    } else if (WritePng(path, PlanesOf(Vga()), error)) {
+      return;
+    }
+    error = Shown(error, 2 * kMaxShownPathBytes);  // it may quote a name
   }
-  throw ScriptStop{Where(s) + "cannot write " + path.string() + ": " + error};
+  throw ScriptStop{Where() + "cannot write " + ShownPath(path.native()) + ": " + error};
 }
 
-void HeadlessHost::Expect(const ScriptStep& s, const step::Expect& e) {
+void HeadlessHost::Expect(const step::Expect& e) {
   const ColourMismatch found = FindOtherColours(Vga(), e.x1, e.y1, e.x2, e.y2, e.colour);
   const long wrong = found.count;
   const int firstX = found.firstX;
@@ -189,12 +224,12 @@ void HeadlessHost::Expect(const ScriptStep& s, const step::Expect& e) {
   if (wrong == 0) return;
   const std::string frame = " (frame " + std::to_string(frames_) + ")";
   if (e.x1 == e.x2 && e.y1 == e.y2) {
-    throw ScriptStop{Where(s) + "expect failed: pixel " + PointText(e.x1, e.y1) +
+    throw ScriptStop{Where() + "expect failed: pixel " + PointText(e.x1, e.y1) +
                      " expected colour " + std::to_string(e.colour) + ", found " +
                      std::to_string(firstColour) + frame};
   }
   const long area = static_cast<long>(e.x2 - e.x1 + 1) * (e.y2 - e.y1 + 1);
-  throw ScriptStop{Where(s) + "expect failed: rectangle " + PointText(e.x1, e.y1) + "-" +
+  throw ScriptStop{Where() + "expect failed: rectangle " + PointText(e.x1, e.y1) + "-" +
                    PointText(e.x2, e.y2) + " expected colour " + std::to_string(e.colour) +
                    " in every pixel, found another in " + std::to_string(wrong) + " of " +
                    std::to_string(area) + ", the first at " + PointText(firstX, firstY) +
@@ -202,17 +237,18 @@ void HeadlessHost::Expect(const ScriptStep& s, const step::Expect& e) {
 }
 
 int HeadlessHost::FirstLineNotRun() const {
-  std::size_t i = next_;
-  // The rest of a command that had started (a click's later steps) counts as run.
-  if (i > 0) {
-    const int started = script_.steps[i - 1].line;
-    while (i < script_.steps.size() && script_.steps[i].line == started) ++i;
-  }
-  return i < script_.steps.size() ? script_.steps[i].line : 0;
+  // The rest of a command that had started (a click's later parts) counts as run.
+  const std::size_t i = part_ > 0 ? next_ + 1 : next_;
+  return i < script_.steps.size() ? script_.steps.Line(i) : 0;
 }
 
-std::string HeadlessHost::Where(const ScriptStep& s) const {
-  return script_.fileName + ":" + std::to_string(s.line) + ": ";
+std::string HeadlessHost::Where(std::size_t i) const {
+  return script_.fileName + ":" + std::to_string(script_.steps.Line(i)) + ": ";
+}
+
+std::string HeadlessHost::Where() const {
+  // Only steps of one part (not a click) ask, after the count has passed them.
+  return Where(next_ - 1);
 }
 
 }  // namespace tesseral::hosts

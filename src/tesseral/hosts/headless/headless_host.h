@@ -6,6 +6,7 @@
 // the first retrace. When the steps run out, or at `quit`, the retrace throws HostClosed,
 // as when a window is closed, and so does every retrace after. A failed `expect`, a `goto`
 // that cannot arrive or a screenshot that cannot be written throws ScriptStop instead.
+// Warnings (keys a full buffer dropped) stop after kMaxWarnings; the rest are counted.
 //
 // Script input (`move`, `goto`, buttons, keys, modifiers) goes into the machine's input
 // queue; at each retrace the host delivers it once, after the steps of that retrace, and
@@ -36,11 +37,16 @@ struct ScriptStop {
   std::string message;  // "FILE:LINE: what happened"
 };
 
+// Why the shot `name` inside `folder` would be reached through a symbolic link, or "".
+std::string LinkProblem(const std::filesystem::path& folder, std::string_view name);
+
 class HeadlessHost : public platform::PcMachine {
  public:
   // A goto whose hot spot has come no closer for this many frames (eight polls) cannot
   // arrive.
   static constexpr int kGotoPatience = 16;
+  // Warnings printed; the rest are counted (WarningsNotShown).
+  static constexpr std::size_t kMaxWarnings = 5;
 
   // Messages (warnings) go to `err`; printed lines go to `out`. Both must outlive the host.
   HeadlessHost(const Script& script, std::ostream& out, std::ostream& err);
@@ -61,19 +67,26 @@ class HeadlessHost : public platform::PcMachine {
   // The first line whose command had not started when the run ended, or 0. A command that
   // lets frames pass counts as run once it has started.
   int FirstLineNotRun() const;
+  // Warnings past kMaxWarnings, which were not printed.
+  std::size_t WarningsNotShown() const { return warningsNotShown_; }
 
  private:
   // Carries out steps until one lets frames pass; throws HostClosed at the end.
   void RunSteps();
   // Hands this retrace's input to the machine and warns of keys a full buffer dropped.
   void Deliver();
-  // False when frames must pass before the next step.
-  bool Execute(const ScriptStep& s);
+  // False when frames must pass before the next step. `part` counts the parts of a step
+  // made of several (a click's four).
+  bool Execute(const CompactStep& s, int part);
+  // A warning of step i, unless kMaxWarnings have been printed.
+  void Warn(std::size_t i, const std::string& warning);
   // Feeds one frame's motion towards the goto's target; true once the hot spot is there.
   bool StepGoto();
-  void Shot(const ScriptStep& s, const std::string& name);
-  void Expect(const ScriptStep& s, const step::Expect& e);
-  std::string Where(const ScriptStep& s) const;
+  void Shot(std::string_view name);
+  void Expect(const step::Expect& e);
+  // "FILE:LINE: " of step i; of the step running when none is given.
+  std::string Where(std::size_t i) const;
+  std::string Where() const;
 
   const Script& script_;
   std::ostream& out_;
@@ -84,18 +97,22 @@ class HeadlessHost : public platform::PcMachine {
 
   std::uint64_t frames_ = 0;
   std::size_t next_ = 0;  // the step to start next
+  int part_ = 0;          // of a step made of several, the next part
+  std::size_t warnings_ = 0;
+  std::size_t warningsNotShown_ = 0;
   bool closed_ = false;
-  int waitLeft_ = 0;  // frames the current wait still lets pass
+  int waitLeft_ = 0;        // frames the current wait still lets pass
   std::uint8_t shift_ = 0;  // the shift-state byte the script holds
   // The `key` and `type` lines of this retrace, with the number of keys each queued.
   struct KeyLine {
-    const ScriptStep* step;
+    std::size_t step;
     std::size_t keys;
   };
   std::vector<KeyLine> keyLines_;
   std::vector<bool> keysStored_;  // of the keys delivered at this retrace, which were kept
   // The goto in progress.
-  const ScriptStep* goto_ = nullptr;
+  const CompactStep* goto_ = nullptr;
+  std::size_t gotoStep_ = 0;
   ScreenPoint target_;
   int bestDistance_ = 0;
   int framesWithoutProgress_ = 0;

@@ -4,7 +4,10 @@
 // is closed); 1 when the run failed (an expect, a goto that cannot arrive, a screenshot or
 // recording that cannot be written, or the program ending before the script, naming the
 // first line not run); 2 when the script or the options were refused before anything ran,
-// in which case nothing was written. Messages go to `err`; `out` gets only what the program
+// in which case nothing was written: a bad script, a script too large for the memory, an
+// output place that cannot be written, or an output that is the script, another output
+// of the run, a file of `standardStreams`, or (a shot) reached through a symbolic link in
+// the output folder. Messages go to `err`; `out` gets only what the program
 // prints.
 #pragma once
 
@@ -13,6 +16,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tesseral/hosts/common/program.h"
 #include "tesseral/hosts/headless/headless_host.h"
@@ -25,6 +29,10 @@ struct HeadlessOptions {
   std::filesystem::path outDir = ".";
   std::filesystem::path gifPath{};        // the recording; none when empty
   HotSpotProbe hotSpot = ToolkitHotSpot;  // for goto
+  // Descriptors of the run's standard streams (0 for a script read as "-", 1 and 2 the
+  // report and the messages, for a program that uses them so): no output of the run may be
+  // the file one of them is.
+  std::vector<int> standardStreams{};
 };
 
 int RunScript(const Program& program, std::string_view scriptText, const HeadlessOptions& options,

@@ -1,16 +1,20 @@
 #include "tesseral/hosts/headless/script.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <istream>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 
 #include "tesseral/hosts/common/bios_keys.h"
+#include "tesseral/hosts/common/code_page.h"
 #include "tesseral/platform/keyboard.h"
 
 namespace tesseral::hosts {
@@ -24,16 +28,35 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && IsBlank(line[i])) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && !IsBlank(line[i])) ++i;
-    if (i > start) words.push_back(line.substr(start, i - start));
+// The words of a line: the first kMaxWords, and how many there are in all. Left
+// uninitialised beyond `count`: it is made for every line.
+constexpr std::size_t kMaxWords = 8;
+struct WordList {
+  struct Word {
+    const char* start;
+    std::size_t size;
+  };
+  Word words[kMaxWords];
+  std::size_t count = 0;
+  std::string_view operator[](std::size_t i) const { return {words[i].start, words[i].size}; }
+};
+
+WordList Words(std::string_view line) {
+  WordList list;
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  while (p < end) {
+    while (p < end && IsBlank(*p)) ++p;
+    const char* start = p;
+    while (p < end && !IsBlank(*p)) ++p;
+    if (p > start) {
+      if (list.count < kMaxWords) {
+        list.words[list.count] = {start, static_cast<std::size_t>(p - start)};
+      }
+      ++list.count;
+    }
   }
-  return words;
+  return list;
 }
 
 std::string_view Trim(std::string_view s) {
@@ -46,35 +69,48 @@ bool StartsWithName(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && SameName(s.substr(0, prefix.size()), prefix);
 }
 
-// A word of the script as a message shows it: cut after kMaxShownBytes, and every byte that
-// a terminal could take for a control (and the backslash that marks them) written as \xNN,
-// so that a message is short and says what the line holds.
-std::string Shown(std::string_view s) {
-  constexpr char kHex[] = "0123456789ABCDEF";
-  std::string shown;
-  for (const char c : s.substr(0, kMaxShownBytes)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7F || byte == '\\') {
-      shown += "\\x";
-      shown += kHex[byte >> 4];
-      shown += kHex[byte & 0xF];
-    } else {
-      shown += c;
-    }
-  }
-  if (s.size() > kMaxShownBytes) shown += "...";
-  return shown;
-}
-
 std::string Quoted(std::string_view s) {
   std::string quoted = "'";
   return quoted.append(Shown(s)).append("'");
 }
 
+// The text's characters in the font's code page: UTF-8, each character one the code page
+// has (below 0x80 every byte is itself). Returns what is wrong, or "".
+std::string CodePageText(std::string_view text, std::string& codes) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t start = at;
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+      if (byte == 0) return "character code 0 cannot be typed";
+      codes += static_cast<char>(byte);
+      ++at;
+      continue;
+    }
+    const char32_t code = NextCodePoint(text, at);
+    const std::string_view bytes = text.substr(start, at - start);
+    if (code == kBadCodePoint || code < 0x80 || code > 0x10FFFF) {
+      return "the text is not UTF-8 at " + Quoted(bytes);
+    }
+    const auto character = CodePageCharacter(code);
+    if (!character) {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      std::string name = "U+";
+      for (int shift = code > 0xFFFFF ? 20 : code > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) {
+        name += kHex[(code >> shift) & 0xF];
+      }
+      return "the character " + Quoted(bytes) + " (" + name +
+             ") is not in the font's code page (437)";
+    }
+    codes += static_cast<char>(*character);
+  }
+  return {};
+}
+
 // The words of one command line and the first thing wrong with them.
 class LineReader {
  public:
-  explicit LineReader(std::vector<std::string_view> words) : words_(std::move(words)) {}
+  explicit LineReader(std::string_view line) : words_(Words(line)) {}
 
   const std::string& Error() const { return error_; }
   bool Ok() const { return error_.empty(); }
@@ -85,8 +121,9 @@ class LineReader {
   // Checks the number of arguments against `usage` ("wait N"), whose words after the
   // first are the arguments; `optional` of them may be left out.
   bool Arguments(std::string_view usage, std::size_t optional = 0) {
-    const std::size_t wanted = Words(usage).size() - 1;
-    const std::size_t given = words_.size() - 1;
+    // The usage's words are separated by one blank each.
+    const auto wanted = static_cast<std::size_t>(std::count(usage.begin(), usage.end(), ' '));
+    const std::size_t given = words_.count - 1;
     if (given + optional >= wanted && given <= wanted) return true;
     Fail((given < wanted ? "missing argument: " : "too many arguments: ") +
          std::string("usage is ") + std::string(usage));
@@ -100,8 +137,8 @@ class LineReader {
     const char* first = word.data();
     const char* last = word.data() + word.size();
     const auto [end, ec] = std::from_chars(first, last, value);
-    const bool digits = !word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) ||
-                                          (word[0] == '-' && word.size() > 1));
+    const bool digits = !word.empty() &&
+                        ((word[0] >= '0' && word[0] <= '9') || (word[0] == '-' && word.size() > 1));
     if (!digits || end != last || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
       Fail(std::string(what) + " must be a whole number, not " + Quoted(word));
       return 0;
@@ -163,6 +200,8 @@ class LineReader {
         }
       }
     }
+    if (!rest.empty() && static_cast<unsigned char>(rest[0]) >= 0x80)
+      return Character(i, rest, mods);
     if (!IsBiosKeyName(rest)) {
       Fail("unknown key " + Quoted(rest) +
            " (a printable character, Enter, Escape, Space, Tab, Backspace, Up, Down, Left, "
@@ -177,18 +216,42 @@ class LineReader {
     return *key;
   }
 
+  // A character of the code page's upper half, given as UTF-8 ("é"): typed as itself, as
+  // the keypad with Alt gives it, so without modifiers.
+  KeyStroke Character(std::size_t i, std::string_view rest, KeyModifiers mods) {
+    std::string code;
+    if (std::string problem = CodePageText(rest, code); !problem.empty()) {
+      Fail(problem);
+      return {};
+    }
+    if (code.size() != 1) {
+      Fail("unknown key " + Quoted(rest) + " (one character, or a key name)");
+      return {};
+    }
+    if (mods.shift || mods.ctrl || mods.alt) {
+      Fail("the keyboard reports no code for " + Quoted(words_[i]));
+      return {};
+    }
+    return *BiosKeyForCharacter(static_cast<std::uint8_t>(code[0]));
+  }
+
   std::string_view Word(std::size_t i) const { return words_[i]; }
-  std::size_t Count() const { return words_.size(); }
+  std::size_t Count() const { return words_.count; }
 
  private:
-  std::vector<std::string_view> words_;
+  WordList words_;
   std::string error_;
 };
 
-// Screen shots stay inside the output folder.
+// Screen shots stay inside the output folder, with names a file system takes beside their
+// temporary files.
 std::string CheckShotName(std::string_view name) {
   if (name.find('\0') != std::string_view::npos) {
     return "shot name " + Quoted(name) + " holds character code 0, which no file name can";
+  }
+  if (name.size() > kMaxShotNameBytes) {
+    return "shot name " + Quoted(name) + " is longer than " + std::to_string(kMaxShotNameBytes) +
+           " bytes, the most a shot's name may be";
   }
   const std::filesystem::path path{std::string(name)};
   if (path.is_absolute() || path.has_root_name() || path.has_root_directory()) {
@@ -196,11 +259,22 @@ std::string CheckShotName(std::string_view name) {
   }
   for (const auto& part : path) {
     if (part == "..") return "shot name " + Quoted(name) + " must not leave the output folder";
+    if (part.native().size() > kMaxShotPartBytes) {
+      return "shot name " + Quoted(name) + " has a part longer than " +
+             std::to_string(kMaxShotPartBytes) + " bytes, the most a shot's file name may be";
+    }
   }
   if (!path.has_filename() || path.filename() == ".") {
     return "shot name " + Quoted(name) + " names a folder, not a file";
   }
   return {};
+}
+
+// The file a shot writes: its name, with ".png" when it has no extension.
+std::string ShotFileName(std::string_view name) {
+  std::string file(name);
+  if (!std::filesystem::path(file).has_extension()) file += ".png";
+  return file;
 }
 
 // The cursor's picture stops with its corner at 638, 478; so does a goto.
@@ -209,116 +283,158 @@ constexpr int kMaxGotoY = 478;
 constexpr int kMaxX = 639;
 constexpr int kMaxY = 479;
 
-// One command line into its steps; returns what is wrong, or "".
-std::string ParseCommand(std::string_view line, std::vector<Step>& steps) {
-  LineReader in(Words(line));
+using Kind = CompactStep::Kind;
+
+CompactStep Made(Kind kind, std::uint32_t a = 0, std::uint16_t b = 0, std::uint8_t c = 0) {
+  return CompactStep{a, b, c, kind};
+}
+
+std::uint8_t ButtonCode(MouseButton b) {
+  return b == MouseButton::kRight ? 1 : 0;
+}
+
+// One command line (`trimmed` without its surrounding blanks) into its step, added to
+// `steps` when it is good; returns what is wrong, or "".
+std::string ParseCommand(std::string_view line, std::string_view trimmed, std::uint32_t number,
+                         StepList& steps, bool keep) {
+  LineReader in(line);
   const std::string_view command = in.Word(0);
+  CompactStep made{};
+  std::string_view pooled;  // bytes the step keeps in the pool
+  std::string pooledCopy;
 
   if (command == "wait") {
-    if (in.Arguments("wait N")) steps.push_back(step::Wait{in.Number(1, "N", 1, INT_MAX)});
+    if (in.Arguments("wait N"))
+      made = Made(Kind::kWait, static_cast<std::uint32_t>(in.Number(1, "N", 1, INT_MAX)));
   } else if (command == "move") {
     if (in.Arguments("move DX DY")) {
       const int dx = in.Number(1, "DX", SHRT_MIN, SHRT_MAX);
       const int dy = in.Number(2, "DY", SHRT_MIN, SHRT_MAX);
-      steps.push_back(step::Move{dx, dy});
+      made =
+          Made(Kind::kMove, static_cast<std::uint16_t>(dx) |
+                                (static_cast<std::uint32_t>(static_cast<std::uint16_t>(dy)) << 16));
     }
   } else if (command == "goto") {
     if (in.Arguments("goto X Y")) {
       const int x = in.Number(1, "X", 0, kMaxGotoX);
       const int y = in.Number(2, "Y", 0, kMaxGotoY);
-      steps.push_back(step::Goto{x, y});
+      // The line as written is kept for the message when the goto cannot arrive, in the
+      // pool beside the target when it is not written as usual.
+      if (trimmed == "goto " + std::to_string(x) + " " + std::to_string(y)) {
+        made = Made(Kind::kGoto, static_cast<std::uint32_t>(x | y << 10));
+      } else {
+        made = Made(Kind::kGoto, 0, 0, 1);
+        pooledCopy = {static_cast<char>(x & 0xFF), static_cast<char>(x >> 8),
+                      static_cast<char>(y & 0xFF), static_cast<char>(y >> 8)};
+        pooledCopy.append(trimmed);
+        pooled = pooledCopy;
+      }
     }
   } else if (command == "down" || command == "up") {
     if (in.Arguments(command == "down" ? "down B" : "up B")) {
-      if (const auto b = in.ButtonName(1)) steps.push_back(step::Button{*b, command == "down"});
+      if (const auto b = in.ButtonName(1)) {
+        made = Made(Kind::kButton, 0, command == "down" ? 1 : 0, ButtonCode(*b));
+      }
     }
   } else if (command == "click") {
     if (in.Arguments("click B", 1)) {
       const auto b = in.Count() > 1 ? in.ButtonName(1) : MouseButton::kLeft;
-      if (b) {
-        steps.push_back(step::Button{*b, true});
-        steps.push_back(step::Wait{2});
-        steps.push_back(step::Button{*b, false});
-        steps.push_back(step::Wait{2});
-      }
+      if (b) made = Made(Kind::kClick, 0, 0, ButtonCode(*b));
     }
   } else if (command == "key") {
-    if (in.Arguments("key K")) steps.push_back(step::Keys{{in.Key(1)}});
+    if (in.Arguments("key K")) {
+      const KeyStroke key = in.Key(1);
+      made = Made(Kind::kKey, 0, key.scan, key.character);
+    }
   } else if (command == "type") {
     // The text is the rest of the line after the one blank that follows the command.
     const std::size_t at = line.find("type") + 4;
     const std::string_view text = at < line.size() ? line.substr(at + 1) : std::string_view{};
     if (text.empty()) {
       in.Fail("missing argument: usage is type TEXT");
+    } else if (std::string problem = CodePageText(text, pooledCopy); !problem.empty()) {
+      in.Fail(problem);
     } else {
-      step::Keys keys;
-      for (const char c : text) {
-        const auto key = BiosKeyForCharacter(static_cast<std::uint8_t>(c));
-        if (!key) {
-          in.Fail("character code 0 cannot be typed");
-          break;
-        }
-        keys.keys.push_back(*key);
-      }
-      steps.push_back(std::move(keys));
+      made = Made(Kind::kType);
+      pooled = pooledCopy;
     }
   } else if (command == "hold" || command == "release") {
     if (in.Arguments(command == "hold" ? "hold M" : "release M")) {
-      steps.push_back(step::Shift{in.ModifierBit(1), command == "hold"});
+      made = Made(Kind::kShift, 0, command == "hold" ? 1 : 0, in.ModifierBit(1));
     }
   } else if (command == "shot") {
     if (in.Arguments("shot NAME")) {
       const std::string problem = CheckShotName(in.Word(1));
       if (!problem.empty()) in.Fail(problem);
-      steps.push_back(step::Shot{std::string(in.Word(1))});
+      made = Made(Kind::kShot);
+      pooledCopy = ShotFileName(in.Word(1));
+      pooled = pooledCopy;
     }
   } else if (command == "expect") {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0, c = 0;
     if (in.Count() == 6) {
-      const int x1 = in.Number(1, "X1", 0, kMaxX);
-      const int y1 = in.Number(2, "Y1", 0, kMaxY);
-      const int x2 = in.Number(3, "X2", 0, kMaxX);
-      const int y2 = in.Number(4, "Y2", 0, kMaxY);
-      const int c = in.Number(5, "C", 0, 15);
-      steps.push_back(
-          step::Expect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), c});
+      x1 = in.Number(1, "X1", 0, kMaxX);
+      y1 = in.Number(2, "Y1", 0, kMaxY);
+      x2 = in.Number(3, "X2", 0, kMaxX);
+      y2 = in.Number(4, "Y2", 0, kMaxY);
+      c = in.Number(5, "C", 0, 15);
     } else if (in.Count() == 4) {
-      const int x = in.Number(1, "X", 0, kMaxX);
-      const int y = in.Number(2, "Y", 0, kMaxY);
-      const int c = in.Number(3, "C", 0, 15);
-      steps.push_back(step::Expect{x, y, x, y, c});
+      x1 = x2 = in.Number(1, "X", 0, kMaxX);
+      y1 = y2 = in.Number(2, "Y", 0, kMaxY);
+      c = in.Number(3, "C", 0, 15);
     } else {
       in.Fail(std::string(in.Count() < 4 ? "missing argument" : "wrong number of arguments") +
               ": usage is expect X Y C or expect X1 Y1 X2 Y2 C");
     }
+    const auto left = static_cast<std::uint32_t>(std::min(x1, x2));
+    const auto top = static_cast<std::uint32_t>(std::min(y1, y2));
+    const auto right = static_cast<std::uint32_t>(std::max(x1, x2));
+    const auto bottom = static_cast<std::uint32_t>(std::max(y1, y2));
+    made = Made(Kind::kExpect, left | top << 10 | right << 19,
+                static_cast<std::uint16_t>(bottom | static_cast<std::uint32_t>(c) << 9));
   } else if (command == "quit") {
-    if (in.Arguments("quit")) steps.push_back(step::Quit{});
+    if (in.Arguments("quit")) made = Made(Kind::kQuit);
   } else {
     in.Fail("unknown command " + Quoted(command));
+  }
+  if (in.Ok() && keep) {
+    if (!pooled.empty()) {
+      made.a = steps.Pool(pooled);
+      made.b = static_cast<std::uint16_t>(pooled.size());
+    }
+    steps.Add(made, static_cast<int>(number));
   }
   return in.Error();
 }
 
-// Counts the bytes and lines of a script as they come and tells the first limit passed.
+// The limits of a script's text, checked as it comes (ReadScriptText's reading whole).
 class LimitCheck {
  public:
   // Takes the next bytes; false once a limit is passed, with Problem() saying which.
   bool Take(std::string_view bytes) {
     for (const char c : bytes) {
       if (++bytes_ > kMaxScriptBytes) {
-        problem_ = "the script is longer than " + std::to_string(kMaxScriptBytes) +
-                   " bytes (64 MiB), the most a script may be";
+        problem_ = ScriptTooLong();
         return false;
       }
       if (c == '\n') {
         ++line_;
         lineBytes_ = 0;
       } else if (++lineBytes_ > kMaxLineBytes) {
-        problem_ = "the line is longer than " + std::to_string(kMaxLineBytes) +
-                   " bytes, the most a script line may be";
+        problem_ = LineTooLong();
         return false;
       }
     }
     return true;
+  }
+
+  static std::string ScriptTooLong() {
+    return "the script is longer than " + std::to_string(kMaxScriptBytes) +
+           " bytes (64 MiB), the most a script may be";
+  }
+  static std::string LineTooLong() {
+    return "the line is longer than " + std::to_string(kMaxLineBytes) +
+           " bytes, the most a script line may be";
   }
 
   // "FILE:LINE: what", for the line where the limit was passed.
@@ -333,12 +449,14 @@ class LimitCheck {
   std::string problem_;
 };
 
+constexpr std::size_t kReadBlock = 64 * 1024;
+
 // Reads `in` to its end or to the first limit passed, a block at a time, so that memory
 // never holds more than the limit.
 bool ReadBounded(std::istream& in, const std::string& name, std::string& text, std::string& error) {
   LimitCheck limits;
   std::string read;
-  std::vector<char> block(64 * 1024);
+  std::vector<char> block(kReadBlock);
   for (;;) {
     in.read(block.data(), static_cast<std::streamsize>(block.size()));
     const std::string_view got(block.data(), static_cast<std::size_t>(in.gcount()));
@@ -357,61 +475,288 @@ bool ReadBounded(std::istream& in, const std::string& name, std::string& text, s
   return true;
 }
 
+// Why a script file cannot be opened, or "" with `file` open.
+std::string OpenProblem(const std::string& path, const std::string& name, std::ifstream& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return name + ": cannot be read: it is a folder";
+  file.open(path, std::ios::binary);
+  if (file) return {};
+  return name + ": cannot be read: " +
+         (std::filesystem::exists(path, ec) ? "permission denied" : "no such file");
+}
+
+template <class T>
+T PoolNumber(std::string_view bytes, std::size_t at) {
+  return static_cast<T>(static_cast<unsigned char>(bytes[at]) |
+                        static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
 }  // namespace
+
+std::string Shown(std::string_view s, std::size_t most) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  for (const char c : s.substr(0, most)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F || byte == '\\') {
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 0xF];
+    } else {
+      shown += c;
+    }
+  }
+  if (s.size() > most) shown += "...";
+  return shown;
+}
+
+std::string ShownPath(std::string_view path) {
+  return Shown(path, kMaxShownPathBytes);
+}
+
+std::string_view StepList::Pooled(const CompactStep& s) const {
+  return {blocks_[s.a / kBlockBytes]->data() + s.a % kBlockBytes, s.b};
+}
+
+StepList::ScreenTarget StepList::GotoTarget(const CompactStep& s) const {
+  if (s.c == 0) return {static_cast<int>(s.a & 0x3FF), static_cast<int>(s.a >> 10)};
+  const std::string_view pooled = Pooled(s);
+  return {PoolNumber<int>(pooled, 0), PoolNumber<int>(pooled, 2)};
+}
+
+std::string StepList::GotoText(const CompactStep& s) const {
+  if (s.c != 0) return std::string(Pooled(s).substr(4));
+  const ScreenTarget target = GotoTarget(s);
+  return "goto " + std::to_string(target.x) + " " + std::to_string(target.y);
+}
+
+std::uint32_t StepList::Pool(std::string_view bytes) {
+  // Lines that repeat one another (the same shot, the same text) share their bytes.
+  if (lastPooled_.has_value() && bytes.size() == lastSize_ &&
+      bytes ==
+          std::string_view(blocks_[*lastPooled_ / kBlockBytes]->data() + *lastPooled_ % kBlockBytes,
+                           lastSize_)) {
+    return *lastPooled_;
+  }
+  if (kBlockBytes - used_ < bytes.size()) {
+    // Not cleared: only what is pooled is read.
+    blocks_.push_back(
+        std::unique_ptr<std::array<char, kBlockBytes>>(new std::array<char, kBlockBytes>));
+    used_ = 0;
+  }
+  std::copy(bytes.begin(), bytes.end(), blocks_.back()->data() + used_);
+  const auto at = static_cast<std::uint32_t>((blocks_.size() - 1) * kBlockBytes + used_);
+  used_ += bytes.size();
+  lastPooled_ = at;
+  lastSize_ = bytes.size();
+  return at;
+}
+
+ScriptStep StepList::operator[](std::size_t i) const {
+  const CompactStep& s = steps_[i];
+  const auto button = s.c == 1 ? MouseButton::kRight : MouseButton::kLeft;
+  ScriptStep out{Line(i), step::Quit{}};
+  switch (s.kind()) {
+    case Kind::kWait:
+      out.step = step::Wait{static_cast<int>(s.a)};
+      break;
+    case Kind::kMove:
+      out.step =
+          step::Move{static_cast<std::int16_t>(s.a & 0xFFFF), static_cast<std::int16_t>(s.a >> 16)};
+      break;
+    case Kind::kGoto: {
+      const ScreenTarget target = GotoTarget(s);
+      out.step = step::Goto{target.x, target.y};
+      break;
+    }
+    case Kind::kButton:
+      out.step = step::Button{button, s.b != 0};
+      break;
+    case Kind::kClick:
+      out.step = step::Click{button};
+      break;
+    case Kind::kKey:
+      out.step = step::Keys{{KeyStroke{s.c, static_cast<std::uint8_t>(s.b)}}};
+      break;
+    case Kind::kType: {
+      step::Keys keys;
+      for (const char c : Pooled(s)) {
+        keys.keys.push_back(*BiosKeyForCharacter(static_cast<std::uint8_t>(c)));
+      }
+      out.step = std::move(keys);
+      break;
+    }
+    case Kind::kShift:
+      out.step = step::Shift{s.c, s.b != 0};
+      break;
+    case Kind::kShot:
+      out.step = step::Shot{std::string(Pooled(s))};
+      break;
+    case Kind::kExpect:
+      out.step = step::Expect{static_cast<int>(s.a & 0x3FF), static_cast<int>(s.a >> 10 & 0x1FF),
+                              static_cast<int>(s.a >> 19 & 0x3FF), s.b & 0x1FF, s.b >> 9};
+      break;
+    case Kind::kQuit:
+      break;
+  }
+  return out;
+}
+
+void StepList::Add(CompactStep s, int line) {
+  const int stride = line - lastLine_;
+  const std::size_t i = steps_.size();
+  if (stride >= 1 && stride <= 15) {
+    s.kindAndStride = static_cast<std::uint8_t>((s.kindAndStride & 0x0F) | stride << 4);
+  } else {
+    s.kindAndStride &= 0x0F;
+    farLines_.emplace_back(i, line);
+  }
+  if (i % kLinesEvery == 0) lines_.push_back(line);
+  steps_.push_back(s);
+  lastLine_ = line;
+}
+
+int StepList::Line(std::size_t i) const {
+  std::size_t at = i / kLinesEvery * kLinesEvery;
+  int line = lines_[i / kLinesEvery];
+  auto far = std::lower_bound(farLines_.begin(), farLines_.end(), std::make_pair(at + 1, 0));
+  for (++at; at <= i; ++at) {
+    const int stride = steps_[at].Stride();
+    if (stride != 0) {
+      line += stride;
+    } else {
+      line = far->second;
+      ++far;
+    }
+  }
+  return line;
+}
+
+ScriptStep StepList::at(std::size_t i) const {
+  if (i >= size()) throw std::out_of_range("StepList::at");
+  return (*this)[i];
+}
+
+ScriptParser::ScriptParser(std::string_view fileName) {
+  parsed_.fileName = std::string(fileName);
+}
+
+bool ScriptParser::Take(std::string_view bytes) {
+  if (!limit_.empty()) return false;
+  while (!bytes.empty()) {
+    const void* found = std::memchr(bytes.data(), '\n', bytes.size());
+    const std::size_t content =
+        found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data())
+                         : bytes.size();
+    const std::size_t taken = content + (found != nullptr ? 1 : 0);
+    // The byte where each limit is passed, if it is in this piece; the script's comes first
+    // on the same byte.
+    const std::size_t allowed = kMaxScriptBytes - bytes_;
+    const std::size_t lineAllowed = kMaxLineBytes - partial_.size();
+    if (taken > allowed && (content <= lineAllowed || allowed <= lineAllowed)) {
+      limit_ = LimitCheck::ScriptTooLong();
+      return false;
+    }
+    if (content > lineAllowed) {
+      limit_ = LimitCheck::LineTooLong();
+      return false;
+    }
+    bytes_ += taken;
+    const std::string_view piece = bytes.substr(0, content);
+    bytes.remove_prefix(taken);
+    if (found == nullptr) {
+      partial_.append(piece);
+      break;
+    }
+    ++line_;
+    if (partial_.empty()) {
+      Line(piece);
+    } else {
+      partial_.append(piece);
+      Line(partial_);
+      partial_.clear();
+    }
+  }
+  return true;
+}
+
+void ScriptParser::Line(std::string_view line) {
+  if (first_) {
+    first_ = false;
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";  // left by some editors
+    if (line.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+      line.remove_prefix(kByteOrderMark.size());
+    }
+  }
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const std::string_view trimmed = Trim(line);
+  if (trimmed.empty() || trimmed.front() == '#') return;
+  const bool good = errors_.empty() && moreErrors_ == 0;
+  const std::string problem =
+      ParseCommand(line, trimmed, static_cast<std::uint32_t>(line_), parsed_.steps, good);
+  if (problem.empty()) return;
+  if (errors_.size() < kMaxErrors) {
+    errors_.push_back(parsed_.fileName + ":" + std::to_string(line_) + ": " + problem);
+  } else {
+    ++moreErrors_;
+  }
+}
+
+std::vector<std::string> ScriptParser::Finish(Script& script) {
+  if (!limit_.empty()) {
+    return {parsed_.fileName + ":" + std::to_string(line_ + 1) + ": " + limit_};
+  }
+  if (!partial_.empty()) {
+    ++line_;
+    const std::string last = std::move(partial_);
+    partial_.clear();
+    Line(last);
+  }
+  if (moreErrors_ > 0) {
+    errors_.push_back(parsed_.fileName + ": and " + std::to_string(moreErrors_) +
+                      (moreErrors_ == 1 ? " more bad line" : " more bad lines"));
+  }
+  if (errors_.empty()) script = std::move(parsed_);
+  return std::move(errors_);
+}
 
 std::vector<std::string> ParseScript(std::string_view text, std::string_view fileName,
                                      Script& script) {
-  Script parsed;
-  parsed.fileName = std::string(fileName);
-  if (LimitCheck limits; !limits.Take(text)) return {limits.Message(fileName)};
-  std::vector<std::string> errors;
-  int lineNumber = 0;
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";  // left by some editors
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    text.remove_prefix(kByteOrderMark.size());
-  }
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  ScriptParser parser(fileName);
+  parser.Take(text);
+  return parser.Finish(script);
+}
 
-    const std::string_view trimmed = Trim(line);
-    if (trimmed.empty() || trimmed.front() == '#') continue;
-
-    std::vector<Step> steps;
-    const std::string problem = ParseCommand(line, steps);
-    if (!problem.empty()) {
-      errors.push_back(parsed.fileName + ":" + std::to_string(lineNumber) + ": " + problem);
-      continue;
-    }
-    for (Step& s : steps) parsed.steps.push_back({lineNumber, std::string(trimmed), s});
+std::vector<std::string> ReadScript(const std::string& path, std::istream& in, Script& script) {
+  const std::string name = ScriptDisplayName(path);
+  std::ifstream file;
+  if (path != "-") {
+    if (std::string problem = OpenProblem(path, name, file); !problem.empty()) return {problem};
   }
-  if (errors.empty()) script = std::move(parsed);
-  return errors;
+  std::istream& from = path == "-" ? in : file;
+  ScriptParser parser(name);
+  std::vector<char> block(kReadBlock);
+  for (;;) {
+    from.read(block.data(), static_cast<std::streamsize>(block.size()));
+    const std::string_view got(block.data(), static_cast<std::size_t>(from.gcount()));
+    if (!parser.Take(got)) return parser.Finish(script);
+    if (!from) break;
+  }
+  if (from.bad()) return {name + ": cannot be read"};
+  return parser.Finish(script);
 }
 
 bool ReadScriptText(const std::string& path, std::istream& in, std::string& text,
                     std::string& error) {
   const std::string name = ScriptDisplayName(path);
   if (path == "-") return ReadBounded(in, name, text, error);
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = name + ": cannot be read: it is a folder";
-    return false;
-  }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = name + ": cannot be read: " +
-            (std::filesystem::exists(path, ec) ? "permission denied" : "no such file");
-    return false;
-  }
+  std::ifstream file;
+  if (error = OpenProblem(path, name, file); !error.empty()) return false;
   return ReadBounded(file, name, text, error);
 }
 
 std::string ScriptDisplayName(const std::string& path) {
-  return path == "-" ? "<stdin>" : path;
+  return path == "-" ? "<stdin>" : ShownPath(path);
 }
 
 }  // namespace tesseral::hosts

@@ -4,7 +4,14 @@
 // non-blank character is '#' is a comment, blank lines are skipped, and a carriage return
 // at the end of a line (and a UTF-8 byte order mark at the start) is ignored. The whole
 // script is checked before anything runs, so a parsed Script holds only commands that can
-// be carried out. Text is bytes: `type` types each byte as one key.
+// be carried out. Text (`type`, a `key` character) is UTF-8 whose every character the
+// font's code page (437) has; each is typed as its code there.
+//
+// A parsed script keeps one compact step a line (8 bytes, and the bytes of a `type` text,
+// a shot's name or a goto's line in a pool beside), never the script's text, and a script
+// read from a stream is parsed as it is read, so that memory grows by little more than the
+// steps whatever the script's length. Errors are kept for the first kMaxErrors bad lines;
+// one more line says how many more there were.
 //
 //   wait N                  N display frames pass (N >= 1)
 //   move DX DY              the mouse moves by DX, DY pixels (-32768..32767)
@@ -12,11 +19,13 @@
 //                           the range of the cursor
 //   down B, up B            mouse button `left` or `right` goes down or up
 //   click [B]               down B, wait 2, up B, wait 2; B defaults to `left`
-//   key K                   one key: a printable character or a name (bios_keys.h),
+//   key K                   one key: a character or a name (bios_keys.h),
 //                           optionally after `Shift-`, `Ctrl-`, `Alt-`
 //   type TEXT               every character after the one blank that follows `type`
 //   hold M, release M       `LShift`, `RShift`, `Ctrl` or `Alt` in the shift-state byte
-//   shot NAME               a PNG of the screen; NAME is relative, without `..`
+//   shot NAME               a PNG of the screen; NAME is relative, without `..`, each part
+//                           at most kMaxShotPartBytes, the whole kMaxShotNameBytes; `.png` is added
+//                           to a name without an extension
 //   expect X Y C            pixel (X, Y) has colour C (0..15)
 //   expect X1 Y1 X2 Y2 C    every pixel of the rectangle (corners in any order) has colour C
 //   quit                    the program ends now, as when its window is closed
@@ -30,11 +39,16 @@
 // backslash written as \xNN.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <iosfwd>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -46,8 +60,20 @@ namespace tesseral::hosts {
 inline constexpr std::size_t kMaxScriptBytes = 64 * 1024 * 1024;  // 64 MiB
 inline constexpr std::size_t kMaxLineBytes = 4096;                // without the line feed
 inline constexpr std::size_t kMaxShownBytes = 40;
+inline constexpr std::size_t kMaxShownPathBytes = 160;  // of a file name in a message
+// A shot's file name (each part of it) leaves room for the temporary name beside it.
+inline constexpr std::size_t kMaxShotPartBytes = 200;
+inline constexpr std::size_t kMaxShotNameBytes = 1000;
+inline constexpr std::size_t kMaxErrors = 10;  // bad lines named; the rest are counted
 
-// One step of the script. `click` is parsed into four steps of the same line.
+// A word of the script or a file name as a message shows it: cut after `most` bytes (with
+// "..."), and every byte a terminal could take for a control (and the backslash that marks
+// them) written as \xNN.
+std::string Shown(std::string_view s, std::size_t most = kMaxShownBytes);
+// A file name in a message: Shown with room for a long path.
+std::string ShownPath(std::string_view path);
+
+// One step of the script as a value, for those who look at a parsed script.
 namespace step {
 struct Wait {
   int frames;
@@ -63,6 +89,10 @@ struct Goto {
 struct Button {
   platform::MouseButton button;
   bool down;
+};
+// down B, wait 2, up B, wait 2.
+struct Click {
+  platform::MouseButton button;
 };
 struct Keys {
   std::vector<platform::KeyStroke> keys;
@@ -84,32 +114,145 @@ struct Expect {
 struct Quit {};
 }  // namespace step
 
-using Step = std::variant<step::Wait, step::Move, step::Goto, step::Button, step::Keys, step::Shift,
-                          step::Shot, step::Expect, step::Quit>;
+using Step = std::variant<step::Wait, step::Move, step::Goto, step::Button, step::Click, step::Keys,
+                          step::Shift, step::Shot, step::Expect, step::Quit>;
 
 struct ScriptStep {
-  int line;          // 1-based line of the script file
-  std::string text;  // the command as written, without surrounding blanks
+  int line;  // 1-based line of the script file
   Step step;
+};
+
+// A step as the script keeps it. What does not fit (a `type` text as character codes, a
+// shot's name, a goto's target and line when not written as "goto X Y") is in the pool, at
+// `a` with length `b`; lines that repeat the one before share it.
+// Its line is told by how many lines it lies after the step before (1..15; 0 when further,
+// the line then kept beside), so that a step takes 8 bytes.
+struct CompactStep {
+  enum Kind : std::uint8_t {
+    kWait,
+    kMove,
+    kGoto,
+    kButton,
+    kClick,
+    kKey,
+    kType,
+    kShift,
+    kShot,
+    kExpect,
+    kQuit
+  };
+  std::uint32_t a;
+  std::uint16_t b;
+  std::uint8_t c;
+  std::uint8_t kindAndStride;  // the kind, and the lines after the step before times 16
+
+  Kind kind() const { return static_cast<Kind>(kindAndStride & 0x0F); }
+  int Stride() const { return kindAndStride >> 4; }
+};
+static_assert(sizeof(CompactStep) == 8);
+
+// The parsed steps: compact, in blocks that never move, and their pool.
+class StepList {
+ public:
+  std::size_t size() const { return steps_.size(); }
+  bool empty() const { return steps_.empty(); }
+  const CompactStep& Compact(std::size_t i) const { return steps_[i]; }
+  // The 1-based script line of step i.
+  int Line(std::size_t i) const;
+  // Pool bytes of a step that has them.
+  std::string_view Pooled(const CompactStep& s) const;
+  // A goto's target, and its line as written (without surrounding blanks).
+  struct ScreenTarget {
+    int x;
+    int y;
+  };
+  ScreenTarget GotoTarget(const CompactStep& s) const;
+  std::string GotoText(const CompactStep& s) const;
+  // The step as a value.
+  ScriptStep operator[](std::size_t i) const;
+  ScriptStep at(std::size_t i) const;
+
+  class Iterator {
+   public:
+    Iterator(const StepList* list, std::size_t i) : list_(list), i_(i) {}
+    ScriptStep operator*() const { return (*list_)[i_]; }
+    Iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    bool operator!=(const Iterator& o) const { return i_ != o.i_; }
+
+   private:
+    const StepList* list_;
+    std::size_t i_;
+  };
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, size()}; }
+
+  // Adds a step (its stride left to this) of the given line, after every step so far.
+  void Add(CompactStep s, int line);
+  // Puts bytes into the pool; returns where they are.
+  std::uint32_t Pool(std::string_view bytes);
+
+ private:
+  static constexpr std::size_t kBlockBytes = 1 << 20;  // more than any line
+  static constexpr std::size_t kLinesEvery = 1024;     // steps between lines kept whole
+  std::deque<CompactStep> steps_;
+  std::vector<int> lines_;                             // the line of every kLinesEvery-th step
+  std::vector<std::pair<std::size_t, int>> farLines_;  // steps of stride 0, and their lines
+  int lastLine_ = 0;
+  std::vector<std::unique_ptr<std::array<char, kBlockBytes>>> blocks_;
+  std::size_t used_ = kBlockBytes;           // of the last block
+  std::optional<std::uint32_t> lastPooled_;  // where the last bytes pooled lie
+  std::size_t lastSize_ = 0;
 };
 
 struct Script {
   std::string fileName;  // as messages name it
-  std::vector<ScriptStep> steps;
+  StepList steps;
+};
+
+// Parses a script given a piece at a time, as it is read: each complete line is checked
+// and kept as its steps at once.
+class ScriptParser {
+ public:
+  explicit ScriptParser(std::string_view fileName);
+  // Takes the next bytes; false once a limit is passed, after which the script is refused
+  // with that one message.
+  bool Take(std::string_view bytes);
+  // Ends the text. On success moves the steps into `script` and returns no errors;
+  // otherwise "FILE:LINE: what is wrong" for the first kMaxErrors bad lines, then
+  // "FILE: and N more bad lines" when there were more.
+  std::vector<std::string> Finish(Script& script);
+
+ private:
+  void Line(std::string_view line);
+
+  Script parsed_;
+  std::string partial_;  // a line whose end has not come yet
+  std::vector<std::string> errors_;
+  std::size_t moreErrors_ = 0;
+  std::size_t bytes_ = 0;
+  int line_ = 0;  // lines completed
+  bool first_ = true;
+  std::string limit_;  // the limit passed, when one was
 };
 
 // Parses and checks the whole text. On success fills `script` and returns no errors;
-// otherwise returns one message per bad line, "FILE:LINE: what is wrong".
+// otherwise returns the messages (see ScriptParser::Finish).
 std::vector<std::string> ParseScript(std::string_view text, std::string_view fileName,
                                      Script& script);
 
-// Reads a script file, or standard input (`in`) for "-". Returns false with a message
-// naming the file when it cannot be read, and naming the file and line as soon as the text
-// passes a limit, so that an endless stream (/dev/zero, a pipe) is refused without reading
-// more than the limit.
+// Reads and parses a script file, or standard input (`in`) for "-", a block at a time.
+// Returns the messages: that the file cannot be read, or a limit it passed (naming the line,
+// so that an endless stream such as /dev/zero or a pipe is refused without reading more than
+// the limit), or its bad lines; none when `script` was filled.
+std::vector<std::string> ReadScript(const std::string& path, std::istream& in, Script& script);
+
+// Reads a script's text whole, with the same limits and messages as ReadScript.
 bool ReadScriptText(const std::string& path, std::istream& in, std::string& text,
                     std::string& error);
-// The name messages use for a script path ("<stdin>" for "-").
+// The name messages use for a script path ("<stdin>" for "-"), shown as messages show names.
 std::string ScriptDisplayName(const std::string& path);
 
 }  // namespace tesseral::hosts

@@ -40,6 +40,11 @@ constexpr int kMaxScale = 16;
 constexpr int kBusyFrames = 60;
 constexpr std::uint64_t kPumpEvery = 30;
 
+// How long the title says what just happened (a screenshot), and how long after Alt-Enter
+// the window's new size may take to come.
+constexpr std::uint64_t kNoticeFrames = 180;
+constexpr std::uint64_t kKeepSpotFrames = 60;
+
 // Sleeps until `when` on the steady clock: on Linux one call to an absolute deadline.
 void SleepUntil(FramePacer::Clock::time_point when) {
 #if defined(__linux__)
@@ -83,6 +88,7 @@ void PreferRealDisplays() {
 
 SdlHost::SdlHost(const WindowOptions& options)
     : kit_(*this, ArgbPalette(), options.hotSpot),
+      hotSpot_(options.hotSpot),
       name_(options.programName),
       title_(options.title) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -188,6 +194,11 @@ void SdlHost::WaitRetrace() {
     PumpEvents();
   }
   if (busyFrames_ > 0) --busyFrames_;
+  if (noticeUntil_ != 0 && frame >= noticeUntil_) {
+    noticeUntil_ = 0;
+    notice_.clear();
+    UpdateTitle();
+  }
   if (EndSignals::Caught() != 0 || DisplayLost()) closing_ = true;
   if (closing_) {
     closedAt_ = frame;
@@ -246,6 +257,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           KeepMinimumSize(event.window.data1, event.window.data2);
           UpdateViewport();
+          if (kit_.Frames() < keepSpotUntil_) KeepCursorSpot();
           repaint_ = true;
           break;
         case SDL_WINDOWEVENT_SHOWN:
@@ -284,8 +296,8 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       if (!kit_.Captured()) kit_.PointerAt(event.button.x, event.button.y);
       if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
         kit_.Button(event.button.button == SDL_BUTTON_LEFT ? platform::MouseButton::kLeft
-                                                             : platform::MouseButton::kRight,
-                      event.type == SDL_MOUSEBUTTONDOWN);
+                                                           : platform::MouseButton::kRight,
+                    event.type == SDL_MOUSEBUTTONDOWN);
       }
       break;
     case SDL_SYSWMEVENT:
@@ -358,13 +370,29 @@ void SdlHost::KeepMinimumSize(int width, int height) {
 }
 
 void SdlHost::ToggleFullscreen() {
+  if (kit_.Frames() >= keepSpotUntil_) {
+    keptSpot_.reset();
+    if (hotSpot_ && !kit_.Captured()) keptSpot_ = hotSpot_();
+  }
   if (fullscreen_ == FullScreen::kOff) {
     EnterFullscreen();
   } else {
     LeaveFullscreen();
   }
   UpdateViewport();
+  KeepCursorSpot();
+  keepSpotUntil_ = kit_.Frames() + kKeepSpotFrames;
   repaint_ = true;
+}
+
+void SdlHost::KeepCursorSpot() {
+  // Captured, the pointer is not the cursor's.
+  if (!keptSpot_ || kit_.Captured()) return;
+  const int x = viewport_.x + keptSpot_->x * viewport_.scale + viewport_.scale / 2;
+  const int y = viewport_.y + keptSpot_->y * viewport_.scale + viewport_.scale / 2;
+  SDL_WarpMouseInWindow(window_, x, y);
+  kit_.PointerAt(x, y);
+  busyFrames_ = kBusyFrames;
 }
 
 void SdlHost::EnterFullscreen() {
@@ -428,7 +456,16 @@ void SdlHost::ToggleCapture() {
     return;
   }
   kit_.SetCaptured(capture);
-  const std::string title = capture ? title_ + " (pointer captured: Ctrl-F10 releases it)" : title_;
+  UpdateTitle();
+}
+
+void SdlHost::UpdateTitle() {
+  std::string title = title_;
+  if (!notice_.empty()) {
+    title += " (" + notice_ + ")";
+  } else if (kit_.Captured()) {
+    title += " (pointer captured: Ctrl-F10 releases it)";
+  }
   SDL_SetWindowTitle(window_, title.c_str());
 }
 
@@ -443,14 +480,21 @@ void SdlHost::Screenshot() {
     const fs::path where = fs::absolute(name, ignored);
     if (WritePng(where, CaptureScreen(Vga()), error)) {
       std::cerr << name_ << ": screenshot written to " << where.string() << '\n';
+      notice_ = std::string("screenshot ") + name + " written";
     } else {
       std::cerr << name_ << ": the screenshot could not be written: " << error << '\n';
+      notice_ = "no screenshot written: see standard error";
     }
+    noticeUntil_ = kit_.Frames() + kNoticeFrames;
+    UpdateTitle();
     return;
   }
   std::cerr << name_
             << ": no screenshot written: tesseral-001.png to tesseral-999.png "
                "all exist in this folder\n";
+  notice_ = "no screenshot written: see standard error";
+  noticeUntil_ = kit_.Frames() + kNoticeFrames;
+  UpdateTitle();
 }
 
 }  // namespace tesseral::hosts

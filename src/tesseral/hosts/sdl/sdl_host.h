@@ -21,7 +21,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -86,6 +88,11 @@ class SdlHost : public platform::PcMachine {
   bool CoversDisplay(int width, int height) const;
   void ToggleCapture();
   void Screenshot();
+  // The title: the capture's state, or for a moment what just happened.
+  void UpdateTitle();
+  // Puts the desktop pointer on the cursor's spot before Alt-Enter, where the frame now
+  // stands.
+  void KeepCursorSpot();
   void Present();
 
   EndSignals endSignals_;
@@ -108,6 +115,13 @@ class SdlHost : public platform::PcMachine {
   int windowedHeight_ = 0;
   int windowedX_ = 0;
   int windowedY_ = 0;
+  HotSpotProbe hotSpot_;           // where the cursor stands, for Alt-Enter
+  std::string notice_;             // said in the title for a moment
+  std::uint64_t noticeUntil_ = 0;  // the retrace at which it goes
+  // After Alt-Enter, until the window has its new size, the pointer is kept on the spot
+  // where the cursor stood (the first Alt-Enter's, when several come in a row).
+  std::optional<ScreenPoint> keptSpot_;
+  std::uint64_t keepSpotUntil_ = 0;
   std::string name_;   // the program's, in messages
   std::string title_;  // the window's
 };

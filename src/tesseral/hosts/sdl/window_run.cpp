@@ -52,6 +52,10 @@ int RunInWindow(const Program& program, const WindowOptions& options, std::ostre
     if (!options.noDisplayHint.empty()) err << options.noDisplayHint << '\n';
     return kRefused;
   }
+  // Once, at the start: the keys the window keeps for itself.
+  err << name
+      << ": the window's own keys: Alt-Enter full screen, Ctrl-F10 captures the pointer "
+         "(and releases it), PrintScreen or Ctrl-F5 a screenshot\n";
 
   std::optional<SessionRecorder> recorder;
   if (file.IsOpen()) {

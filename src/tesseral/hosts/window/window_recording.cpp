@@ -3,8 +3,10 @@
 #include <array>
 #include <cctype>
 #include <string_view>
+#include <utility>
 
 #include "tesseral/hosts/common/bios_keys.h"
+#include "tesseral/hosts/common/code_page.h"
 #include "tesseral/platform/keyboard.h"
 
 namespace tesseral::hosts {
@@ -88,25 +90,28 @@ constexpr std::array<HeldModifier, 4> kHeldModifiers = {{
 std::optional<std::string> ScriptKeyCommand(platform::KeyStroke key) {
   if (key.character == 0 && key.scan == 0) return std::nullopt;
   if (auto name = KeyName(key)) return "key " + *name;
-  // A character no key name gives (the upper half of the code page): typed as itself.
-  if (key.character >= 0x80) return "type " + std::string(1, static_cast<char>(key.character));
+  // A character no key name gives (the upper half of the code page): typed as itself, in
+  // UTF-8 as scripts are written.
+  if (key.character >= 0x80) {
+    return "type " + Utf8FromCodePage(std::string(1, static_cast<char>(key.character)));
+  }
   return std::nullopt;
 }
 
-SessionRecorder::SessionRecorder(std::ostream& out, std::string_view program) : out_(out) {
-  out_ << "# A TESSERAL session recorded in a window; replay it with\n"
-          "#   "
-       << program << " --script FILE\n";
-  out_.flush();
+SessionRecorder::SessionRecorder(std::function<void(std::string_view)> write,
+                                 std::string_view program)
+    : write_(std::move(write)) {
+  write_("# A TESSERAL session recorded in a window; replay it with\n#   " + std::string(program) +
+         " --script FILE\n");
 }
 
 void SessionRecorder::Line(std::uint64_t frame, const std::string& text) {
+  std::string lines;
   if (frame > frame_) {
-    out_ << "wait " << (frame - frame_) << '\n';
+    lines = "wait " + std::to_string(frame - frame_) + '\n';
     frame_ = frame;
   }
-  out_ << text << '\n';
-  out_.flush();
+  write_(lines + text + '\n');
 }
 
 void SessionRecorder::Motion(std::uint64_t frame, int dx, int dy) {
@@ -136,9 +141,8 @@ void SessionRecorder::ShiftState(std::uint64_t frame, std::uint8_t before, std::
 }
 
 void SessionRecorder::End(std::uint64_t frame) {
-  if (frame > frame_) out_ << "wait " << (frame - frame_) << '\n';
+  if (frame > frame_) write_("wait " + std::to_string(frame - frame_) + '\n');
   frame_ = frame;
-  out_.flush();
 }
 
 }  // namespace tesseral::hosts

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -31,9 +32,19 @@ std::optional<std::string> ScriptKeyCommand(platform::KeyStroke key);
 // Listens to the machine's input queue: what it delivers is what the script says.
 class SessionRecorder : public platform::InputListener {
  public:
+  // Hands the script to `write` a piece at a time, each ending with a complete line. The
+  // first lines say how `program` replays the session.
+  explicit SessionRecorder(std::function<void(std::string_view)> write,
+                           std::string_view program = "tesseral-demo");
   // Writes to `out`, which must outlive the recorder; each line is flushed as it is written.
-  // The first lines say how `program` replays the session.
-  explicit SessionRecorder(std::ostream& out, std::string_view program = "tesseral-demo");
+  // (Inline, so that a recorder into memory links no stream.)
+  explicit SessionRecorder(std::ostream& out, std::string_view program = "tesseral-demo")
+      : SessionRecorder(
+            [&out](std::string_view text) {
+              out << text;
+              out.flush();
+            },
+            program) {}
 
   void Motion(std::uint64_t frame, int dx, int dy) override;
   void Button(std::uint64_t frame, platform::MouseButton button, bool down) override;
@@ -47,7 +58,7 @@ class SessionRecorder : public platform::InputListener {
  private:
   void Line(std::uint64_t frame, const std::string& text);
 
-  std::ostream& out_;
+  std::function<void(std::string_view)> write_;
   std::uint64_t frame_ = 1;  // the retrace the next command acts at
 };
 

@@ -7,14 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "tesseral/hosts/common/code_page.h"  // Utf8FromCodePage
+
 namespace tesseral::hosts {
 
 // The code page 437 characters of the text, printable ones only: control codes, characters
 // the code page lacks and malformed UTF-8 are left out.
 std::vector<std::uint8_t> CodePageFromUtf8(std::string_view text);
-
-// The PC's characters as UTF-8, for a console that shows Unicode; codes below 0x80 stay as
-// they are.
-std::string Utf8FromCodePage(std::string_view codes);
 
 }  // namespace tesseral::hosts
