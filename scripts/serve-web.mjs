@@ -19,8 +19,16 @@ const kTypes = {
 // Starts serving; resolves to the server and its address once it listens.
 export function serveFolder(folder, port = 0) {
   const server = createServer(async (request, response) => {
-    const path = new URL(request.url, 'http://127.0.0.1').pathname;
-    const name = path === '/' ? 'index.html' : basename(decodeURIComponent(path));
+    let name;
+    try {
+      // A malformed escape (%E0%A4%A) is the request's fault, not the server's end.
+      const path = new URL(request.url, 'http://127.0.0.1').pathname;
+      name = path === '/' ? 'index.html' : basename(decodeURIComponent(path));
+    } catch {
+      response.writeHead(400, {'Content-Type': 'text/plain'});
+      response.end('bad request\n');
+      return;
+    }
     const type = kTypes[extname(name)];
     try {
       if (!type || !['GET', 'HEAD'].includes(request.method)) throw new Error('not served');

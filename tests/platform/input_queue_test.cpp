@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,85 @@ TEST_F(InputQueueTest, TheListenerHearsOfKeysAFullBufferDropped) {
   Deliver(1);
   EXPECT_EQ(log.lines.back(), "1 key 122 dropped");
   EXPECT_EQ(keyboard.Size(), KeyboardBuffer::kCapacity);
+}
+
+// A burst of clicks beyond the backlog keeps its latest clicks, whole, and what came after
+// it (keys, the shift state, all the motion) arrives as soon as those few have been taken,
+// not after the whole burst.
+TEST_F(InputQueueTest, ABurstOfClicksKeepsItsLatestAndHoldsNothingBackForLong) {
+  constexpr std::size_t kBacklog = 4;
+  for (const int clicks : {1, 4, 5, 400}) {
+    InputQueue burst;
+    burst.SetButtonHold(2);
+    burst.SetButtonBacklog(kBacklog);
+    MouseDriver driver;
+    Park(driver);
+    KeyboardBuffer keys;
+    std::uint8_t state = 0;
+    Log heard;
+    for (int i = 0; i < clicks; ++i) {
+      burst.Motion(1, 0);
+      burst.Button(MouseButton::kLeft, true, ScreenPoint{i, 0});
+      burst.Button(MouseButton::kLeft, false, ScreenPoint{i, 0});
+    }
+    burst.Key({'a', 0x1E});
+    burst.ShiftState(shift::kAlt);
+    const int kept = std::min<int>(clicks, kBacklog);
+    EXPECT_EQ(burst.CursorWanted(), (ScreenPoint{clicks - kept, 0})) << clicks << ": the latest";
+    EXPECT_EQ(burst.DroppedClicks(), static_cast<std::uint64_t>(clicks - kept));
+    std::uint64_t frame = 0;
+    while (burst.Pending() && frame < 10'000) {
+      ++frame;
+      burst.Deliver(frame, {driver, keys, state}, burst.CursorWanted(), &heard);
+    }
+    std::string buttons;
+    int motion = 0;
+    for (const std::string& line : heard.lines) {
+      if (line.ends_with(" down left")) buttons += 'D';
+      if (line.ends_with(" up left")) buttons += 'U';
+      if (line.find(" move ") != std::string::npos) motion += std::stoi(line.substr(line.find("move ") + 5));
+    }
+    std::string pairs;
+    for (int i = 0; i < kept; ++i) pairs += "DU";
+    EXPECT_EQ(buttons, pairs) << clicks << " clicks: presses and releases in pairs";
+    EXPECT_EQ(motion, clicks) << clicks << " clicks: no motion lost";
+    EXPECT_EQ(keys.Read(), "a") << clicks;
+    EXPECT_EQ(state, shift::kAlt) << clicks;
+    EXPECT_LE(frame, static_cast<std::uint64_t>(4 * kept + 1)) << clicks << " clicks";
+  }
+}
+
+// The bound never splits a click nor lets go of a button held: a press already delivered
+// keeps its release, keys between dropped clicks stay, and without a bound nothing is
+// dropped (the script runner's input).
+TEST_F(InputQueueTest, TheBacklogDropsWholeClicksOnlyAndNeverKeys) {
+  queue.SetButtonBacklog(2);
+  queue.Button(MouseButton::kLeft, true);
+  Deliver(1);  // a drag begins
+  for (int i = 0; i < 6; ++i) {
+    queue.Button(MouseButton::kRight, true);
+    queue.Key({static_cast<std::uint8_t>('a' + i), 0x1E});
+    queue.Button(MouseButton::kRight, false);
+  }
+  queue.Button(MouseButton::kLeft, false);
+  for (std::uint64_t frame = 2; frame < 10; ++frame) Deliver(frame);
+  std::string typed;
+  for (std::string key = keyboard.Read(); !key.empty(); key = keyboard.Read()) typed += key;
+  EXPECT_EQ(typed, "abcdef");
+  EXPECT_EQ(queue.DroppedClicks(), 4u);
+  std::vector<std::string> buttons;
+  for (const std::string& line : log.lines) {
+    if (line.find(" key ") == std::string::npos) buttons.push_back(line.substr(line.find(' ') + 1));
+  }
+  EXPECT_EQ(buttons, (std::vector<std::string>{"down left", "down right", "up right",
+                                               "down right", "up right", "up left"}));
+
+  InputQueue unbounded;
+  for (int i = 0; i < 50; ++i) {
+    unbounded.Button(MouseButton::kLeft, true);
+    unbounded.Button(MouseButton::kLeft, false);
+  }
+  EXPECT_EQ(unbounded.DroppedClicks(), 0u);
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 // the cursor plus the cursor (or, while it is hidden, without it), every dialog that closed
 // must have emptied its button slots, and every run must end with the report. A program
 // that ends (eXit, Alt-X) is started afresh, from the program-start state, until the
-// frames are used up.
+// frames are used up. Meanwhile other toolkits are made and destroyed, over the demo's and
+// on another thread beside it, and must leave the demo's alone.
 //
 // Seeded: a failure names its seed. TESSERAL_SOAK_SEED and TESSERAL_SOAK_FRAMES run one
 // seed for longer (`make soak FRAMES=N SEED=S`).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "demo/program.h"
@@ -29,6 +32,10 @@
 #include "tesseral/platform/keyboard.h"
 #include "tesseral/state/button_slots.h"
 #include "tesseral/state/cursor_state.h"
+#include "tesseral/gfx/lines.h"
+#include "tesseral/mouse/cursor.h"
+#include "tesseral/text/text.h"
+#include "tesseral/widgets/message_box.h"
 
 namespace tesseral::soak {
 namespace {
@@ -266,11 +273,149 @@ class RandomInput {
   std::uint64_t altUntil_ = 0;
 };
 
+// --- other toolkits
+
+// A small program of its own on a host and toolkit of its own: a message box answered with
+// Enter, then a drawing. Its screen, as one string of colours.
+std::string OwnProgram() {
+  hosts::MemoryHost host;
+  host.SetDisplayMode(platform::DisplayMode::kGraphics640x480);
+  Toolkit toolkit(host);
+  host.SetFrameHook([](hosts::MemoryHost& h) {
+    if (h.Frames() % 6 == 0) h.Input().Key(platform::KeyStroke{13, 0x1C});
+  });
+  DefaultCursor();
+  MsgBox(14, 1, "Beside the demo", "OK");
+  FillRect(20, 20, 200, 80, 5);
+  DrawText("own toolkit", 30, 40, 15);
+  std::string screen;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) screen += static_cast<char>(host.Vga().PixelAt(x, y));
+  }
+  return screen;
+}
+
+std::string ScreenOf(const hosts::MemoryHost& host) {
+  std::string screen;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) screen += static_cast<char>(host.Vga().PixelAt(x, y));
+  }
+  return screen;
+}
+
+// Toolkits of other hosts made and destroyed while the demo runs: over the demo's on its
+// thread, destroyed in any order, some while a dialog of theirs waits for input; and on a
+// thread of their own beside it. None may touch the demo's screen, leave the demo without
+// its toolkit, or be disturbed by it. Its own random numbers, so the demo's input is the
+// same as without it.
+class OtherToolkits {
+ public:
+  explicit OtherToolkits(std::uint64_t seed) : random_(seed * 7919 + 17) {}
+  OtherToolkits(const OtherToolkits&) = delete;
+  OtherToolkits& operator=(const OtherToolkits&) = delete;
+  ~OtherToolkits() { Finish(); }
+
+  // This frame's other toolkits, if any; a problem found, or empty.
+  std::string Frame(const hosts::MemoryHost& demoHost, const Toolkit& demo) {
+    std::string problem;
+    if (thread_.joinable() && demoHost.Frames() >= joinAt_) problem = Finish();
+    const int what = Uniform(0, 999);
+    if (what < 3) {
+      ++nested;
+      problem = Nested(demoHost, demo);
+    } else if (what < 5) {
+      ++dialogs;
+      problem = DestroyedInADialog(demoHost, demo);
+    } else if (what < 6 && !thread_.joinable()) {
+      ++threads;
+      if (expected_.empty()) expected_ = OwnProgram();
+      thread_ = std::thread([this] { got_ = OwnProgram(); });
+      joinAt_ = demoHost.Frames() + static_cast<std::uint64_t>(Uniform(1, 200));
+    }
+    return problem;
+  }
+
+  int nested = 0;   // times toolkits were made over the demo's
+  int dialogs = 0;  // dialogs of another toolkit ended by its destruction
+  int threads = 0;  // programs run on another thread beside the demo
+
+  // Joins the thread, if one runs; a problem found, or empty.
+  std::string Finish() {
+    if (!thread_.joinable()) return {};
+    thread_.join();
+    return got_ == expected_ ? std::string() : "a toolkit on another thread drew otherwise";
+  }
+
+ private:
+  int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+  std::string Nested(const hosts::MemoryHost& demoHost, const Toolkit& demo) {
+    const std::string before = ScreenOf(demoHost);
+    const int count = Uniform(1, 3);
+    std::vector<std::unique_ptr<hosts::MemoryHost>> others;
+    std::vector<std::unique_ptr<Toolkit>> toolkits;
+    for (int i = 0; i < count; ++i) {
+      others.push_back(std::make_unique<hosts::MemoryHost>());
+      others.back()->SetDisplayMode(platform::DisplayMode::kGraphics640x480);
+      toolkits.push_back(std::make_unique<Toolkit>(*others.back()));
+      FillRect(0, 0, 639, 479, static_cast<std::int16_t>(i + 2));
+      DrawText("other", 10, 10, 15);
+    }
+    std::vector<int> order(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
+    std::shuffle(order.begin(), order.end(), random_);
+    for (const int gone : order) {
+      toolkits[static_cast<std::size_t>(gone)].reset();
+      const Toolkit* newest = &demo;
+      for (const auto& t : toolkits) {
+        if (t) newest = t.get();
+      }
+      if (&Current() != newest) return "a destroyed toolkit left another current than the newest";
+    }
+    for (int i = 0; i < count; ++i) {
+      if (others[static_cast<std::size_t>(i)]->Vga().PixelAt(600, 400) != i + 2) {
+        return "a toolkit over the demo's drew elsewhere";
+      }
+    }
+    if (ScreenOf(demoHost) != before) return "a toolkit over the demo's drew on the demo's screen";
+    return {};
+  }
+
+  std::string DestroyedInADialog(const hosts::MemoryHost& demoHost, const Toolkit& demo) {
+    const std::string before = ScreenOf(demoHost);
+    hosts::MemoryHost other;
+    other.SetDisplayMode(platform::DisplayMode::kGraphics640x480);
+    auto toolkit = std::make_unique<Toolkit>(other);
+    const auto at = static_cast<std::uint64_t>(Uniform(1, 30));
+    other.SetFrameHook([&](hosts::MemoryHost& h) {
+      if (h.Frames() == at) toolkit.reset();
+    });
+    DefaultCursor();
+    bool ended = false;
+    try {
+      AskBox(15, 1, "Gone soon", "Yes", "No");
+    } catch (const NoToolkit&) {
+      ended = true;
+    }
+    if (!ended) return "a dialog whose toolkit was destroyed went on";
+    if (&Current() != &demo) return "the demo's toolkit is not current after another's dialog";
+    if (ScreenOf(demoHost) != before) return "another toolkit's dialog drew on the demo's screen";
+    return {};
+  }
+
+  std::mt19937_64 random_;
+  std::thread thread_;
+  std::uint64_t joinAt_ = 0;
+  std::string expected_;
+  std::string got_;
+};
+
 // --- the soak
 
 struct SoakResult {
   std::uint64_t frames = 0;
   int runs = 0;
+  std::string others;  // what the other toolkits did
   std::vector<std::string> failures;  // the first few, each with its frame
 };
 
@@ -285,6 +430,7 @@ bool IsReport(const std::vector<std::string>& console) {
 SoakResult Soak(std::uint64_t seed, std::uint64_t frames) {
   SoakResult result;
   RandomInput input(seed);
+  OtherToolkits others(seed);
   while (result.frames < frames && result.failures.empty()) {
     // Every run from the program-start state: a fresh host and toolkit.
     hosts::MemoryHost host;
@@ -302,14 +448,19 @@ SoakResult Soak(std::uint64_t seed, std::uint64_t frames) {
         if (const std::string p = CursorProblem(h.Vga(), toolkit.cursor); !p.empty()) fail(p);
       }
       if (const std::string p = slots.Update(toolkit.buttons); !p.empty()) fail(p);
+      if (const std::string p = others.Frame(h, toolkit); !p.empty()) fail(p);
       input.Frame(h, toolkit);
     });
     demo::RunProgram(host);
+    if (const std::string p = others.Finish(); !p.empty()) fail(p);
     ++result.runs;
     result.frames += host.Frames();
     if (!IsReport(host.ConsoleLines())) fail("the run did not end with the report");
     if (host.Frames() == 0) break;  // nothing more can happen
   }
+  result.others = std::to_string(others.nested) + " times toolkits over the demo's, " +
+                  std::to_string(others.dialogs) + " dialogs ended by their toolkit's end, " +
+                  std::to_string(others.threads) + " programs on another thread";
   return result;
 }
 
@@ -328,7 +479,7 @@ TEST(Soak, RandomInputKeepsTheScreenTheButtonsAndTheReportSound) {
   for (const std::uint64_t seed : seeds) {
     const SoakResult result = Soak(seed, frames);
     std::cout << "soak seed " << seed << ": " << result.frames << " frames, " << result.runs
-              << " runs\n";
+              << " runs; " << result.others << "\n";
     for (const std::string& failure : result.failures) {
       ADD_FAILURE() << "seed " << seed << ", " << failure << " (again: make soak SEED=" << seed
                     << " FRAMES=" << frames << ")";

@@ -1,21 +1,45 @@
 #include "tesseral/core/toolkit.h"
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
 namespace tesseral {
 
 namespace {
-// The one piece of process-wide state: which toolkit the free functions act on.
-Toolkit* current = nullptr;
+// The one piece of process-wide state: which toolkit the free functions act on, per thread.
+thread_local Toolkit* current = nullptr;
+std::atomic<std::uint64_t> nextSerial{1};
 }  // namespace
 
-Toolkit::Toolkit(platform::Host& h) : host(h), display(h.Display()), previous_(current) {
+Toolkit::Toolkit(platform::Host& h)
+    : host(h),
+      display(h.Display()),
+      older_(current),
+      serial_(nextSerial.fetch_add(1, std::memory_order_relaxed)),
+      thread_(std::this_thread::get_id()) {
   if (host.CurrentDisplayMode() == platform::DisplayMode::kText) {
     host.SetDisplayMode(platform::DisplayMode::kGraphics640x480);
   }
+  // Joined to the thread's list last, so that a constructor that throws leaves no link.
+  if (older_ != nullptr) older_->newer_ = this;
   current = this;
 }
 
 Toolkit::~Toolkit() {
-  current = previous_;
+  if (std::this_thread::get_id() != thread_) {
+    // Another thread's list cannot be mended safely, and a destructor cannot throw.
+    std::fputs("tesseral: a Toolkit was destroyed on a thread other than the one that created it\n",
+               stderr);
+    std::abort();
+  }
+  // Taken out of the thread's list wherever it stands, so no toolkit is left pointing at it.
+  if (older_ != nullptr) older_->newer_ = newer_;
+  if (newer_ != nullptr) {
+    newer_->older_ = older_;
+  } else {
+    current = older_;
+  }
 }
 
 NoToolkit::NoToolkit()
@@ -55,6 +79,13 @@ WidgetState& WidgetRecord() {
 
 bool HasToolkit() {
   return current != nullptr;
+}
+
+bool ToolkitAlive(std::uint64_t serial) {
+  for (const Toolkit* t = current; t != nullptr; t = t->older_) {
+    if (t->Serial() == serial) return true;
+  }
+  return false;
 }
 
 }  // namespace tesseral

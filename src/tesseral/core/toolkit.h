@@ -1,12 +1,16 @@
 // The toolkit context: the one owner of every piece of toolkit state.
 //
 // The public operations are free functions in namespace tesseral that act on the current
-// toolkit. Creating a Toolkit makes it current and destroying it makes the previous one
-// current again, so a test builds a fresh toolkit on a fresh host and starts from the
-// program-start state. The toolkit is single-threaded, as the machine it models.
+// toolkit. Each thread has its own: creating a Toolkit makes it the thread's current one,
+// destroying it (in any order) makes the newest of the thread's others current, or none. So
+// a test builds a fresh toolkit on a fresh host and starts from the program-start state, and
+// two threads may each run a toolkit on a host of their own. A toolkit is used and destroyed
+// on the thread that created it, as the machine it models has one program.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
+#include <thread>
 
 #include "tesseral/platform/host.h"
 #include "tesseral/state/button_slots.h"
@@ -35,8 +39,17 @@ class Toolkit {
   ButtonTable buttons{};  // the clickable slots
   WidgetState widgets;    // Btns and the variables all screens share
 
+  // Unique in the process for its whole run, so that it names this toolkit even after it
+  // is gone (ToolkitAlive).
+  std::uint64_t Serial() const { return serial_; }
+
  private:
-  Toolkit* previous_;
+  friend bool ToolkitAlive(std::uint64_t serial);
+  // The thread's toolkits in the order they were made: the newest is current.
+  Toolkit* older_;
+  Toolkit* newer_ = nullptr;
+  const std::uint64_t serial_;
+  const std::thread::id thread_;
 };
 
 // What every toolkit operation that needs the machine throws while no toolkit exists. It is
@@ -60,5 +73,8 @@ ButtonTable& ButtonRecord();
 WidgetState& WidgetRecord();
 // Whether a toolkit exists, for the look-ups that also answer without one.
 bool HasToolkit();
+// Whether the toolkit of this serial still exists on this thread (false once destroyed), so
+// that a loop that waited for the host, which may have destroyed it, does not touch it.
+bool ToolkitAlive(std::uint64_t serial);
 
 }  // namespace tesseral

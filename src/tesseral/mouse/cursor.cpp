@@ -165,9 +165,14 @@ std::int16_t PollMouse(std::int16_t& x, std::int16_t& y, std::int16_t& left, std
 
 // The machine beneath may have no retrace bit to read: the host marks each retrace itself
 // and returns from WaitRetrace at its end, which keeps every poll at two display frames.
+// The host may have destroyed the toolkit meanwhile (a test's frame hook): the loop that
+// waited then ends, touching nothing of it.
 void WaitRetrace() {
   ++PollRecord().retraces;
-  Current().host.WaitRetrace();
+  const Toolkit& toolkit = Current();
+  const std::uint64_t serial = toolkit.Serial();
+  toolkit.host.WaitRetrace();
+  if (!ToolkitAlive(serial)) throw NoToolkit();
 }
 
 PollHook SetPollHook(PollHook hook) {

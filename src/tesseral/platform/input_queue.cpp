@@ -35,6 +35,48 @@ void InputQueue::Button(MouseButton button, bool down, std::optional<ScreenPoint
   event.down = down;
   event.at = at;
   events_.push_back(event);
+  if (buttonBacklog_ != 0) KeepBacklog();
+}
+
+void InputQueue::KeepBacklog() {
+  for (;;) {
+    std::size_t presses = 0;
+    for (const Event& event : events_) {
+      if (event.kind == Kind::kButton && event.down) ++presses;
+    }
+    if (presses <= buttonBacklog_) return;
+    // The oldest press whose release is queued too; a press without one is a button held.
+    std::size_t press = events_.size();
+    std::size_t release = events_.size();
+    for (std::size_t i = 0; i < events_.size() && release == events_.size(); ++i) {
+      const Event& candidate = events_[i];
+      if (candidate.kind != Kind::kButton || !candidate.down) continue;
+      for (std::size_t j = i + 1; j < events_.size(); ++j) {
+        const Event& later = events_[j];
+        if (later.kind == Kind::kButton && later.button == candidate.button) {
+          if (!later.down) {
+            press = i;
+            release = j;
+          }
+          break;
+        }
+      }
+    }
+    if (release == events_.size()) return;
+    events_.erase(events_.begin() + static_cast<std::ptrdiff_t>(release));
+    events_.erase(events_.begin() + static_cast<std::ptrdiff_t>(press));
+    ++droppedClicks_;
+    // The motion on either side of what went is one motion now.
+    for (std::size_t i = 1; i < events_.size();) {
+      if (events_[i].kind == Kind::kMotion && events_[i - 1].kind == Kind::kMotion) {
+        events_[i - 1].dx += events_[i].dx;
+        events_[i - 1].dy += events_[i].dy;
+        events_.erase(events_.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        ++i;
+      }
+    }
+  }
 }
 
 void InputQueue::Key(KeyStroke key) {

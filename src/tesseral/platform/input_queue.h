@@ -14,9 +14,16 @@
 // - a button change queued as waiting for the cursor waits until the cursor's hot spot
 //   stands where the change happened, at most kCursorPatience deliveries. Motion queued
 //   behind such a change passes it: that motion is what brings the cursor there.
+//
+// With those rules a burst of clicks faster than the program takes them would hold back
+// what follows for as long as they take. A host may bound the backlog (SetButtonBacklog):
+// past the bound the oldest press still queued goes with its release, so the latest clicks
+// stay, a button held stays held, presses and releases stay in pairs, and the motion around
+// the pair is merged. Keys and the shift state are never dropped.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -60,6 +67,10 @@ class InputQueue {
 
   // Frames a button state lasts at least; 0 for none.
   void SetButtonHold(std::uint64_t frames) { buttonHold_ = frames; }
+  // Clicks (a press with its release) that may wait in the queue; 0 for no bound.
+  void SetButtonBacklog(std::size_t clicks) { buttonBacklog_ = clicks; }
+  // Clicks dropped by that bound so far.
+  std::uint64_t DroppedClicks() const { return droppedClicks_; }
 
   // At retrace `frame` (increasing from call to call): hands over what may pass now.
   // `hotSpot` is where the cursor's hot spot stands, if the host can tell.
@@ -101,12 +112,16 @@ class InputQueue {
   enum class Verdict : std::uint8_t { kGo, kHold, kWaitForCursor };
 
   Verdict Judge(Event& event, std::uint64_t frame, std::optional<ScreenPoint> hotSpot) const;
+  // Drops the oldest queued press and its release while more clicks wait than the bound.
+  void KeepBacklog();
   void Apply(const Event& event, std::uint64_t frame, InputTargets targets,
              InputListener* listener);
 
   // A few events at most; a vector keeps its storage, so delivering allocates nothing.
   std::vector<Event> events_;
   std::uint64_t buttonHold_ = 0;
+  std::size_t buttonBacklog_ = 0;
+  std::uint64_t droppedClicks_ = 0;
   std::array<bool, 2> changed_{};             // the button has changed at all
   std::array<std::uint64_t, 2> changedAt_{};  // the frame of its last change
 };

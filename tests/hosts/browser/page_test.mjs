@@ -407,6 +407,9 @@ const cases = {
     };
     if (served.wasm !== 'application/wasm') fail(`index.wasm is served as ${served.wasm}`);
     if (served.escapes.some((s) => s !== 404)) fail(`paths outside the page: ${served.escapes}`);
+    // A malformed escape is refused and the server goes on serving.
+    const malformed = [await status('/%E0%A4%A'), await status('/%'), await status('/index.html')];
+    if (malformed.join() !== '400,400,200') fail(`malformed escapes, then the page: ${malformed}`);
 
     // Opened as a file the program cannot load its code: the page says so and how to open it.
     const asFile = await session.browser.newPage();

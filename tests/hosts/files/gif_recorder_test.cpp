@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include "hosts/files/gif_reading.h"
 #include "hosts/headless/headless_fixture.h"
 #include "support/toolkit_fixture.h"
@@ -119,6 +125,29 @@ TEST_F(GifRecorderTest, AFileThatCannotBeCreatedIsReported) {
   EXPECT_FALSE(other.Open(scratch.Path() / "no" / "such" / "folder.gif", error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(other.Finish(error));
+}
+
+// A FIFO whose reader has gone: the write fails, and the message says so rather than
+// guessing at a full disk. SIGPIPE is ignored here, as the program's runs ignore it.
+TEST_F(GifRecorderTest, AReaderGoneFromAPipeIsSaidSo) {
+  const std::filesystem::path fifo = scratch.Path() / "pipe.gif";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto earlier = std::signal(SIGPIPE, SIG_IGN);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  GifRecorder piped;
+  std::string error;
+  ASSERT_TRUE(piped.Open(fifo, error)) << error;
+  close(reader);
+  // Changing frames, more than the stdio buffer, so that the writes reach the pipe.
+  for (int i = 0; i < 64; ++i) {
+    FillRect(0, 0, 639, 479, static_cast<std::int16_t>(i % 16));
+    DrawLine(0, 0, static_cast<std::int16_t>(i * 9), 479, 15);
+    for (int frame = 0; frame < 3; ++frame) piped.AddFrame(host.Vga());
+  }
+  EXPECT_FALSE(piped.Finish(error));
+  std::signal(SIGPIPE, earlier);
+  EXPECT_NE(error.find("the reader has gone"), std::string::npos) << error;
 }
 
 }  // namespace

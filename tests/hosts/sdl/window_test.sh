@@ -48,13 +48,13 @@ trap cleanup EXIT
 # side; waits until it is ready. Without -noreset the server resets whenever its last client
 # leaves (an xdotool call before the demo starts), and a client connecting then is refused.
 start_x() {
-  local screen=${1:-1600x1200}
+  local screen=${1:-1600x1200} depth=${2:-24}
   for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null 2>&1 ||
       fail "$tool is not installed: the window tests need Xvfb and xdotool" \
         "(scripts/install-deps.sh installs them; make test runs it)"
   done
-  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>display.txt 2>xvfb.log &
+  Xvfb -displayfd 3 -screen 0 "${screen}x${depth}" -nolisten tcp -noreset 3>display.txt 2>xvfb.log &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s display.txt ] && break
@@ -456,6 +456,59 @@ case "${case_name%-wm}" in
     expect_clean_exit
     expect_recording_complete
     ;;
+  burst)
+    # 400 clicks sent at once onto the blue cell, then Shift held and keys typed: the clicks
+    # that stay reach the program in pairs, the background turns blue, and what came after
+    # the burst is not held back behind it (the shift state shows within a second) nor lost.
+    start_x
+    start_demo --scale 1 --record session.txt
+    expect_pixels "${launch_screen_pixels[@]}"
+    point_at 12 14
+    xdotool click --repeat 400 --delay 0 1
+    xdotool windowfocus --sync "$window"
+    xdotool keydown Shift_L
+    "$probe" --timeout 1 expect "$window" 1 11 460 10 ||
+      fail "the shift state held after the burst did not show within a second"
+    xdotool keyup Shift_L
+    expect_pixels 320 240 1 11 460 0
+    keys a b c
+    sleep 0.3
+    "$probe" close "$window"
+    expect_clean_exit
+    [ "$(grep '^key ' session.txt | tr '\n' ' ')" = "key a key b key c " ] ||
+      fail "the keys typed after the burst did not all arrive: $(grep '^key ' session.txt)"
+    grep -E '^(down|up) left$' session.txt | uniq -c | grep -qv ' 1 ' &&
+      fail "presses and releases are not in pairs"
+    [ "$(grep -c '^down left$' session.txt)" -eq "$(grep -c '^up left$' session.txt)" ] ||
+      fail "a press without its release"
+    ;;
+  endsignals)
+    # The other signals that end a process end the session by the signal at once, leaving
+    # no temporary file and the earlier recording as it was; SIGPIPE is ignored (a write
+    # that cannot go on fails as an error) and the session goes on to a complete recording.
+    start_x
+    for signal in QUIT ALRM USR1 USR2; do
+      echo "earlier" >session.txt
+      start_demo --scale 1 --record session.txt
+      expect_pixels "${launch_screen_pixels[@]}"
+      kill "-$signal" "$demo_pid"
+      wait "$demo_pid"
+      status=$?
+      demo_pid=""
+      [ "$status" -eq $((128 + $(kill -l "$signal"))) ] ||
+        fail "SIG$signal: exit status $status, wanted the signal's"
+      ls -a | grep -q '\.tmp-' && fail "SIG$signal left a temporary file: $(ls -a)"
+      [ "$(cat session.txt)" = "earlier" ] || fail "SIG$signal: the earlier recording was changed"
+    done
+    start_demo --scale 1 --record session.txt
+    expect_pixels "${launch_screen_pixels[@]}"
+    kill -PIPE "$demo_pid"
+    click_at 12 14
+    expect_pixels 320 240 1
+    "$probe" close "$window"
+    expect_clean_exit
+    expect_recording_complete
+    ;;
   xgone | windowkill | destroyed)
     # The display lost under the session: the X server ended, the client killed, the window
     # destroyed by another program. The session ends as by eXit, with the stated status 3.
@@ -474,6 +527,27 @@ case "${case_name%-wm}" in
     grep -q "XIO\|X Error" err.txt && fail "Xlib's own message reached standard error"
     expect_recording_complete
     grep -q '^down left$' session.txt || fail "the recording lacks the session's click"
+    ;;
+  logout)
+    # As at a logout: the window manager and then the X server killed within a few
+    # milliseconds, so that the server goes while the host reads the events of the window
+    # manager's end. Every time: the report, the recording complete, status 3.
+    for pause in 0.001 0.002 0.004 0.006 0.008 0.01 0.015 0.02; do
+      start_x
+      start_demo --scale 1 --record session.txt
+      expect_pixels "${launch_screen_pixels[@]}"
+      click_at 12 14
+      expect_pixels 320 240 1
+      kill "$wm_pid"
+      sleep "$pause"
+      kill "$xvfb_pid"
+      wait "$wm_pid" "$xvfb_pid" 2>/dev/null
+      wm_pid="" xvfb_pid=""
+      expect_clean_exit 3
+      grep -q "the display was lost" err.txt || fail "after $pause s: no message says the display was lost"
+      expect_recording_complete
+      rm -f session.txt display.txt
+    done
     ;;
   recordplace)
     # A recording that cannot be written is refused before any window opens.
@@ -512,6 +586,17 @@ case "${case_name%-wm}" in
     cat session.txt screen.txt >replay.txt
     "$demo" --script replay.txt >replay-out.txt 2>replay-err.txt ||
       fail "the replay does not end on the window's final screen: $(cat replay-err.txt)"
+    ;;
+  depth8)
+    # An X server with a palette display: refused before any window, saying what is wrong.
+    start_x 1024x768 8
+    "$demo" >out.txt 2>err.txt
+    status=$?
+    [ "$status" -eq 2 ] || fail "exit status $status at depth 8, wanted 2"
+    grep -q "the display's colour depth, 8 bits, is not supported" err.txt ||
+      fail "the message does not say the depth is not supported"
+    grep -q "render driver" err.txt && fail "the message speaks of render drivers"
+    [ -s out.txt ] && fail "something was printed on standard output"
     ;;
   nodisplay)
     env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "$demo" >out.txt 2>err.txt

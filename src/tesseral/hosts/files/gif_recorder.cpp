@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -19,6 +20,7 @@ constexpr int kMaxDelay = 65535;  // the GIF's delay field is 16 bits of centise
 // giflib's output goes through a stdio file, which gets the usual permissions.
 int WriteToFile(GifFileType* gif, const GifByteType* bytes, int length) {
   auto* file = static_cast<std::FILE*>(gif->UserData);
+  errno = 0;  // what a failed write sets is its reason (Fail)
   return static_cast<int>(std::fwrite(bytes, 1, static_cast<std::size_t>(length), file));
 }
 
@@ -210,8 +212,17 @@ bool GifRecorder::Finish(std::string& error) {
   return true;
 }
 
+// giflib says only that a write failed; the write's own errno, still set from the failed
+// fwrite, says why: a reader gone from a pipe, a full disk, the file size limit.
 void GifRecorder::Fail(int gifError) {
-  if (error_.empty()) {
+  const int reason = errno;
+  if (!error_.empty()) return;
+  const bool writeFailed = gifError == E_GIF_ERR_WRITE_FAILED || gifError == E_GIF_ERR_DISK_IS_FULL;
+  if (writeFailed && reason == EPIPE) {
+    error_ = "the reader has gone (nothing reads the pipe any more)";
+  } else if (writeFailed && reason != 0) {
+    error_ = std::strerror(reason);
+  } else {
     const char* text = GifErrorString(gifError);
     error_ = text != nullptr ? text : "write error";
   }

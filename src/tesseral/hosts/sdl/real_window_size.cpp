@@ -29,7 +29,7 @@ std::optional<WindowSize> RealWindowSize(SDL_Window* window) {
   unsigned depth = 0;
   if (getGeometry != nullptr && getGeometry(info.info.x11.display, info.info.x11.window, &root, &x,
                                             &y, &width, &height, &border, &depth) != 0) {
-    size = WindowSize{static_cast<int>(width), static_cast<int>(height)};
+    size = WindowSize{static_cast<int>(width), static_cast<int>(height), static_cast<int>(depth)};
   }
   SDL_UnloadObject(xlib);
   return size;

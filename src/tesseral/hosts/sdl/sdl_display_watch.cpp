@@ -5,6 +5,7 @@
 
 #include <poll.h>
 
+#include <csetjmp>
 #include <cstdio>
 
 namespace tesseral::hosts {
@@ -20,6 +21,9 @@ bool connectionLost = false;
 bool windowGone = false;
 XErrorHandler earlierErrorHandler = nullptr;
 XIOErrorHandler earlierIoHandler = nullptr;
+// Where a broken connection during PollEvent returns to; armed only while SDL_PollEvent runs.
+std::jmp_buf pollReturn;
+volatile bool pollArmed = false;
 
 int NoteError(Display* display, XErrorEvent* error) {
   if (display != watched) return earlierErrorHandler ? earlierErrorHandler(display, error) : 0;
@@ -42,9 +46,16 @@ int NoteIoError(Display* display) {
 }
 
 // Called after the I/O error handler instead of exit(): Xlib then marks the display dead and
-// every later call on it returns at once.
+// every later call on it returns at once. Returning into the middle of reading events is not
+// safe (Xlib's event queue and SDL's handling of what it read go wrong), so within PollEvent
+// it jumps back out of them; the frames skipped are C only (SDL, Xlib, xcb), and the
+// connection, with whatever locks it holds, is never used again.
 void NoteConnectionLost(Display*, void*) {
   connectionLost = true;
+  if (pollArmed) {
+    pollArmed = false;
+    std::longjmp(pollReturn, 1);
+  }
 }
 
 }  // namespace
@@ -82,6 +93,16 @@ void DisplayWatch::Event(const SDL_Event& event) {
   if (x.type == DestroyNotify && x.xdestroywindow.window == watchedWindow) windowGone = true;
 }
 
+bool DisplayWatch::PollEvent(SDL_Event& event) {
+  if (watched == nullptr) return SDL_PollEvent(&event) != 0;
+  if (connectionLost) return false;
+  if (setjmp(pollReturn) != 0) return false;
+  pollArmed = true;
+  const bool got = SDL_PollEvent(&event) != 0;
+  pollArmed = false;
+  return got;
+}
+
 bool DisplayWatch::ConnectionLost() const {
   return watched != nullptr && connectionLost;
 }
@@ -106,6 +127,9 @@ void DisplayWatch::Settle() {
 DisplayWatch::DisplayWatch(SDL_Window*) {}
 DisplayWatch::~DisplayWatch() = default;
 void DisplayWatch::Event(const SDL_Event&) {}
+bool DisplayWatch::PollEvent(SDL_Event& event) {
+  return SDL_PollEvent(&event) != 0;
+}
 bool DisplayWatch::ConnectionLost() const {
   return false;
 }

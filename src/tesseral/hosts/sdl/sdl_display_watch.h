@@ -20,6 +20,11 @@ class DisplayWatch {
 
   // A window-system event (SDL_SYSWMEVENT): notes the window's destruction.
   void Event(const SDL_Event& event);
+  // SDL_PollEvent, except that the connection breaking while SDL reads and handles the
+  // display's events ends the call at once (false): neither Xlib nor SDL can go on safely
+  // past the break, as a logout (the window manager, then the X server gone) shows. Once
+  // the connection is gone, false without asking SDL.
+  bool PollEvent(SDL_Event& event);
   // The display connection is gone: nothing may be drawn or asked of it any more.
   bool ConnectionLost() const;
   // The connection, or the window on it, is gone.

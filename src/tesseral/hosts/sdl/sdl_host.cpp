@@ -131,10 +131,21 @@ SdlHost::SdlHost(const WindowOptions& options)
                                  kScreenWidth, kScreenHeight);
   }
   if (texture_ == nullptr) {
-    const std::string reason = SDL_GetError();
+    std::string reason = SDL_GetError();
+    // SDL knows no pixel format for a palette display (depth 8) and says only that it has
+    // no renderer for it: the depth is the reason.
+    bool unsupported = false;
+    if (window_ != nullptr && SDL_GetWindowPixelFormat(window_) == SDL_PIXELFORMAT_UNKNOWN) {
+      if (const auto real = RealWindowSize(window_)) {
+        reason = "the display's colour depth, " + std::to_string(real->depth) +
+                 " bits, is not supported (a window needs 15 bits or more)";
+        unsupported = true;
+      }
+    }
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_Quit();
+    if (unsupported) throw DisplayUnsupported(reason);
     throw WindowUnavailable(reason);
   }
 
@@ -237,7 +248,7 @@ void SdlHost::Present() {
 
 void SdlHost::PumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
+  while (watch_->PollEvent(event)) {
     HandleEvent(event);
     busyFrames_ = kBusyFrames;
   }

@@ -47,6 +47,11 @@ class WindowUnavailable : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+// A display there, but one the window cannot draw on (its colour depth); what() says why.
+class DisplayUnsupported : public WindowUnavailable {
+ public:
+  using WindowUnavailable::WindowUnavailable;
+};
 
 class SdlHost : public platform::PcMachine {
  public:

@@ -47,6 +47,10 @@ int RunInWindow(const Program& program, const WindowOptions& options, std::ostre
   std::unique_ptr<SdlHost> host;
   try {
     host = std::make_unique<SdlHost>(options);
+  } catch (const DisplayUnsupported& e) {
+    err << name << ": the window cannot be opened: " << e.what() << ".\n";
+    if (!options.noDisplayHint.empty()) err << options.noDisplayHint << '\n';
+    return kRefused;
   } catch (const WindowUnavailable& e) {
     err << name << ": no display is available for a window (SDL: " << e.what() << ").\n";
     if (!options.noDisplayHint.empty()) err << options.noDisplayHint << '\n';

@@ -12,6 +12,7 @@ using platform::MouseDriver;
 
 WindowInput::WindowInput(platform::InputQueue& queue) : queue_(queue) {
   queue_.SetButtonHold(kButtonHoldFrames);
+  queue_.SetButtonBacklog(kButtonBacklogClicks);
 }
 
 void WindowInput::SetViewport(const Viewport& view) {

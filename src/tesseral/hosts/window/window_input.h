@@ -17,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -39,6 +40,9 @@ class WindowInput {
  public:
   // Frames a button state lasts at least: one poll of the program.
   static constexpr std::uint64_t kButtonHoldFrames = 2;
+  // Clicks that may wait for the program at most (more than a person makes in the time the
+  // program takes them); a burst beyond keeps its latest, so what follows is not held back.
+  static constexpr std::size_t kButtonBacklogClicks = 4;
 
   // Input goes to `queue`, which must outlive this.
   explicit WindowInput(platform::InputQueue& queue);
