@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,14 +28,20 @@
 #include <vector>
 
 #include "demo/program.h"
+#include "demo/status_lines.h"
 #include "tesseral/core/toolkit.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
+#include "tesseral/hosts/common/screen_image.h"
+#include "tesseral/hosts/files/png_image.h"
+#include "tesseral/hosts/headless/headless_host.h"
 #include "tesseral/hosts/headless/headless_run.h"
 #include "tesseral/hosts/headless/script.h"
 #include "tesseral/hosts/memory/memory_host.h"
 #include "tesseral/hosts/window/window_frame.h"
+#include "tesseral/mouse/cursor.h"
 #include "tesseral/platform/vga_adapter.h"
+#include "tesseral/text/text.h"
 
 #ifndef TESSERAL_TOUR_SCRIPT
 #error "TESSERAL_TOUR_SCRIPT names the guided tour's script"
@@ -150,7 +157,7 @@ void ClearScreenFill(benchmark::State& state) {
   FourPlanes planes;
   int colour = 0;
   Paired(
-      state, "ClearScreen / four plane memsets", "<= 1.5x", 4,
+      state, "ClearScreen / four plane memsets", "<= 1.2x", 4,
       [&] { tesseral::ClearScreen(static_cast<std::int16_t>(++colour & 15)); },
       [&] { planes.Fill(++colour & 15); });
 }
@@ -162,7 +169,7 @@ void ButtonFill(benchmark::State& state) {
   FourPlanes planes;
   int colour = 0;
   Paired(
-      state, "40x12 button FillRect / masked span fill of it", "", 200,
+      state, "40x12 button FillRect / masked span fill of it", "<= 2x", 200,
       [&] { tesseral::FillRect(203, 100, 242, 111, static_cast<std::int16_t>(++colour & 15)); },
       [&] {
         const int c = ++colour & 15;
@@ -173,6 +180,52 @@ void ButtonFill(benchmark::State& state) {
             row[25] = static_cast<std::uint8_t>((row[25] & 0xE0) | (fill & 0x1F));
             std::memset(row + 26, fill, 4);
             row[30] = static_cast<std::uint8_t>((row[30] & 0x1F) | (fill & 0xE0));
+          }
+        }
+        benchmark::DoNotOptimize(planes.bytes.data());
+      });
+}
+
+// The launch screen's two status lines as its every poll redraws them, the cursor shown
+// elsewhere: against their cells written as one pass over each row of each plane, the
+// cells' bits gathered and shifted into the bytes they fall in (x = 3: no cell is aligned).
+void StatusLines(benchmark::State& state) {
+  Machine m;
+  tesseral::ClearScreen(0);
+  tesseral::DefaultCursor();
+  FourPlanes planes;
+  const std::string lines[2] = {" 0 ", " 0    "};
+  const int ys[2] = {tesseral::demo::kShiftLineY, tesseral::demo::kKeyLineY};
+  Paired(
+      state, "status lines redrawn / the same cells drawn as one row pass per plane", "<= 1.5x",
+      100,
+      [&] {
+        tesseral::demo::ShowShiftState(0);
+        tesseral::demo::ShowKeyCode(0);
+      },
+      [&] {
+        for (int line = 0; line < 2; ++line) {
+          const std::string& text = lines[line];
+          const int x = tesseral::demo::kStatusX;
+          const int column = x / 8, shift = x % 8;
+          const int bytes = static_cast<int>(text.size()) + 1;
+          for (int p = 0; p < kPlaneCount; ++p) {
+            const std::uint8_t fore = (10 >> p) & 1 ? 0xFF : 0, back = 0;
+            for (int row = 0; row < 12; ++row) {
+              std::uint8_t* out =
+                  planes.bytes.data() + p * kPlaneBytes + (ys[line] + row) * 80 + column;
+              std::uint8_t bits[82] = {};
+              for (std::size_t i = 0; i < text.size(); ++i) {
+                const std::uint8_t g = tesseral::GetGlyph(static_cast<std::uint8_t>(text[i]))[row];
+                const auto v = static_cast<std::uint8_t>((g & fore) | (~g & back));
+                bits[i] |= static_cast<std::uint8_t>(v >> shift);
+                bits[i + 1] |= static_cast<std::uint8_t>(v << (8 - shift));
+              }
+              const auto lead = static_cast<std::uint8_t>(0xFF >> shift);
+              out[0] = static_cast<std::uint8_t>((out[0] & ~lead) | bits[0]);
+              for (int i = 1; i + 1 < bytes; ++i) out[i] = bits[i];
+              out[bytes - 1] = static_cast<std::uint8_t>((out[bytes - 1] & lead) | bits[bytes - 1]);
+            }
           }
         }
         benchmark::DoNotOptimize(planes.bytes.data());
@@ -237,7 +290,7 @@ void Conversion(benchmark::State& state, const VgaAdapter& vga, const std::strin
 }
 
 void ConvertBusyFrame(benchmark::State& state) {
-  Conversion(state, BusyFrame(), "conversion, every byte changed", "<= 1.5x");
+  Conversion(state, BusyFrame(), "conversion, every byte changed", "<= 1.0x");
 }
 
 void ConvertAboutFrame(benchmark::State& state) {
@@ -264,30 +317,116 @@ void FindUnchangedFrame(benchmark::State& state) {
       [] { tesseral::FillRect(8, 452, 31, 463, 10); });
 }
 
+// One `shot` of the About box (the file made in an empty folder, as a run makes its shots)
+// against zlib's fastest level compressing the same rows, packed beforehand, with one
+// compressor reused.
+void ShotAgainstZlib(benchmark::State& state) {
+  const VgaAdapter vga = AboutFrame();
+  const tesseral::hosts::PlaneViews planes = tesseral::hosts::PlanesOf(vga);
+  const tesseral::hosts::IndexedImage image = tesseral::hosts::CaptureScreen(vga);
+  std::vector<std::uint8_t> rows;
+  for (int y = 0; y < 480; ++y) {
+    rows.push_back(0);  // each row's filter byte
+    for (int x = 0; x < 640; x += 2) {
+      rows.push_back(static_cast<std::uint8_t>(image.At(x, y) << 4 | image.At(x + 1, y)));
+    }
+  }
+  std::vector<std::uint8_t> out(compressBound(static_cast<uLong>(rows.size())));
+  z_stream zs{};
+  deflateInit(&zs, 1);
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("tesseral-bench-shots-" + std::to_string(::getpid()));
+  int shot = 0;
+  Paired(
+      state, "one `shot` / zlib level 1 of the same screen's rows", "<= 1.0x", 10,
+      [&] {
+        std::string error;
+        if (!tesseral::hosts::WritePng(dir / (std::to_string(++shot) + ".png"), planes, error)) {
+          std::fprintf(stderr, "tesseral_bench: the shot failed: %s\n", error.c_str());
+          std::exit(1);
+        }
+      },
+      [&] {
+        deflateReset(&zs);
+        zs.next_in = rows.data();
+        zs.avail_in = static_cast<uInt>(rows.size());
+        zs.next_out = out.data();
+        zs.avail_out = static_cast<uInt>(out.size());
+        deflate(&zs, Z_FINISH);
+        benchmark::DoNotOptimize(out.data());
+      },
+      [&] {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+      });
+  deflateEnd(&zs);
+  std::filesystem::remove_all(dir);
+}
+
+// One headless run of a script over the demo, in `outDir`; the frames it showed and its
+// wall-clock seconds.
+struct RunTime {
+  std::uint64_t frames = 0;
+  double seconds = 0;
+};
+
+RunTime RunHeadless(const std::string& script, const std::filesystem::path& outDir,
+                    const std::filesystem::path& gif = {}) {
+  // Each run writes its shots into an empty folder, as `make run` does: a file system may
+  // take far longer to replace a file than to create one.
+  std::filesystem::remove_all(outDir);
+  tesseral::hosts::HeadlessOptions options;
+  options.scriptPath = "bench";
+  options.outDir = outDir;
+  options.gifPath = gif;
+  std::ostringstream out, err;
+  RunTime run;
+  const Clock::time_point start = Clock::now();
+  const int status = tesseral::hosts::RunScript(
+      [&run](tesseral::platform::Host& host) {
+        auto* headless = dynamic_cast<tesseral::hosts::HeadlessHost*>(&host);
+        try {
+          tesseral::demo::RunProgram(host);
+        } catch (...) {
+          if (headless != nullptr) run.frames = headless->Frames();
+          throw;
+        }
+        if (headless != nullptr) run.frames = headless->Frames();
+      },
+      script, options, out, err);
+  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (status != 0) {
+    std::fprintf(stderr, "tesseral_bench: a headless run failed: %s\n", err.str().c_str());
+    std::exit(1);
+  }
+  return run;
+}
+
+std::filesystem::path BenchFolder(const std::string& name) {
+  return std::filesystem::temp_directory_path() /
+         ("tesseral-bench-" + name + "-" + std::to_string(::getpid()));
+}
+
+// A run with a recording against the same run without, alternately.
+void WithGif(benchmark::State& state, const std::string& figure, const std::string& script) {
+  const std::filesystem::path dir = BenchFolder("gif");
+  std::filesystem::create_directories(dir);
+  Paired(
+      state, figure, "<= 3x", 1, [&] { RunHeadless(script, dir / "out", dir / "run.gif"); },
+      [&] { RunHeadless(script, dir / "out"); });
+  std::filesystem::remove_all(dir);
+}
+
 // Runs a script headless over the demo `runs` times; the median multiple of real time.
+// The frames are those the run showed (a goto's and a click's among them), or `frames`.
 void Headless(benchmark::State& state, const std::string& figure, const std::string& goal,
-              const std::string& script, int frames) {
-  const std::filesystem::path outDir =
-      std::filesystem::temp_directory_path() / ("tesseral-bench-" + std::to_string(::getpid()));
+              const std::string& script, std::uint64_t frames = 0) {
+  const std::filesystem::path outDir = BenchFolder("run");
   std::vector<double> multiples;
   for (auto _ : state) {
-    // Each run writes its shots into an empty folder, as `make run` does: a file system may
-    // take far longer to replace a file than to create one.
-    std::filesystem::remove_all(outDir);
-    tesseral::hosts::HeadlessOptions options;
-    options.scriptPath = "bench";
-    options.outDir = outDir;
-    std::ostringstream out, err;
-    const Clock::time_point start = Clock::now();
-    const int status = tesseral::hosts::RunScript(
-        [](tesseral::platform::Host& host) { tesseral::demo::RunProgram(host); }, script, options,
-        out, err);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (status != 0) {
-      std::fprintf(stderr, "tesseral_bench: %s failed: %s\n", figure.c_str(), err.str().c_str());
-      std::exit(1);
-    }
-    multiples.push_back(frames / 60.0 / seconds);
+    const RunTime run = RunHeadless(script, outDir);
+    multiples.push_back(static_cast<double>(frames != 0 ? frames : run.frames) / 60.0 /
+                        run.seconds);
   }
   std::filesystem::remove_all(outDir);
   const double median = Percentile(multiples, 0.5);
@@ -308,32 +447,24 @@ std::string TourScript(bool withShots) {
   return text;
 }
 
-// The frames a script lets pass (every `wait`, `click` two each), for the tour.
-int TourFrames(const std::string& script) {
-  std::istringstream in(script);
-  std::string word;
-  std::string line;
-  int frames = 0;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    if (!(words >> word)) continue;
-    int n = 0;
-    if (word == "wait" && words >> n) frames += n;
-    if (word == "click") frames += 4;
-  }
-  return frames;
-}
-
 void TourWithoutShots(benchmark::State& state) {
-  const std::string script = TourScript(false);
-  Headless(state, "headless tour without shots, x real time", ">= 1,000x", script,
-           TourFrames(script));
+  Headless(state, "headless tour without shots, x real time", ">= 3,000x", TourScript(false));
 }
 
 void TourWithShots(benchmark::State& state) {
-  const std::string script = TourScript(true);
-  Headless(state, "headless tour with its PNGs, x real time", ">= 300x", script,
-           TourFrames(script));
+  Headless(state, "headless tour with its 22 PNGs, x real time", ">= 800x", TourScript(true));
+}
+
+void TourGif(benchmark::State& state) {
+  WithGif(state, "headless tour without shots, with `--gif` / without", TourScript(false));
+}
+
+void MouseGif(benchmark::State& state) {
+  std::string script;
+  for (int frame = 0; frame < 10000; ++frame) {
+    script += frame % 2 == 0 ? "move 3 1\nwait 1\n" : "move -3 -1\nwait 1\n";
+  }
+  WithGif(state, "mouse moving every frame, 10,000 frames, with `--gif` / without", script);
 }
 
 void LongWait(benchmark::State& state) {
@@ -443,12 +574,16 @@ void ScriptMemory(benchmark::State& state) {
 
 BENCHMARK(FullScreenFill)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ButtonFill)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StatusLines)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ClearScreenFill)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ConvertAboutFrame)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ConvertBusyFrame)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindUnchangedFrame)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TourWithoutShots)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(TourWithShots)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShotAgainstZlib)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TourGif)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(MouseGif)->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(LongWait)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(MouseEveryFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScriptParsing)->Iterations(11)->Unit(benchmark::kMillisecond);

@@ -109,7 +109,7 @@ if(TESSERAL_BUILD_HOSTS AND NOT EMSCRIPTEN)
   tesseral_pkg_config(tesseral-memory "The TESSERAL in-memory host" "tesseral-common"
     "-ltesseral_memory")
   tesseral_pkg_config(tesseral-files "TESSERAL screenshots (PNG) and recordings (GIF)"
-    "tesseral-common libpng libgif" "-ltesseral_files")
+    "tesseral-common libpng zlib libgif" "-ltesseral_files")
   tesseral_pkg_config(tesseral-headless "The TESSERAL headless host: a program run by a script"
     "tesseral-files" "-ltesseral_headless")
   tesseral_pkg_config(tesseral-window

@@ -1,8 +1,11 @@
 #include "tesseral/text/text.h"
 
+#include <algorithm>
+#include <string>
+
+#include "support/toolkit_fixture.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
-#include "support/toolkit_fixture.h"
 #include "tesseral/text/glyph_table.h"
 
 namespace tesseral {
@@ -40,6 +43,44 @@ TEST_F(TextTest, DrawTextOpaquePaintsTheWholeCellAndNotTheRowBelow) {
   ExpectCell('A', 0, 0, 15, 1);
   EXPECT_TRUE(RectIs(0, 12, 20, 12, 4));
   EXPECT_TRUE(RectIs(8, 0, 20, 11, 4));
+}
+
+// Every pixel of a text drawn across the screen's edges, and at each offset within a byte,
+// against the glyphs read pixel by pixel; a striped screen shows what was left alone.
+TEST_F(TextTest, TextAtAnyOffsetAndAcrossTheEdgesIsItsGlyphsPixelByPixel) {
+  struct Case {
+    std::int16_t x, y;
+  };
+  const Case cases[] = {{-20, 100}, {-7, 30}, {-3, 100},  {0, 0},    {1, 300},  {3, 452},
+                        {5, -5},    {7, 470}, {613, 200}, {630, 10}, {636, 474}};
+  const std::string text = "Ag#|\x01\xDB";
+  for (const bool opaque : {false, true}) {
+    for (const Case& c : cases) {
+      for (std::int16_t y = 0; y < 480; ++y) HLine(y, 0, 639, static_cast<std::int16_t>(y % 3));
+      if (opaque) {
+        DrawTextOpaque(text, c.x, c.y, 14, 9);
+      } else {
+        DrawText(text, c.x, c.y, 14);
+      }
+      for (int y = std::max(0, c.y - 2); y < std::min(480, c.y + 14); ++y) {
+        for (int x = std::max(0, c.x - 9); x < std::min(640, c.x + 8 * 6 + 9); ++x) {
+          int expected = y % 3;
+          const int cell = (x - c.x) / 8, col = (x - c.x) % 8, row = y - c.y;
+          if (x >= c.x && cell < 6 && row >= 0 && row < 12) {
+            const int code = static_cast<std::uint8_t>(text[cell]);
+            if (GlyphBit(code, row, col)) {
+              expected = 14;
+            } else if (opaque) {
+              expected = 9;
+            }
+          }
+          ASSERT_EQ(Pixel(x, y), expected)
+              << (opaque ? "opaque" : "transparent") << " text at (" << c.x << ", " << c.y
+              << "), pixel (" << x << ", " << y << ")";
+        }
+      }
+    }
+  }
 }
 
 TEST_F(TextTest, BlanksAndControlCodesAreOrdinaryGlyphs) {

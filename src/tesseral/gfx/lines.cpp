@@ -31,31 +31,29 @@ void FillRows(int top, int bottom, std::int16_t xa, std::int16_t xb, std::int16_
   display.RepeatPlanePasses(bottom - top + 1);
   const ScreenPart part = Clip(xa, xb, top, bottom);
   if (part.Empty()) return;
-  for (int plane = 0; plane < platform::kPlaneCount; ++plane) {
-    display.FillPlaneRows(plane, part.top, part.bottom, part.lo, part.hi, (colour >> plane) & 1);
-  }
+  display.FillColourRows(part.top, part.bottom, part.lo, part.hi, colour);
 }
 
 }  // namespace
 
+// Each operation below makes its four plane passes' register writes, then writes each
+// pixel's bits in all four planes at once: every plane's bits end as its pass leaves them.
 void HLine(std::int16_t y, std::int16_t xa, std::int16_t xb, std::int16_t colour) {
   // Only the part on the screen can change a pixel; the rest would be skipped anyway.
   const ScreenPart part = Clip(xa, xb, y, y);
   platform::PlanarDisplay& display = Current().display;
-  PlanePasses(display, [&](int mask) {
-    if (!part.Empty()) display.FillPlaneSpan(y, part.lo, part.hi, colour & mask);
-  });
+  display.RepeatPlanePasses(1);
+  if (part.Empty()) return;
+  display.FillColourRows(y, y, part.lo, part.hi, colour);
 }
 
 void VLine(std::int16_t x, std::int16_t ya, std::int16_t yb, std::int16_t colour) {
   const int lo = std::max<int>(std::min(ya, yb), 0);
   const int hi = std::min<int>(std::max(ya, yb), kScreenMaxY);
-  const bool columnOnScreen = x >= 0 && x <= kScreenMaxX;
   platform::PlanarDisplay& display = Current().display;
-  PlanePasses(display, [&](int mask) {
-    if (!columnOnScreen) return;
-    for (int y = lo; y <= hi; ++y) SetPlaneBitOn(display, x, y, colour, mask);
-  });
+  display.RepeatPlanePasses(1);
+  if (x < 0 || x > kScreenMaxX) return;
+  for (int y = lo; y <= hi; ++y) display.WriteColourBits(y, x / 8, kPixelMask[x % 8], colour);
 }
 
 void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
@@ -63,8 +61,8 @@ void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
   if (x1 == x2) return VLine(x1, y1, y2, colour);
   if (y1 == y2) return HLine(y1, x1, x2, colour);
 
-  // Bresenham, recomputed for every plane pass. The distances and the error term are kept
-  // in 32 bits: ends up to 65,535 apart would overflow a 16-bit error term.
+  // Bresenham. The distances and the error term are kept in 32 bits: ends up to 65,535
+  // apart would overflow a 16-bit error term.
   const int dx = std::abs(x2 - x1);
   const int dy = std::abs(y2 - y1);
   const int sx = x2 > x1 ? 1 : -1;
@@ -76,25 +74,24 @@ void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
   const int sMinor = yMajor ? sx : sy;
 
   platform::PlanarDisplay& display = Current().display;
-  PlanePasses(display, [&](int mask) {
-    int major = yMajor ? y1 : x1;
-    int minor = yMajor ? x1 : y1;
-    long err = 2L * dMinor - dMajor;
-    for (int step = 0; step < dMajor; ++step) {
-      if (yMajor) {
-        SetPlaneBitOn(display, Wrap16(minor), Wrap16(major), colour, mask);
-      } else {
-        SetPlaneBitOn(display, Wrap16(major), Wrap16(minor), colour, mask);
-      }
-      if (err >= 0) {
-        minor += sMinor;
-        err -= 2L * dMajor;
-      }
-      major += sMajor;
-      err += 2L * dMinor;
+  display.RepeatPlanePasses(1);
+  int major = yMajor ? y1 : x1;
+  int minor = yMajor ? x1 : y1;
+  long err = 2L * dMinor - dMajor;
+  for (int step = 0; step < dMajor; ++step) {
+    if (yMajor) {
+      SetColourBitsOn(display, Wrap16(minor), Wrap16(major), colour);
+    } else {
+      SetColourBitsOn(display, Wrap16(major), Wrap16(minor), colour);
     }
-    SetPlaneBitOn(display, x2, y2, colour, mask);
-  });
+    if (err >= 0) {
+      minor += sMinor;
+      err -= 2L * dMajor;
+    }
+    major += sMajor;
+    err += 2L * dMinor;
+  }
+  SetColourBitsOn(display, x2, y2, colour);
 }
 
 void DrawRect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,

@@ -8,24 +8,19 @@ void SetPlaneBit(std::int16_t x, std::int16_t y, std::int16_t colour, int planeM
   SetPlaneBitOn(Current().display, x, y, colour, planeMask);
 }
 
+// The four plane passes' register writes, then each plane's bit written at once.
 void PutPixel(std::int16_t x, std::int16_t y, std::int16_t colour) {
   if (!OnScreen(x, y)) return;
   platform::PlanarDisplay& display = Current().display;
-  const std::uint8_t bit = kPixelMask[x % 8];
-  PlanePasses(display,
-              [&](int mask) { display.WriteRowBits(y, x / 8, bit, (colour & mask) ? 0xFF : 0); });
+  display.RepeatPlanePasses(1);
+  display.WriteColourBits(y, x / 8, kPixelMask[x % 8], colour);
 }
 
 std::int16_t GetPixel(std::int16_t x, std::int16_t y) {
   if (!OnScreen(x, y)) return 0;
   platform::PlanarDisplay& display = Current().display;
-  const std::uint16_t offset = PixelOffset(x, y);
-  const std::uint8_t bit = kPixelMask[x % 8];
-  int colour = 0;
-  PlanePasses(display, [&](int mask) {
-    if (display.ReadPlaneByte(offset) & bit) colour |= mask;
-  });
-  return static_cast<std::int16_t>(colour);
+  display.RepeatPlanePasses(1);
+  return static_cast<std::int16_t>(display.ColourBits(PixelOffset(x, y), kPixelMask[x % 8]));
 }
 
 void ClearScreen(std::int16_t colour) {
@@ -33,9 +28,7 @@ void ClearScreen(std::int16_t colour) {
   platform::PlanarDisplay& display = Current().display;
   // One plane pass writes whole bytes, as a filled rectangle of the whole screen does.
   display.RepeatPlanePasses(1);
-  for (int plane = 0; plane < platform::kPlaneCount; ++plane) {
-    display.FillPlaneRows(plane, 0, kScreenMaxY, 0, kScreenMaxX, (colour >> plane) & 1);
-  }
+  display.FillColourRows(0, kScreenMaxY, 0, kScreenMaxX, colour);
 }
 
 std::int16_t ScreenBackground() {

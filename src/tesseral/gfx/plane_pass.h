@@ -38,4 +38,11 @@ inline void SetPlaneBitOn(platform::PlanarDisplay& display, int x, int y, int co
   display.WriteRowBits(y, x / 8, kPixelMask[x % 8], (colour & planeMask) ? 0xFF : 0);
 }
 
+// The pixel's bits of all four planes at once, as four passes of SetPlaneBitOn leave them,
+// for an operation that has made its passes' register writes (RepeatPlanePasses).
+inline void SetColourBitsOn(platform::PlanarDisplay& display, int x, int y, int colour) {
+  if (!OnScreen(x, y)) return;
+  display.WriteColourBits(y, x / 8, kPixelMask[x % 8], colour);
+}
+
 }  // namespace tesseral

@@ -32,7 +32,7 @@ class PlanarDisplay {
   // From now on reads return plane `plane` and writes reach that plane only (0..3).
   virtual void SelectPlane(int plane) = 0;
   // The register writes of `count` operations, each BeginPlaneAccess and SelectPlane of
-  // planes 0 to 3, for an operation that then writes the planes' memory itself (FillPlaneRows).
+  // planes 0 to 3, for an operation that then writes the planes' memory itself (FillColourRows).
   virtual void RepeatPlanePasses(int count) {
     for (int i = 0; i < count; ++i) {
       BeginPlaneAccess();
@@ -92,34 +92,104 @@ class PlanarDisplay {
     }
     Touch(offset / kBytesPerRow, count);
   }
-  // What the plane passes of a filled rectangle leave in plane `plane`, written at once:
-  // pixels lo..hi of rows top..bottom (all on the screen) set or cleared. Rows of the full
-  // width are one run of bytes.
-  void FillPlaneRows(int plane, int top, int bottom, int lo, int hi, bool set) {
-    std::uint8_t* const bytes = planes_[plane].data();
-    const std::uint8_t fill = set ? 0xFF : 0x00;
+  // What the plane passes of a filled rectangle in `colour` leave in the four planes,
+  // written at once: pixels lo..hi of rows top..bottom (all on the screen) take colour bit p
+  // in plane p. Rows of the full width are one run of bytes a plane.
+  void FillColourRows(int top, int bottom, int lo, int hi, int colour) {
+    std::uint8_t fills[kPlaneCount];
+    for (int p = 0; p < kPlaneCount; ++p) fills[p] = (colour >> p) & 1 ? 0xFF : 0x00;
     if (lo == 0 && hi == kScreenWidth - 1) {
       const int count = (bottom - top + 1) * kBytesPerRow;
-      std::memset(bytes + top * kBytesPerRow, fill, static_cast<std::size_t>(count));
-      for (int row = top; row <= bottom; ++row) Touch(row, kBytesPerRow);
+      for (int p = 0; p < kPlaneCount; ++p) {
+        std::memset(planes_[p].data() + top * kBytesPerRow, fills[p],
+                    static_cast<std::size_t>(count));
+      }
+      TouchRows(top, bottom, kBytesPerRow * kPlaneCount);
       return;
     }
     const int first = lo / 8, last = hi / 8;
     auto leftMask = static_cast<std::uint8_t>(0xFF >> (lo % 8));
     const auto rightMask = static_cast<std::uint8_t>(0xFF << (7 - hi % 8));
     if (first == last) leftMask &= rightMask;
-    auto masked = [fill](std::uint8_t& byte, std::uint8_t mask) {
-      byte = static_cast<std::uint8_t>((byte & ~mask) | (fill & mask));
-    };
-    for (int row = top; row <= bottom; ++row) {
-      std::uint8_t* const line = bytes + row * kBytesPerRow;
-      masked(line[first], leftMask);
-      if (last > first) {
-        for (int b = first + 1; b < last; ++b) line[b] = fill;
-        masked(line[last], rightMask);
+    const int run = last - first - 1;  // whole bytes between the edges
+    // Each row's edge bytes are read before anything of the row is written: a read just
+    // after a short store that covers its byte would wait for the store. The run between
+    // them is stored in a way chosen once for all rows.
+    auto rows = [&](auto storeRun) {
+      for (int p = 0; p < kPlaneCount; ++p) {
+        const std::uint8_t fill = fills[p];
+        const auto leftBits = static_cast<std::uint8_t>(fill & leftMask);
+        const auto rightBits = static_cast<std::uint8_t>(fill & rightMask);
+        std::uint8_t* line = planes_[p].data() + top * kBytesPerRow + first;
+        for (int row = top; row <= bottom; ++row, line += kBytesPerRow) {
+          const auto left = static_cast<std::uint8_t>((line[0] & ~leftMask) | leftBits);
+          if (last > first) {
+            const auto right = static_cast<std::uint8_t>((line[run + 1] & ~rightMask) | rightBits);
+            storeRun(line + 1, fill);
+            line[run + 1] = right;
+          }
+          line[0] = left;
+        }
       }
-      Touch(row, last - first + 1);
+    };
+    if (run <= 0) {
+      rows([](std::uint8_t*, std::uint8_t) {});
+    } else if (run < 4) {
+      rows([run](std::uint8_t* at, std::uint8_t fill) {
+        for (int i = 0; i < 3; ++i) at[i < run ? i : 0] = fill;
+      });
+    } else if (run <= 8) {
+      rows([run](std::uint8_t* at, std::uint8_t fill) {
+        const std::uint32_t four = 0x01010101u * fill;
+        std::memcpy(at, &four, 4);
+        std::memcpy(at + run - 4, &four, 4);
+      });
+    } else if (run <= 16) {
+      rows([run](std::uint8_t* at, std::uint8_t fill) {
+        const std::uint64_t eight = 0x0101010101010101ull * fill;
+        std::memcpy(at, &eight, 8);
+        std::memcpy(at + run - 8, &eight, 8);
+      });
+    } else {
+      rows([run](std::uint8_t* at, std::uint8_t fill) {
+        std::memset(at, fill, static_cast<std::size_t>(run));
+      });
     }
+    TouchRows(top, bottom, (last - first + 1) * kPlaneCount);
+  }
+
+  // What the plane passes of one operation leave, written to all four planes at once, for an
+  // operation that has made the passes' register writes (RepeatPlanePasses) and whose pass
+  // for plane p reads and writes plane p only. The bits of `mask` in byte `column` (0..79)
+  // of row `row` (0..479) take colour bit p in plane p.
+  void WriteColourBits(int row, int column, std::uint8_t mask, int colour) {
+    const int offset = row * kBytesPerRow + column;
+    for (int p = 0; p < kPlaneCount; ++p) {
+      std::uint8_t& byte = planes_[p][offset];
+      const std::uint8_t bits = (colour >> p) & 1 ? mask : 0;
+      byte = static_cast<std::uint8_t>((byte & ~mask) | bits);
+    }
+    Touch(row, kPlaneCount);
+  }
+  // The colour (0..15) of the pixel whose bit is `bit` in byte `offset` (on the screen).
+  int ColourBits(int offset, std::uint8_t bit) const {
+    int colour = 0;
+    for (int p = 0; p < kPlaneCount; ++p) colour |= (planes_[p][offset] & bit) ? 1 << p : 0;
+    return colour;
+  }
+  // `count` bytes of row `row` from byte `column` (all on the screen): in plane p the bits of
+  // masks[i] take those of byte p (bits 8p..8p+7) of bits[i].
+  void WriteRowSpanBits(int row, int column, int count, const std::uint8_t* masks,
+                        const std::uint32_t* bits) {
+    const int offset = row * kBytesPerRow + column;
+    for (int p = 0; p < kPlaneCount; ++p) {
+      std::uint8_t* const line = planes_[p].data() + offset;
+      for (int i = 0; i < count; ++i) {
+        const auto in = static_cast<std::uint8_t>(bits[i] >> (8 * p));
+        line[i] = static_cast<std::uint8_t>((line[i] & ~masks[i]) | (in & masks[i]));
+      }
+    }
+    Touch(row, count * kPlaneCount);
   }
 
   // Direct views for hosts (showing the frame) and tests, bypassing the selection.
@@ -174,12 +244,21 @@ class PlanarDisplay {
       }
     }
   }
+  // Touch of rows top..bottom, `bytes` each, with the count kept in a register.
+  void TouchRows(int top, int bottom, int bytes) {
+    std::uint64_t count = writeCount_;
+    for (int row = top; row <= bottom; ++row) {
+      count += static_cast<std::uint64_t>(bytes);
+      rowWrites_[row] = count;
+    }
+    writeCount_ = count;
+  }
   void Touch(int row, int bytes) {
     writeCount_ += static_cast<std::uint64_t>(bytes);
     rowWrites_[row] = writeCount_;
   }
 
-  std::array<Plane, kPlaneCount> planes_{};
+  alignas(64) std::array<Plane, kPlaneCount> planes_{};  // whole cache lines, for the fills
   int readPlane_ = 0;
   std::uint8_t writeMask_ = 0x0F;
   int writePlane_ = -1;  // the one plane writes reach, or -1 for none or several

@@ -15,6 +15,7 @@ void VgaAdapter::SetMode(DisplayMode mode) {
   graphics_[kReadMapSelectIndex] = 0;
   sequencerIndex_ = 0;
   graphicsIndex_ = 0;
+  passIndexes_ = false;
   SelectMemory(0, 0x0F);
 }
 
@@ -36,6 +37,7 @@ void VgaAdapter::BeginPlaneAccess() {
   Log(kSequencerIndexPort, kMapMaskIndex);
   graphicsIndex_ = kReadMapSelectIndex;
   sequencerIndex_ = kMapMaskIndex;
+  passIndexes_ = true;
 }
 
 // The two data writes of OutPort, with the memory's selection updated once.
@@ -44,8 +46,7 @@ void VgaAdapter::SelectPlane(int plane) {
   const auto mapMask = static_cast<std::uint8_t>(1 << plane);
   Log(kGraphicsDataPort, readMap);
   Log(kSequencerDataPort, mapMask);
-  if (graphicsIndex_ == kReadMapSelectIndex && sequencerIndex_ == kMapMaskIndex && plane >= 0 &&
-      plane < kPlaneCount) {
+  if (passIndexes_ && plane >= 0 && plane < kPlaneCount) {
     // As BeginPlaneAccess leaves the indexes: the two registers the memory answers to.
     graphics_[kReadMapSelectIndex] = readMap;
     sequencer_[kMapMaskIndex] = mapMask;
@@ -65,8 +66,13 @@ void VgaAdapter::RepeatPlanePasses(int count) {
     PlanarDisplay::RepeatPlanePasses(count);
     return;
   }
-  BeginPlaneAccess();
-  SelectPlane(kPlaneCount - 1);
+  // BeginPlaneAccess, then SelectPlane of the last plane.
+  graphicsIndex_ = kReadMapSelectIndex;
+  sequencerIndex_ = kMapMaskIndex;
+  passIndexes_ = true;
+  graphics_[kReadMapSelectIndex] = kPlaneCount - 1;
+  sequencer_[kMapMaskIndex] = 1 << (kPlaneCount - 1);
+  SelectMemoryPlane(kPlaneCount - 1);
 }
 
 }  // namespace tesseral::platform

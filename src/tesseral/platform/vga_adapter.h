@@ -79,12 +79,14 @@ class VgaAdapter final : public PlanarDisplay {
     switch (port) {
       case kSequencerIndexPort:
         sequencerIndex_ = value;
+        passIndexes_ = IndexesForPasses();
         break;
       case kSequencerDataPort:
         if (sequencerIndex_ < sequencer_.size()) sequencer_[sequencerIndex_] = value;
         break;
       case kGraphicsIndexPort:
         graphicsIndex_ = value;
+        passIndexes_ = IndexesForPasses();
         break;
       case kGraphicsDataPort:
         if (graphicsIndex_ < graphics_.size()) graphics_[graphicsIndex_] = value;
@@ -104,6 +106,12 @@ class VgaAdapter final : public PlanarDisplay {
   std::array<std::uint8_t, 16> graphics_{};
   std::uint8_t sequencerIndex_ = 0;
   std::uint8_t graphicsIndex_ = 0;
+  // Whether the indexes are those BeginPlaneAccess sets, kept apart so that SelectPlane reads
+  // one byte where both indexes were just written one by one (a wider read would wait).
+  bool passIndexes_ = false;
+  bool IndexesForPasses() const {
+    return graphicsIndex_ == kReadMapSelectIndex && sequencerIndex_ == kMapMaskIndex;
+  }
   bool logging_ = false;
   std::vector<PortWrite> portLog_;
 };

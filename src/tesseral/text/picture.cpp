@@ -14,17 +14,17 @@ void DrawPictureWithKey(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::
                         std::string_view picture) {
   if (x2 < x1 || y2 < y1) return;
   platform::PlanarDisplay& display = Current().display;
-  PlanePasses(display, [&](int mask) {
-    std::size_t next = 0;
-    for (int row = y1; row <= y2; ++row) {
-      for (int col = x1; col <= x2; ++col, ++next) {
-        if (next >= picture.size()) return;  // a short picture ends the pass
-        const auto code = static_cast<std::uint8_t>(picture[next]);
-        if (code == key) continue;
-        SetPlaneBitOn(display, col, row, code, mask);
-      }
+  // The four plane passes' register writes; each pixel's bits then in all planes at once.
+  display.RepeatPlanePasses(1);
+  std::size_t next = 0;
+  for (int row = y1; row <= y2; ++row) {
+    for (int col = x1; col <= x2; ++col, ++next) {
+      if (next >= picture.size()) return;  // a short picture ends the passes
+      const auto code = static_cast<std::uint8_t>(picture[next]);
+      if (code == key) continue;
+      SetColourBitsOn(display, col, row, code);
     }
-  });
+  }
 }
 
 }  // namespace

@@ -1,20 +1,16 @@
 #include "tesseral/text/text.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "tesseral/core/toolkit.h"
 #include "tesseral/gfx/pixels.h"
-#include "tesseral/gfx/plane_pass.h"
 #include "tesseral/platform/planar_display.h"
 #include "tesseral/text/glyph_table.h"
 
 namespace tesseral {
 
 namespace {
-
-std::int16_t Offset(std::int16_t base, int delta) {
-  return static_cast<std::int16_t>(base + delta);
-}
 
 // How many of `count` characters from x have cells that start on the screen. Those after
 // draw nothing, and stopping there keeps x + 8 * i from wrapping at 16 bits onto the left
@@ -29,41 +25,88 @@ const std::uint8_t* Bytes(std::string_view text) {
   return reinterpret_cast<const std::uint8_t*>(text.data());
 }
 
-// Where a cell's 8 columns fall in the plane's bytes: each row of the cell is one or two
-// bytes, written with the bits of the cell's pixels that are on the screen.
-class CellBytes {
- public:
-  explicit CellBytes(std::int16_t x) {
-    for (int col = 0; col < 8; ++col) {
-      if (OnScreen(Offset(x, col), 0)) visible_ |= static_cast<std::uint8_t>(0x80 >> col);
-    }
-    byteColumn_ = x >= 0 ? x / 8 : (x - 7) / 8;  // rounded down
-    shift_ = x - 8 * byteColumn_;
-  }
-  bool Visible() const { return visible_ != 0; }
-  // Pixel `col` of the row takes bit 7 - col of `bits` where bit 7 - col of `mask` is set.
-  void WriteRow(platform::PlanarDisplay& display, int py, std::uint8_t mask,
-                std::uint8_t bits) const {
-    mask &= visible_;
-    if (mask == 0) return;
-    // A mask bit in a byte means that byte is on the screen.
-    const auto firstMask = static_cast<std::uint8_t>(mask >> shift_);
-    if (firstMask != 0) {
-      display.WriteRowBits(py, byteColumn_, firstMask, static_cast<std::uint8_t>(bits >> shift_));
-    }
-    if (shift_ == 0) return;
-    const auto secondMask = static_cast<std::uint8_t>(mask << (8 - shift_));
-    if (secondMask != 0) {
-      display.WriteRowBits(py, byteColumn_ + 1, secondMask,
-                           static_cast<std::uint8_t>(bits << (8 - shift_)));
-    }
-  }
+// Draws the cells of `count` characters from x, each cell's plane passes as they would be
+// made one cell at a time, and then each row of all the cells as one span of bytes a plane:
+// the cells' bits are gathered into the bytes they fall in, and a byte takes the bits of the
+// cells' pixels that are on the screen (all of them opaque, or the glyph's set pixels).
+void DrawCells(const std::uint8_t* chars, int count, std::int16_t x, std::int16_t y, bool opaque,
+               int foreground, int background) {
+  platform::PlanarDisplay& display = Current().display;
+  display.RepeatPlanePasses(count);
+  // The cells whose columns reach the screen: x + 8 * i from -7 to 639.
+  int first = 0;
+  if (x < -7) first = (-7 - x + 7) / 8;
+  if (x > kScreenMaxX) return;
+  const int last = std::min(count - 1, (kScreenMaxX - x) / 8);
+  if (last < first) return;
+  const int startX = x + 8 * first;
+  const int byteColumn = startX >= 0 ? startX / 8 : -1;  // where cell `first` starts
+  const int shift = startX - 8 * byteColumn;
+  const int cells = last - first + 1;
 
- private:
-  std::uint8_t visible_ = 0;  // bit 7 is column 0
-  int byteColumn_ = 0;
-  int shift_ = 0;
-};
+  constexpr int kMaxBytes = platform::kBytesPerRow + 2;
+  // Byte i of the arrays is byte column byteColumn + i; those off the screen are not written.
+  // A byte's bits for the four planes are the four bytes of one word, plane p's at 8 * p, so
+  // that one operation makes all four.
+  std::uint8_t masks[kMaxBytes];
+  std::uint32_t bits[kMaxBytes];
+  const int spanBytes = cells + (shift != 0 ? 1 : 0);
+  const int lo = byteColumn < 0 ? 1 : 0;
+  const int hi = std::min(spanBytes, platform::kBytesPerRow - byteColumn);  // past the last
+  // Per cell: its glyph and its columns on the screen (bit 7 is the cell's column 0).
+  const std::uint8_t* glyphs[kMaxBytes];
+  std::uint8_t visible[kMaxBytes];
+  for (int i = 0; i < cells; ++i) {
+    const int cx = startX + 8 * i;
+    std::uint8_t v = 0xFF;
+    if (cx < 0) v = static_cast<std::uint8_t>(0xFF >> -cx);
+    if (cx + 7 > kScreenMaxX) v &= static_cast<std::uint8_t>(0xFF << (cx + 7 - kScreenMaxX));
+    visible[i] = v;
+    glyphs[i] = GetGlyph(chars[first + i]);
+  }
+  // Opaque cells write every visible pixel: the same masks on every row.
+  if (opaque) {
+    std::memset(masks, 0, static_cast<std::size_t>(spanBytes));
+    for (int i = 0; i < cells; ++i) {
+      masks[i] |= static_cast<std::uint8_t>(visible[i] >> shift);
+      if (shift != 0) masks[i + 1] |= static_cast<std::uint8_t>(visible[i] << (8 - shift));
+    }
+  }
+  // The planes' fill under set and clear glyph bits, a byte a plane.
+  std::uint32_t fore = 0, back = 0;
+  for (int p = 0; p < platform::kPlaneCount; ++p) {
+    if ((foreground >> p) & 1) fore |= 0xFFu << (8 * p);
+    if ((background >> p) & 1) back |= 0xFFu << (8 * p);
+  }
+  constexpr std::uint32_t kEachByte = 0x01010101u;
+  // Each byte of a word shifted on its own: the bits that stay within it.
+  const std::uint32_t rightKeep = kEachByte * (0xFFu >> shift);
+  const std::uint32_t leftKeep = kEachByte * ((0xFFu << (8 - shift)) & 0xFFu);
+  for (int row = 0; row < kGlyphRows; ++row) {
+    const int py = y + row;
+    if (!OnScreen(0, py)) continue;
+    // Byte i gets the right part of cell i and the spill of cell i - 1, in that order.
+    bits[0] = 0;
+    if (!opaque) masks[0] = 0;
+    for (int i = 0; i < cells; ++i) {
+      const std::uint8_t glyph = glyphs[i][row];
+      const auto mask = static_cast<std::uint8_t>(opaque ? visible[i] : glyph & visible[i]);
+      if (!opaque) {
+        masks[i] |= static_cast<std::uint8_t>(mask >> shift);
+        masks[i + 1] = static_cast<std::uint8_t>(shift != 0 ? mask << (8 - shift) : 0);
+      }
+      const std::uint32_t g = kEachByte * glyph;
+      const std::uint32_t value = ((g & fore) | (~g & back)) & (kEachByte * mask);
+      bits[i] |= (value >> shift) & rightKeep;
+      bits[i + 1] = shift != 0 ? (value << (8 - shift)) & leftKeep : 0;
+    }
+    int from = lo, to = hi;
+    while (from < to && masks[from] == 0) ++from;
+    while (to > from && masks[to - 1] == 0) --to;
+    if (from == to) continue;
+    display.WriteRowSpanBits(py, byteColumn + from, to - from, masks + from, bits + from);
+  }
+}
 
 }  // namespace
 
@@ -71,54 +114,25 @@ const std::uint8_t* GetGlyph(int code) {
   return GlyphTable.data() + kGlyphBytes * (code & 0xFF);
 }
 
-// Byte-wise, the same bits as the glyph's set pixels written one by one.
 void DrawGlyph(int code, std::int16_t x, std::int16_t y, std::int16_t colour) {
-  const CellBytes cell(x);
-  platform::PlanarDisplay& display = Current().display;
-  PlanePasses(display, [&](int mask) {
-    // A copy of its own, which no write to the planes can be taken to change.
-    const CellBytes c = cell;
-    if (!c.Visible()) return;
-    const std::uint8_t* glyph = GetGlyph(code);
-    const std::uint8_t ink = (colour & mask) ? 0xFF : 0x00;
-    for (int row = 0; row < kGlyphRows; ++row) {
-      const int py = Offset(y, row);
-      if (OnScreen(0, py)) c.WriteRow(display, py, glyph[row], ink);
-    }
-  });
+  const auto c = static_cast<std::uint8_t>(code);
+  DrawCells(&c, 1, x, y, false, colour, 0);
 }
 
 void DrawGlyphOpaque(int code, std::int16_t x, std::int16_t y, std::int16_t foreground,
                      std::int16_t background) {
-  const CellBytes cell(x);
-  platform::PlanarDisplay& display = Current().display;
-  PlanePasses(display, [&](int mask) {
-    const CellBytes c = cell;  // as in DrawGlyph
-    if (!c.Visible()) return;
-    const std::uint8_t* glyph = GetGlyph(code);
-    const std::uint8_t fore = (foreground & mask) ? 0xFF : 0x00;
-    const std::uint8_t back = (background & mask) ? 0xFF : 0x00;
-    for (int row = 0; row < kGlyphRows; ++row) {
-      const int py = Offset(y, row);
-      if (!OnScreen(0, py)) continue;
-      c.WriteRow(display, py, 0xFF,
-                 static_cast<std::uint8_t>((glyph[row] & fore) | (~glyph[row] & back)));
-    }
-  });
+  const auto c = static_cast<std::uint8_t>(code);
+  DrawCells(&c, 1, x, y, true, foreground, background);
 }
 
 void DrawChars(const std::uint8_t* chars, int count, std::int16_t x, std::int16_t y,
                std::int16_t colour) {
-  const int visible = VisibleCount(x, count);
-  for (int i = 0; i < visible; ++i) DrawGlyph(chars[i], Offset(x, 8 * i), y, colour);
+  DrawCells(chars, VisibleCount(x, count), x, y, false, colour, 0);
 }
 
 void DrawCharsOpaque(const std::uint8_t* chars, int count, std::int16_t x, std::int16_t y,
                      std::int16_t foreground, std::int16_t background) {
-  const int visible = VisibleCount(x, count);
-  for (int i = 0; i < visible; ++i) {
-    DrawGlyphOpaque(chars[i], Offset(x, 8 * i), y, foreground, background);
-  }
+  DrawCells(chars, VisibleCount(x, count), x, y, true, foreground, background);
 }
 
 void DrawText(std::string_view text, std::int16_t x, std::int16_t y, std::int16_t colour) {

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
+#include <vector>
 
 #include "hosts/files/gif_reading.h"
 #include "hosts/headless/headless_fixture.h"
@@ -17,6 +19,7 @@
 namespace tesseral::hosts {
 namespace {
 
+using platform::VgaAdapter;
 using testing::GifFile;
 using testing::ReadGif;
 using testing::ScratchFolder;
@@ -79,6 +82,53 @@ TEST_F(GifRecorderTest, MergesIdenticalFramesAndWritesOnlyWhatChanged) {
   EXPECT_EQ(gif.images[2].delay, 11);
   EXPECT_EQ(gif.TotalDelay(), 18);
   EXPECT_EQ(gif.Composite(3).pixels, CaptureScreen(host.Vga()).pixels);
+}
+
+// Each frame's picture as the images written up to it leave it: the recording compares
+// and converts only the rows the adapter says were written, so every kind of change (and of
+// rewrite that changes nothing) must still end up in the images.
+TEST_F(GifRecorderTest, ItsImagesAreTheFramesConvertedOneByOne) {
+  Open();
+  VgaAdapter other;  // another adapter shown in between, with write counts of its own
+  other.SetMode(platform::DisplayMode::kGraphics640x480);
+  const std::vector<std::function<const VgaAdapter&()>> frames = {
+      [&]() -> const VgaAdapter& { return ClearScreen(3), host.Vga(); },
+      [&]() -> const VgaAdapter& { return host.Vga(); },  // nothing written
+      [&]() -> const VgaAdapter& { return FillRect(100, 50, 119, 59, 14), host.Vga(); },
+      [&]() -> const VgaAdapter& { return FillRect(100, 50, 119, 59, 14), host.Vga(); },
+      [&]() -> const VgaAdapter& { return PutPixel(639, 479, 5), host.Vga(); },
+      [&]() -> const VgaAdapter& {  // a change and its undoing in the same frame
+        PutPixel(0, 0, 9);
+        PutPixel(0, 0, 3);
+        return host.Vga();
+      },
+      [&]() -> const VgaAdapter& {  // two far rows, one pixel each
+        PutPixel(0, 1, 12);
+        PutPixel(638, 470, 12);
+        return host.Vga();
+      },
+      [&]() -> const VgaAdapter& { return other; },
+      [&]() -> const VgaAdapter& { return DrawLine(0, 0, 639, 479, 15), host.Vga(); },
+      [&]() -> const VgaAdapter& { return other; },
+      [&]() -> const VgaAdapter& { return host.Vga(); },
+      [&]() -> const VgaAdapter& { return FillRect(0, 200, 639, 202, 3), host.Vga(); },
+      [&]() -> const VgaAdapter& { return ClearScreen(3), host.Vga(); },
+  };
+  std::vector<IndexedImage> shown;  // one a run of frames showing the same picture
+  for (const auto& frame : frames) {
+    const VgaAdapter& vga = frame();
+    recorder.AddFrame(vga);
+    IndexedImage picture = CaptureScreen(vga);
+    if (shown.empty() || picture.pixels != shown.back().pixels) shown.push_back(picture);
+  }
+  Frames(30);  // a still end, which pays back the time the short images borrowed
+  const GifFile gif = Finish();
+  ASSERT_TRUE(gif.ok);
+  ASSERT_EQ(gif.images.size(), shown.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(gif.Composite(i + 1).pixels, shown[i].pixels) << "image " << i;
+  }
+  EXPECT_EQ(gif.TotalDelay(), 72) << "43 frames are 71.67 cs";
 }
 
 TEST_F(GifRecorderTest, ShortFramesBorrowTimeFromLaterOnes) {

@@ -43,11 +43,13 @@ VgaAdapter RunsFrame() {
   return vga;
 }
 
-// Every way of converting: AVX2 and SSSE3 (where the processor has them) and the tables.
+// Every way of converting: AVX-512, AVX2 and SSSE3 (where the processor has them) and the
+// tables.
 class FrameConverterTest : public ::testing::TestWithParam<FrameConverter::Vectors> {};
 
 INSTANTIATE_TEST_SUITE_P(Ways, FrameConverterTest,
                          ::testing::Values(FrameConverter::Vectors::kIfAvailable,
+                                           FrameConverter::Vectors::kAvx2AtMost,
                                            FrameConverter::Vectors::kSsse3AtMost,
                                            FrameConverter::Vectors::kNever));
 
@@ -157,8 +159,8 @@ TEST_F(FrameChangesTest, EveryKindOfWriteNamesItsRows) {
          v.WritePlaneBytes(479 * 80 + 77, 3, bytes);
        },
        {479, 1}},
-      {"whole rows", [](VgaAdapter& v) { v.FillPlaneRows(1, 10, 20, 0, 639, true); }, {10, 11}},
-      {"part rows", [](VgaAdapter& v) { v.FillPlaneRows(3, 30, 31, 9, 9, true); }, {30, 2}},
+      {"whole rows", [](VgaAdapter& v) { v.FillColourRows(10, 20, 0, 639, 2); }, {10, 11}},
+      {"part rows", [](VgaAdapter& v) { v.FillColourRows(30, 31, 9, 9, 8); }, {30, 2}},
       {"a mode set", [](VgaAdapter& v) { v.SetMode(DisplayMode::kGraphics640x480); }, {7, 473}},
   };
   changes.Take(vga);

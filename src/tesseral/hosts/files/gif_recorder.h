@@ -7,7 +7,9 @@
 // exactly and each delay is what brings the total closest to the frames' real time, but
 // never under 2 cs (viewers show shorter delays as a tenth of a second), the debt being
 // taken from the next longer images. Images are written as soon as they end, so a long
-// run keeps no history in memory; the animation loops. The file is written beside its place
+// run keeps no history in memory; the animation loops. Only the rows the adapter says were
+// written since the last frame are compared, and only the rows that changed are turned into
+// palette indexes and searched for the changed rectangle. The file is written beside its place
 // and put there by Finish (AtomicFile): a recording that fails or is cut short leaves an
 // earlier file as it was.
 #pragma once
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,12 +29,14 @@ struct GifFileType;
 
 namespace tesseral::hosts {
 
+class LzwCoder;
+
 class GifRecorder {
  public:
   static constexpr int kFramesPerSecond = 60;
   static constexpr int kMinDelay = 2;  // centiseconds
 
-  GifRecorder() = default;
+  GifRecorder();
   ~GifRecorder();
   GifRecorder(const GifRecorder&) = delete;
   GifRecorder& operator=(const GifRecorder&) = delete;
@@ -64,9 +69,15 @@ class GifRecorder {
   std::uint64_t pendingFrames_ = 0;
   std::uint64_t pendingWrites_ = 0;  // the adapter's write count when it was taken
   const platform::VgaAdapter* pendingSource_ = nullptr;
-  // The picture as the images written so far leave it.
+  // Rows of pending_ taken since the last image was written: only they can differ from it.
+  std::vector<bool> rowsTaken_ = std::vector<bool>(platform::kScreenHeight, true);
+  // The picture as the images written so far leave it, and the pending frame's picture (its
+  // rows up to date where rowsTaken_ is clear, and turned anew from pending_ where it is set).
   IndexedImage shown_;
   IndexedImage next_;
+  // The image codes' coder and the sub-blocks it makes, kept from one image to the next.
+  std::unique_ptr<LzwCoder> lzw_;
+  std::vector<std::uint8_t> blocks_;
 };
 
 }  // namespace tesseral::hosts

@@ -3,6 +3,11 @@
 #include <png.h>
 #include <zlib.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -39,6 +44,19 @@ struct RowSource {
   const PlaneViews* planes = nullptr;
   const IndexedImage* image = nullptr;
 
+  // Whether row y (> 0) of the planes is row y - 1's, so that its packing is the same.
+  bool SameAsRowAbove(int y) const {
+    if (planes == nullptr) return false;
+    const std::size_t at = static_cast<std::size_t>(y) * platform::kBytesPerRow;
+    for (const platform::VgaAdapter::Plane* plane : *planes) {
+      if (std::memcmp(plane->data() + at, plane->data() + at - platform::kBytesPerRow,
+                      platform::kBytesPerRow) != 0) {
+        return false;
+      }
+    }
+    return true;
+  }
+
   void Pack(int y, std::uint8_t* out) const {
     if (planes != nullptr) {
       const std::size_t at = static_cast<std::size_t>(y) * platform::kBytesPerRow;
@@ -62,71 +80,289 @@ struct RowSource {
   }
 };
 
-// What libpng's callbacks reach: the encoded bytes, and the first error's message.
-struct PngSink {
-  std::vector<std::uint8_t>* bytes;
-  char message[128];
+// The zlib stream's checksum of `size` bytes. Sums of 16 bytes at a time in vector
+// registers where the processor has SSSE3 (most of a shot's time went to a byte at a time),
+// in blocks short enough that no sum overflows before it is reduced.
+constexpr std::uint32_t kAdlerBase = 65521;
+constexpr std::size_t kAdlerBlock = 5552;  // the most bytes whose sums fit 32 bits
+
+std::uint32_t AdlerBytes(const std::uint8_t* in, std::size_t size, std::uint32_t a,
+                         std::uint32_t b) {
+  while (size > 0) {
+    const std::size_t block = std::min(size, kAdlerBlock);
+    for (std::size_t i = 0; i < block; ++i) {
+      a += in[i];
+      b += a;
+    }
+    a %= kAdlerBase;
+    b %= kAdlerBase;
+    in += block;
+    size -= block;
+  }
+  return b << 16 | a;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("ssse3"))) std::uint32_t AdlerVectors(const std::uint8_t* in,
+                                                            std::size_t size) {
+  std::uint32_t a = 1, b = 0;
+  // Weights 16..1 of a chunk's bytes in the second sum.
+  const __m128i weights = _mm_setr_epi8(16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+  const __m128i ones = _mm_set1_epi16(1);
+  const __m128i zero = _mm_setzero_si128();
+  auto sum = [](__m128i v) {
+    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, 0x4E));
+    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, 0xB1));
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+  };
+  while (size >= 16) {
+    const std::size_t block = std::min(size, kAdlerBlock) / 16 * 16;
+    __m128i firsts = zero;   // the bytes' sum
+    __m128i before = zero;   // the bytes' sum before each chunk, summed over the chunks
+    __m128i seconds = zero;  // each chunk's bytes by their weights
+    for (std::size_t i = 0; i < block; i += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      before = _mm_add_epi32(before, firsts);
+      firsts = _mm_add_epi32(firsts, _mm_sad_epu8(x, zero));
+      seconds = _mm_add_epi32(seconds, _mm_madd_epi16(_mm_maddubs_epi16(x, weights), ones));
+    }
+    const std::uint64_t second = std::uint64_t{b} + std::uint64_t{a} * block +
+                                 16 * std::uint64_t{sum(before)} + sum(seconds);
+    a = static_cast<std::uint32_t>((a + std::uint64_t{sum(firsts)}) % kAdlerBase);
+    b = static_cast<std::uint32_t>(second % kAdlerBase);
+    in += block;
+    size -= block;
+  }
+  return AdlerBytes(in, size, a, b);
+}
+#endif
+
+std::uint32_t Adler32(const std::uint8_t* in, std::size_t size) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (__builtin_cpu_supports("ssse3")) return AdlerVectors(in, size);
+#endif
+  return AdlerBytes(in, size, 1, 0);
+}
+
+// A zlib stream of one deflate block with the fixed codes, made for screens: a row equal to
+// the row above is one match of a row's length, and within a row each run of one byte is
+// that byte and a match of the byte before it; the rest are literals. It takes a few
+// operations a byte where a general compressor searches for matches.
+class ScreenDeflater {
+ public:
+  ScreenDeflater() {
+    for (int v = 0; v < 288; ++v) {
+      // The fixed codes: 0..143 in 8 bits from 0x30, 144..255 in 9 from 0x190, 256..279 in
+      // 7 from 0, 280..287 in 8 from 0xC0.
+      const int bits = v < 144 ? 8 : v < 256 ? 9 : v < 280 ? 7 : 8;
+      const int code = v < 144   ? 0x30 + v
+                       : v < 256 ? 0x190 + v - 144
+                       : v < 280 ? v - 256
+                                 : 0xC0 + v - 280;
+      literal_[static_cast<std::size_t>(v)] = {Reversed(code, bits), bits};
+    }
+    static constexpr int kBase[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                      15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                      67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr int kExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    for (int code = 0; code < 29; ++code) {
+      const int last = code == 28 ? 258 : kBase[code] + (1 << kExtra[code]) - 1;
+      for (int length = kBase[code]; length <= last && length <= 258; ++length) {
+        const Code symbol = literal_[static_cast<std::size_t>(257 + code)];
+        // The symbol's code, then its extra bits: one field of the stream.
+        length_[static_cast<std::size_t>(length)] = {
+            symbol.bits | static_cast<std::uint32_t>(length - kBase[code]) << symbol.length,
+            symbol.length + kExtra[code]};
+      }
+    }
+  }
+
+  // `in` (rows of `rowBytes`) into `out`, which holds at least Bound(size) bytes; the size.
+  std::size_t Deflate(const std::uint8_t* in, std::size_t size, std::size_t rowBytes,
+                      std::uint8_t* out) {
+    out_ = out;
+    acc_ = 0;
+    filled_ = 0;
+    *out_++ = 0x78;      // deflate, 32 KB window
+    *out_++ = 0x01;      // no dictionary, fastest
+    Put(1 | 1 << 1, 3);  // the last block, fixed codes
+    // A row's distance back is that of the row above: code 0..29 with its extra bits.
+    const Code rowDistance = Distance(static_cast<int>(rowBytes));
+    const Code byteDistance = Distance(1);
+    for (std::size_t at = 0; at < size; at += rowBytes) {
+      const std::uint8_t* const row = in + at;
+      const std::size_t n = std::min(rowBytes, size - at);
+      if (at >= rowBytes && n == rowBytes && std::memcmp(row, row - rowBytes, n) == 0) {
+        Match(static_cast<int>(n), rowDistance);
+        continue;
+      }
+      for (std::size_t i = 0; i < n;) {
+        const std::uint8_t byte = row[i];
+        std::size_t run = 1;
+        const std::uint64_t eight = 0x0101010101010101ull * byte;
+        while (i + run + 8 <= n) {  // eight bytes at a time while they all match
+          std::uint64_t word = 0;
+          std::memcpy(&word, row + i + run, sizeof word);
+          if (word != eight) break;
+          run += 8;
+        }
+        while (i + run < n && row[i + run] == byte) ++run;
+        Literal(byte);
+        std::size_t rest = run - 1;
+        if (rest >= 3) {
+          Match(static_cast<int>(rest), byteDistance);
+        } else {
+          for (; rest > 0; --rest) Literal(byte);
+        }
+        i += run;
+      }
+    }
+    Put(literal_[256].bits, literal_[256].length);  // end of the block
+    if (filled_ > 0) Put(0, 8 - filled_ % 8);       // to a whole byte
+    Flush();
+    const std::uint32_t adler = Adler32(in, size);
+    for (int shift = 24; shift >= 0; shift -= 8)
+      *out_++ = static_cast<std::uint8_t>(adler >> shift);
+    return static_cast<std::size_t>(out_ - out);
+  }
+
+  // Literals take at most 9 bits a byte.
+  static std::size_t Bound(std::size_t size) { return size + size / 8 + 64; }
+
+ private:
+  struct Code {
+    std::uint32_t bits = 0;  // in the order they go into the stream
+    int length = 0;
+  };
+
+  static std::uint32_t Reversed(int code, int bits) {
+    std::uint32_t r = 0;
+    for (int b = 0; b < bits; ++b)
+      r |= static_cast<std::uint32_t>((code >> b) & 1) << (bits - 1 - b);
+    return r;
+  }
+  static Code Distance(int distance) {
+    static constexpr int kBase[30] = {
+        1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+        193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    int code = 29;
+    while (kBase[code] > distance) --code;
+    const int extra = code < 4 ? 0 : code / 2 - 1;
+    return {Reversed(code, 5) | static_cast<std::uint32_t>(distance - kBase[code]) << 5, 5 + extra};
+  }
+
+  void Put(std::uint32_t bits, int length) {
+    acc_ |= static_cast<std::uint64_t>(bits) << filled_;
+    filled_ += length;
+    if (filled_ >= 32) Flush();
+  }
+  void Flush() {
+    while (filled_ >= 8) {
+      *out_++ = static_cast<std::uint8_t>(acc_);
+      acc_ >>= 8;
+      filled_ -= 8;
+    }
+  }
+  void Literal(std::uint8_t byte) { Put(literal_[byte].bits, literal_[byte].length); }
+  // `length` bytes from `distance` back, as matches of 3..258 bytes.
+  void Match(int length, const Code& distance) {
+    while (length > 0) {
+      int part = std::min(length, 258);
+      if (length - part > 0 && length - part < 3) part = length - 3;  // leave a whole match
+      const Code& l = length_[static_cast<std::size_t>(part)];
+      Put(l.bits, l.length);
+      Put(distance.bits, distance.length);
+      length -= part;
+    }
+  }
+
+  std::array<Code, 288> literal_{};
+  std::array<Code, 259> length_{};
+  std::uint8_t* out_ = nullptr;
+  std::uint64_t acc_ = 0;
+  int filled_ = 0;
 };
 
-void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
-  auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
-  try {
-    sink->bytes->insert(sink->bytes->end(), data, data + size);
-  } catch (const std::bad_alloc&) {
-    png_error(png, "out of memory");
-  }
+// The deflater and the rows of the shots of one thread, kept from one shot to the next: a
+// shot then allocates nothing but its file's bytes.
+struct Scratch {
+  ScreenDeflater deflater;
+  std::vector<std::uint8_t> rows;  // each row's filter byte (none) and its packed pixels
+};
+
+Scratch& ThreadScratch() {
+  thread_local Scratch scratch;
+  return scratch;
 }
 
-void NoteError(png_structp png, png_const_charp message) {
-  auto* sink = static_cast<PngSink*>(png_get_error_ptr(png));
-  std::snprintf(sink->message, sizeof sink->message, "%s", message);
-  png_longjmp(png, 1);
+void PutBigEndian(std::uint8_t* at, std::uint32_t value) {
+  at[0] = static_cast<std::uint8_t>(value >> 24);
+  at[1] = static_cast<std::uint8_t>(value >> 16);
+  at[2] = static_cast<std::uint8_t>(value >> 8);
+  at[3] = static_cast<std::uint8_t>(value);
 }
 
-void IgnoreWarning(png_structp, png_const_charp) {}
-
-// libpng reports an error by a long jump back into this function, so nothing here has a
-// destructor. `row` holds one packed row.
-bool EncodeRows(png_structp png, png_infop info, int width, int height, const RowSource& source,
-                std::uint8_t* row) {
-  if (setjmp(png_jmpbuf(png)) != 0) return false;
-  png_color palette[kPaletteSize];
-  for (int i = 0; i < kPaletteSize; ++i) {
-    palette[i] = {kVgaPalette[i].r, kVgaPalette[i].g, kVgaPalette[i].b};
-  }
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, palette, kPaletteSize);
-  png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
-  // Screenshots are many and short-lived, and mostly runs of one colour: speed of writing
-  // over size. The fastest level finds the long runs and the repeated rows of a screen.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(png, 1);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) {
-    source.Pack(y, row);
-    png_write_row(png, row);
-  }
-  png_write_end(png, info);
-  return true;
+// Appends a chunk of `size` data bytes, which `fill` writes (it returns how many it wrote,
+// at most `size`), with its length and checksum.
+template <class Fill>
+void AppendChunk(std::vector<std::uint8_t>& bytes, const char (&type)[5], std::size_t size,
+                 Fill fill) {
+  const std::size_t start = bytes.size();
+  bytes.resize(start + 12 + size);
+  std::uint8_t* const chunk = bytes.data() + start;
+  std::memcpy(chunk + 4, type, 4);
+  const std::size_t length = fill(chunk + 8);
+  PutBigEndian(chunk, static_cast<std::uint32_t>(length));
+  const auto crc = static_cast<std::uint32_t>(crc32(0, chunk + 4, static_cast<uInt>(4 + length)));
+  PutBigEndian(chunk + 8 + length, crc);
+  bytes.resize(start + 12 + length);
 }
 
+// A palette image of 4 bits a pixel with the VGA palette, its rows unfiltered and
+// compressed in one call over all of them.
 bool Encode(int width, int height, const RowSource& source, std::vector<std::uint8_t>& bytes,
             std::string& error) {
-  std::vector<std::uint8_t> row((static_cast<std::size_t>(width) + 1) / 2);
-  bytes.clear();
-  PngSink sink{&bytes, "cannot encode the image"};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, NoteError, IgnoreWarning);
-  png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
-  bool ok = false;
-  if (info != nullptr) {
-    png_set_write_fn(png, &sink, AppendBytes, nullptr);
-    ok = EncodeRows(png, info, width, height, source, row.data());
+  Scratch& scratch = ThreadScratch();
+  const std::size_t rowBytes = 1 + (static_cast<std::size_t>(width) + 1) / 2;
+  const std::size_t rawBytes = rowBytes * static_cast<std::size_t>(height);
+  try {
+    scratch.rows.resize(rawBytes);
+    for (int y = 0; y < height; ++y) {
+      std::uint8_t* const row = scratch.rows.data() + rowBytes * static_cast<std::size_t>(y);
+      row[0] = 0;  // filter type none
+      if (y > 0 && source.SameAsRowAbove(y)) {
+        std::memcpy(row + 1, row + 1 - rowBytes, rowBytes - 1);
+      } else {
+        source.Pack(y, row + 1);
+      }
+    }
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    bytes.assign(kSignature, kSignature + sizeof kSignature);
+    AppendChunk(bytes, "IHDR", 13, [&](std::uint8_t* at) {
+      PutBigEndian(at, static_cast<std::uint32_t>(width));
+      PutBigEndian(at + 4, static_cast<std::uint32_t>(height));
+      const std::uint8_t rest[5] = {4, 3, 0, 0, 0};  // depth, palette, deflate, filters, plain
+      std::memcpy(at + 8, rest, sizeof rest);
+      return std::size_t{13};
+    });
+    AppendChunk(bytes, "sRGB", 1, [](std::uint8_t* at) {
+      *at = 0;  // perceptual; before the palette, as the format asks
+      return std::size_t{1};
+    });
+    AppendChunk(bytes, "PLTE", 3 * kPaletteSize, [](std::uint8_t* at) {
+      for (const Rgb& c : kVgaPalette) *at++ = c.r, *at++ = c.g, *at++ = c.b;
+      return std::size_t{3 * kPaletteSize};
+    });
+    AppendChunk(bytes, "IDAT", ScreenDeflater::Bound(rawBytes), [&](std::uint8_t* at) {
+      return scratch.deflater.Deflate(scratch.rows.data(), rawBytes, rowBytes, at);
+    });
+    AppendChunk(bytes, "IEND", 0, [](std::uint8_t*) { return std::size_t{0}; });
+  } catch (const std::bad_alloc&) {
+    error = "out of memory";
+    return false;
   }
-  png_destroy_write_struct(&png, &info);
-  if (!ok) error = sink.message;
-  return ok;
+  return true;
 }
 
 bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,

@@ -1,4 +1,5 @@
-// Screenshots as PNG images, through libpng.
+// Screenshots as PNG images: written here, their rows compressed in one pass by a deflater
+// made for screens (runs and repeated rows); read through libpng.
 //
 // A screenshot is a palette image of 16 colours, 4 bits a pixel, with the VGA palette.
 #pragma once

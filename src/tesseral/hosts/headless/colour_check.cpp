@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace tesseral::hosts {
 
@@ -20,10 +21,26 @@ ColourMismatch FindOtherColours(const platform::PlanarDisplay& display, int x1, 
   const auto leftMask = static_cast<std::uint8_t>(0xFF >> (x1 % 8));
   const auto rightMask = static_cast<std::uint8_t>(0xFF << (7 - x2 % 8));
 
+  // Whether any pixel of the eight bytes from `offset` is of another colour.
+  auto wordDiffers = [&](int offset) {
+    std::uint64_t wrong = 0;
+    for (int p = 0; p < kPlaneCount; ++p) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, planes[p] + offset, sizeof word);
+      wrong |= word ^ (0x0101010101010101ull * expected[p]);
+    }
+    return wrong != 0;
+  };
+
   ColourMismatch mismatch;
   for (int y = y1; y <= y2; ++y) {
     for (int column = first; column <= last; ++column) {
       const int offset = y * kBytesPerRow + column;
+      // Eight whole bytes at a time where they all match, as they mostly do.
+      if (column > first && column + 8 <= last && !wordDiffers(offset)) {
+        column += 7;
+        continue;
+      }
       std::uint8_t wrong = 0;
       for (int p = 0; p < kPlaneCount; ++p) {
         wrong = static_cast<std::uint8_t>(wrong | (planes[p][offset] ^ expected[p]));

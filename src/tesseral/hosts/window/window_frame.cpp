@@ -51,7 +51,7 @@ PixelPalette RgbaPalette() {
   return palette;
 }
 
-FrameConverter::FrameConverter(const PixelPalette& palette, Vectors vectors) {
+FrameConverter::FrameConverter(const PixelPalette& palette, Vectors vectors) : palette_(palette) {
   for (int byte = 0; byte < 256; ++byte) {
     std::uint32_t spread = 0;
     for (int bit = 0; bit < 8; ++bit) {
@@ -74,7 +74,14 @@ FrameConverter::FrameConverter(const PixelPalette& palette, Vectors vectors) {
   }
 #ifdef TESSERAL_HAVE_SSSE3
   if (vectors != Vectors::kNever && __builtin_cpu_supports("ssse3")) way_ = Way::kSsse3;
-  if (vectors == Vectors::kIfAvailable && __builtin_cpu_supports("avx2")) way_ = Way::kAvx2;
+  if (vectors != Vectors::kSsse3AtMost && vectors != Vectors::kNever &&
+      __builtin_cpu_supports("avx2")) {
+    way_ = Way::kAvx2;
+  }
+  if (vectors == Vectors::kIfAvailable && __builtin_cpu_supports("avx2") &&
+      __builtin_cpu_supports("avx512f")) {
+    way_ = Way::kAvx512;
+  }
 #else
   (void)vectors;
 #endif
@@ -82,6 +89,8 @@ FrameConverter::FrameConverter(const PixelPalette& palette, Vectors vectors) {
 
 const char* FrameConverter::WayName() const {
   switch (way_) {
+    case Way::kAvx512:
+      return "avx512";
     case Way::kAvx2:
       return "avx2";
     case Way::kSsse3:
@@ -106,6 +115,9 @@ void FrameConverter::ConvertRows(const platform::VgaAdapter& vga, int firstRow, 
     std::uint32_t* dst = out + (row - firstRow) * pitch;
     const int bytes = std::min(rowsPerRun, end - row) * kBytesPerRow;
     switch (way_) {  // rows are a multiple of four bytes
+      case Way::kAvx512:
+        ConvertAvx512(planes, bytes, dst);
+        break;
       case Way::kAvx2:
         ConvertAvx2(planes, bytes, dst);
         break;
@@ -262,7 +274,39 @@ __attribute__((target("avx2"))) void FrameConverter::ConvertAvx2(const std::uint
     out += 32;
   }
 }
+
+// As the AVX2 way, the 32 colour indexes then looked up sixteen at a time: widened to
+// words, each the index of a word of the palette in one register. (GCC 12 takes the
+// intrinsics' own undefined registers for uninitialised values.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+__attribute__((target("avx2,avx512f"))) void FrameConverter::ConvertAvx512(
+    const std::uint8_t* const planes[], int bytes, std::uint32_t* out) const {
+  const __m512i palette = _mm512_load_si512(palette_.data());
+  const std::uint8_t* const p0 = planes[0];
+  const std::uint8_t* const p1 = planes[1];
+  const std::uint8_t* const p2 = planes[2];
+  const std::uint8_t* const p3 = planes[3];
+  for (int i = 0; i < bytes; i += 4) {
+    const __m256i index = _mm256_or_si256(_mm256_or_si256(Spread(p0 + i, 1), Spread(p1 + i, 2)),
+                                          _mm256_or_si256(Spread(p2 + i, 4), Spread(p3 + i, 8)));
+    const __m512i low = _mm512_cvtepu8_epi32(_mm256_castsi256_si128(index));        // 0..15
+    const __m512i high = _mm512_cvtepu8_epi32(_mm256_extracti128_si256(index, 1));  // 16..31
+    _mm512_storeu_si512(out, _mm512_permutexvar_epi32(low, palette));
+    _mm512_storeu_si512(out + 16, _mm512_permutexvar_epi32(high, palette));
+    out += 32;
+  }
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #else
+void FrameConverter::ConvertAvx512(const std::uint8_t* const planes[], int bytes,
+                                   std::uint32_t* out) const {
+  ConvertPlain(planes, bytes, out);
+}
 void FrameConverter::ConvertVectors(const std::uint8_t* const planes[], int bytes,
                                     std::uint32_t* out) const {
   ConvertPlain(planes, bytes, out);

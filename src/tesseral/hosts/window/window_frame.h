@@ -25,12 +25,14 @@ PixelPalette RgbaPalette();
 
 // Converts with table lookups; on processors with byte shuffles (SSSE3) the palette lookup
 // of sixteen pixels at a time is one shuffle per colour channel, and with AVX2 the colour
-// indexes of 32 pixels are also spread from the plane bytes in vector registers. The way is
-// chosen when the converter is made, from what the processor has.
+// indexes of 32 pixels are also spread from the plane bytes in vector registers; with
+// AVX-512 sixteen pixels are looked up in the palette's sixteen words by one permutation.
+// The way is chosen when the converter is made, from what the processor has.
 class FrameConverter {
  public:
-  // The widest way the processor has; at most the SSSE3 one; the plain tables.
-  enum class Vectors : std::uint8_t { kIfAvailable, kSsse3AtMost, kNever };
+  // The widest way the processor has; at most the AVX2 one; at most the SSSE3 one; the
+  // plain tables.
+  enum class Vectors : std::uint8_t { kIfAvailable, kAvx2AtMost, kSsse3AtMost, kNever };
 
   explicit FrameConverter(const PixelPalette& palette, Vectors vectors = Vectors::kIfAvailable);
 
@@ -40,17 +42,18 @@ class FrameConverter {
                    std::ptrdiff_t pitch) const;
   // True when the shuffles are used.
   bool UsesVectors() const { return way_ != Way::kPlain; }
-  // "avx2", "ssse3" or "tables".
+  // "avx512", "avx2", "ssse3" or "tables".
   const char* WayName() const;
 
  private:
-  enum class Way : std::uint8_t { kPlain, kSsse3, kAvx2 };
+  enum class Way : std::uint8_t { kPlain, kSsse3, kAvx2, kAvx512 };
 
   // `bytes` plane bytes from each of `planes` (whole rows) into 8 pixels each.
   void ConvertPlain(const std::uint8_t* const planes[], int bytes, std::uint32_t* out) const;
   void ConvertVectors(const std::uint8_t* const planes[], int bytes, std::uint32_t* out) const;
   // Needs a multiple of four bytes.
   void ConvertAvx2(const std::uint8_t* const planes[], int bytes, std::uint32_t* out) const;
+  void ConvertAvx512(const std::uint8_t* const planes[], int bytes, std::uint32_t* out) const;
 
   Way way_ = Way::kPlain;
   // A plane byte spread over eight nibbles: bit b lands in bit 0 of nibble b, so pixel 0
@@ -62,6 +65,7 @@ class FrameConverter {
   // first; and each colour channel (blue, green, red, alpha) of the sixteen colours.
   std::array<std::array<std::uint64_t, 256>, platform::kPlaneCount> indexBits_{};
   alignas(16) std::array<std::array<std::uint8_t, kPaletteSize>, 4> channels_{};
+  alignas(64) PixelPalette palette_{};  // for the permutation
 };
 
 // The rows [first, first + count) that changed.
