@@ -1,7 +1,8 @@
 # The installed package: the library, its public headers under include/tesseral/, a CMake
 # package (find_package(tesseral CONFIG)) and a pkg-config file, all relocatable; with the
-# hosts built, also the hosts as components (tesseral::headless, tesseral::sdl, ...), their
-# headers under include/tesseral/hosts/ and a pkg-config file each.
+# hosts built, also the hosts as components (tesseral::headless, tesseral::sdl, tesseral::app,
+# ...), their headers under include/tesseral/hosts/ and a pkg-config file each; from the web
+# build, the browser host and app, the page's template and tesseral_add_web_page.
 include(CMakePackageConfigHelpers)
 
 set(TESSERAL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/tesseral)
@@ -12,31 +13,59 @@ install(TARGETS tesseral EXPORT tesseralTargets
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/tesseral/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral
-  FILES_MATCHING PATTERN "*.h" PATTERN hosts EXCLUDE)
+  FILES_MATCHING PATTERN "*.h" PATTERN hosts EXCLUDE PATTERN app.h EXCLUDE)
+# The application's front door (app.h) needs the hosts: it comes with them.
 install(EXPORT tesseralTargets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
 
+# Under Emscripten: the browser host and the application's frame on the parts it uses, the
+# page's template and tesseral_add_web_page.
+if(EMSCRIPTEN)
+  install(TARGETS tesseral_common tesseral_window EXPORT tesseralHostTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(EXPORT tesseralHostTargets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
+  install(TARGETS tesseral_browser tesseral_app EXPORT tesseralBrowserTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(EXPORT tesseralBrowserTargets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
+  foreach(folder IN ITEMS common window browser)
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/tesseral/hosts/${folder}/
+      DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral/hosts/${folder}
+      FILES_MATCHING PATTERN "*.h")
+  endforeach()
+  install(FILES ${PROJECT_SOURCE_DIR}/src/tesseral/app.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral)
+  install(FILES ${PROJECT_SOURCE_DIR}/src/tesseral/hosts/command_line/app_options.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral/hosts/command_line)
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/tesseral_web_page.cmake
+    ${PROJECT_SOURCE_DIR}/src/tesseral/hosts/browser/page/index.html.in
+    DESTINATION ${TESSERAL_CMAKE_DIR})
+endif()
+
 # The hosts, in three export sets by what a consumer then needs: nothing but the standard
-# library (common, memory, the window-host kit), libpng and giflib (files, headless), and SDL2
-# besides (sdl).
-if(TESSERAL_BUILD_HOSTS)
+# library (common, memory, the window-host kit), libpng and giflib (files, headless, the
+# command line), and SDL2 besides (sdl, app).
+if(TESSERAL_BUILD_HOSTS AND NOT EMSCRIPTEN)
   foreach(set IN ITEMS Host Headless Sdl)
     if(set STREQUAL "Host")
       set(targets tesseral_common tesseral_memory tesseral_window)
     elseif(set STREQUAL "Headless")
-      set(targets tesseral_files tesseral_headless)
+      set(targets tesseral_files tesseral_headless tesseral_command_line)
     else()
-      set(targets tesseral_sdl)
+      set(targets tesseral_sdl tesseral_app)
     endif()
     install(TARGETS ${targets} EXPORT tesseral${set}Targets
       ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
       INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
     install(EXPORT tesseral${set}Targets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
   endforeach()
-  foreach(folder IN ITEMS common memory files headless window sdl)
+  foreach(folder IN ITEMS common memory files headless window sdl command_line)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/tesseral/hosts/${folder}/
       DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral/hosts/${folder}
       FILES_MATCHING PATTERN "*.h")
   endforeach()
+  install(FILES ${PROJECT_SOURCE_DIR}/src/tesseral/app.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral)
 endif()
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/tesseralConfig.cmake.in
@@ -72,7 +101,7 @@ endfunction()
 
 tesseral_pkg_config(tesseral
   "Mouse-driven user interfaces on a 640x480 16-colour planar screen (C++20)" "" "-ltesseral")
-if(TESSERAL_BUILD_HOSTS)
+if(TESSERAL_BUILD_HOSTS AND NOT EMSCRIPTEN)
   # Each requires the packages beneath it, so that pkg-config puts the libraries in the order
   # a static link needs.
   tesseral_pkg_config(tesseral-common "What the TESSERAL hosts share" "tesseral"
@@ -88,4 +117,10 @@ if(TESSERAL_BUILD_HOSTS)
     "tesseral-common" "-ltesseral_window")
   tesseral_pkg_config(tesseral-sdl "The TESSERAL SDL host: a program in an SDL2 window"
     "tesseral-window tesseral-files sdl2 x11" "-ltesseral_sdl")
+  tesseral_pkg_config(tesseral-command-line
+    "The command line of every TESSERAL program, the window opened by the caller"
+    "tesseral-headless" "-ltesseral_command_line")
+  tesseral_pkg_config(tesseral-app
+    "A TESSERAL program's command line: a window, a script, the options of every program"
+    "tesseral-command-line tesseral-sdl" "-ltesseral_app")
 endif()

@@ -22,7 +22,9 @@
 #include <variant>
 #include <vector>
 
-#include "command_line.h"
+#include "demo/program.h"
+#include "demo_options.h"
+#include "tesseral/hosts/command_line/command_line.h"
 #include "tesseral/hosts/headless/script.h"
 
 namespace {
@@ -142,14 +144,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream out, err;
   bool windowAsked = false;
   int scale = 0;
-  const tesseral::apps::CommandLineIo io{
+  const tesseral::hosts::CommandLineIo io{
       in, out, err, {}, {}, {}, [&](const tesseral::hosts::WindowOptions& options) {
         windowAsked = true;
         scale = options.scale;
         return 0;
       }};
   const std::set<std::string> before = Entries();
-  const int status = tesseral::apps::RunCommandLine(static_cast<int>(argv.size()), argv.data(), io);
+  const int status =
+      tesseral::hosts::RunCommandLine(tesseral::demo::RunProgram, static_cast<int>(argv.size()),
+                                      argv.data(), tesseral::apps::DemoOptions(), io);
 
   Require(status == 0 || status == 1 || status == 2, "the status is 0, 1 or 2");
   Require(Printable(err.str()), "messages are printable", err.str());

@@ -1,10 +1,9 @@
 // hello: a menu bar of its own, a drop-down below its Greet item, a message box and an eXit.
-// `hello` opens a window; `hello --script FILE` runs without one, the input read from FILE.
-#include <tesseral/hosts/headless/headless_run.h>
-#include <tesseral/hosts/sdl/window_run.h>
+// `hello` opens a window; `hello --script FILE` runs without one, the input read from FILE;
+// `hello --help` tells the rest. Built with Emscripten, the same main runs it in a web page.
+#include <tesseral/app.h>
 #include <tesseral/tesseral.h>
 
-#include <iostream>
 #include <string>
 
 using namespace tesseral;
@@ -44,14 +43,9 @@ void Hello(platform::Host& host) {
   host.PrintLine("Goodbye.");
 }
 
+// Closing the window, a signal or a script's end reach Hello as platform::HostClosed from
+// the retrace wait inside RunMenuBar; hello has nothing to save, so it lets it pass and the
+// entry ends the run as by eXit.
 int main(int argc, char** argv) {
-  if (argc == 1)
-    return hosts::RunInWindow(
-        Hello, {.programName = "hello", .noDisplayHint = "Run it headless: hello --script FILE"},
-        std::cerr);
-  if (argc != 3 || std::string(argv[1]) != "--script") {
-    std::cerr << "usage: hello [--script FILE]\n";
-    return 2;
-  }
-  return hosts::RunScriptFile(Hello, {.scriptPath = argv[2]}, std::cin, std::cout, std::cerr);
+  return hosts::RunFromCommandLine(Hello, argc, argv, {.title = "Hello"});
 }

@@ -4,6 +4,10 @@
 // a program creates on a Host before it draws anything.
 #pragma once
 
+// Below C++20 the build stops here, with one message.
+#include "tesseral/core/cxx20.h"
+#if __cplusplus >= 202002L
+
 // The machine beneath: the Host interface, and PcMachine with the models a host derives from.
 #include "tesseral/platform/host.h"
 #include "tesseral/platform/pc_machine.h"
@@ -46,3 +50,5 @@
 #include "tesseral/widgets/text_box.h"
 // The typed face: the operations above with named colours, rectangles and bool.
 #include "tesseral/widgets/typed.h"
+
+#endif  // C++20

@@ -77,7 +77,8 @@ TEST(Toolkit, DestroyedInAnyOrderTheNewestLiveOneIsCurrent) {
     std::string when = "destroyed in the order";
     for (int gone : order) {
       toolkits[gone].reset();
-      when += " " + std::to_string(gone);
+      when += ' ';  // not " " + ...: GCC 12 finds a false overlap there (-Wrestrict)
+      when += std::to_string(gone);
       int newest = -1;
       for (int i = 0; i < 3; ++i) {
         if (toolkits[i]) newest = i;

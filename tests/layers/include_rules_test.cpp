@@ -45,6 +45,9 @@ const std::vector<HostFolder>& HostFolders() {
       {"hosts/sdl", {"hosts/common", "hosts/files", "hosts/window"}, false},
       {"hosts/template", {"hosts/common", "hosts/window"}, true},
       {"hosts/browser", {"hosts/common", "hosts/window"}, false},
+      {"hosts/command_line", {"hosts/common", "hosts/files", "hosts/headless", "hosts/sdl"},
+       false},
+      {"hosts/app", {"hosts/common", "hosts/command_line", "hosts/sdl", "hosts/browser"}, false},
   };
   return folders;
 }
@@ -62,6 +65,8 @@ const HostFolder* HostFolderNamed(std::string_view name) {
 // header).
 std::optional<std::string> UnitOf(std::string_view path) {
   if (path == "tesseral/tesseral.h") return std::string(path);
+  // The application's front door is the app host folder's, though it lies beside tesseral.h.
+  if (path == "tesseral/app.h") return std::string("hosts/app");
   if (path.starts_with("tesseral/hosts/")) path.remove_prefix(9);
   const auto firstTwo = [&]() -> std::optional<std::string> {
     const std::size_t first = path.find('/');
@@ -291,8 +296,10 @@ TEST(IncludeRules, TestsFeedInputOnlyThroughTheQueue) {
   }
   ASSERT_FALSE(sources.empty());
   for (const auto& [file, text] : sources) {
+    // Named again for the lambda: Clang 14 cannot capture a structured binding.
+    const std::string& name = file;
     const bool excepted = std::any_of(std::begin(driverLevel), std::end(driverLevel),
-                                      [&](std::string_view at) { return file.starts_with(at); });
+                                      [&](std::string_view at) { return name.starts_with(at); });
     if (excepted || file == "tests/layers/include_rules_test.cpp") continue;
     std::smatch m;
     EXPECT_FALSE(std::regex_search(text, m, kSideDoor))

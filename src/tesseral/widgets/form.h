@@ -105,9 +105,9 @@ class Form {
   enum class Kind { kLabel, kTextField, kCheckBox, kRadioGroup, kButton };
   struct Control {
     Kind kind = Kind::kLabel;
-    Rect rect;
-    ControlValue value;
-    std::vector<std::string> options;  // a radio group's
+    Rect rect{};
+    ControlValue value{};
+    std::vector<std::string> options{};  // a radio group's
     int chars = 0;                     // a text field's width in characters
     int maxLength = 0;
     int caret = 0;  // a text field's insertion point, 0..size

@@ -61,6 +61,20 @@ EM_JS(int, tesseral_last_pointer, (double* xy), {
   return 1;
 });
 
+EM_JS(void, tesseral_set_title, (const char* text, int length), {
+  document.title = UTF8ToString(text, length);
+});
+
+// The page's hooks for a program that runs from its main (RunInPage): it says when a run
+// starts, and the promise it gives at the end settles when the person asks for the next run.
+EM_JS(void, tesseral_run_started, (), {
+  if (Module.tesseralRunning) Module.tesseralRunning();
+});
+
+EM_ASYNC_JS(void, tesseral_run_ended, (), {
+  await (Module.tesseralEnded ? Module.tesseralEnded() : new Promise(() => {}));
+});
+
 EM_JS(int, tesseral_publish, (double retraces, double busyMs, int waiting), {
   Module.retraces = retraces;
   Module.busyMs = busyMs;
@@ -133,6 +147,18 @@ bool RecordingWanted() {
 
 void SaveRecording(std::string_view script) {
   tesseral_save_recording(script.data(), static_cast<int>(script.size()));
+}
+
+void SetTitle(std::string_view utf8) {
+  tesseral_set_title(utf8.data(), static_cast<int>(utf8.size()));
+}
+
+void RunStarted() {
+  tesseral_run_started();
+}
+
+void AwaitNextRun() {
+  tesseral_run_ended();
 }
 
 }  // namespace tesseral::hosts::page

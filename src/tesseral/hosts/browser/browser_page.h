@@ -55,5 +55,12 @@ Requests Publish(double retraces, double busyMs, bool inputWaiting);
 bool RecordingWanted();
 // Hands the recorded script to the page (Module.onRecording), which offers it as a download.
 void SaveRecording(std::string_view script);
+// The page's title, as UTF-8.
+void SetTitle(std::string_view utf8);
+// Tells the page that a run of the program starts (Module.tesseralRunning).
+void RunStarted();
+// Tells the page that the run ended and waits, the program's stack unwound to the browser,
+// until the page asks for the next run (the promise of Module.tesseralEnded settles).
+void AwaitNextRun();
 
 }  // namespace tesseral::hosts::page

@@ -144,8 +144,14 @@ bool AtomicFile::Open(const fs::path& target, std::string& error) {
   static std::atomic<unsigned> made{0};
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    writing_ = folder / ("." + target_.filename().string() + ".tmp-" + std::to_string(getpid()) +
-                         "-" + std::to_string(made++));
+    // Appended piece by piece: GCC 12 finds a false overlap (-Wrestrict) in "." + string.
+    std::string name = ".";
+    name += target_.filename().string();
+    name += ".tmp-";
+    name += std::to_string(getpid());
+    name += '-';
+    name += std::to_string(made++);
+    writing_ = folder / name;
     // 0666 so that the umask gives the file the permissions any new file gets.
     fd = ::open(writing_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;

@@ -27,12 +27,12 @@ struct HeadlessOptions {
   std::string scriptPath = "-";  // "-" for standard input; names the script in messages
   // Where screenshots go. Created, with its parents, when the first one is written.
   std::filesystem::path outDir = ".";
-  std::filesystem::path gifPath;          // the recording; none when empty
+  std::filesystem::path gifPath{};        // the recording; none when empty
   HotSpotProbe hotSpot = ToolkitHotSpot;  // for goto
   // Descriptors of the run's standard streams (0 for a script read as "-", 1 and 2 the
   // report and the messages, for a program that uses them so): no output of the run may be
   // the file one of them is.
-  std::vector<int> standardStreams;
+  std::vector<int> standardStreams{};
 };
 
 int RunScript(const Program& program, std::string_view scriptText, const HeadlessOptions& options,

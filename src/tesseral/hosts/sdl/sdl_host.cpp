@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -94,7 +94,10 @@ void PreferRealDisplays() {
 }  // namespace
 
 SdlHost::SdlHost(const WindowOptions& options)
-    : kit_(*this, ArgbPalette(), options.hotSpot), hotSpot_(options.hotSpot) {
+    : kit_(*this, ArgbPalette(), options.hotSpot),
+      hotSpot_(options.hotSpot),
+      name_(options.programName),
+      title_(options.title) {
   kit_.SetCatchUp(kIdleRetraces + 1);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The end signals are this host's own (EndSignals), with SIGHUP among them.
@@ -115,7 +118,7 @@ SdlHost::SdlHost(const WindowOptions& options)
   if (scale <= 0) {
     scale = knowsDesktop ? fits : 1;
   } else if (scale > fits && !options.fullscreen) {
-    std::cerr << "tesseral-demo: a window at --scale " << scale << " does not fit the desktop ("
+    std::cerr << name_ << ": a window at --scale " << scale << " does not fit the desktop ("
               << usable.w << "x" << usable.h << "); using --scale " << fits << '\n';
     scale = fits;
   }
@@ -125,7 +128,7 @@ SdlHost::SdlHost(const WindowOptions& options)
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     fullscreen_ = FullScreen::kDesktop;
   }
-  window_ = SDL_CreateWindow("TESSERAL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenWidth * scale, kScreenHeight * scale, flags);
   if (window_ != nullptr) {
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -323,8 +326,8 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       if (!kit_.Captured()) kit_.PointerAt(event.button.x, event.button.y);
       if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
         kit_.Button(event.button.button == SDL_BUTTON_LEFT ? platform::MouseButton::kLeft
-                                                             : platform::MouseButton::kRight,
-                      event.type == SDL_MOUSEBUTTONDOWN);
+                                                           : platform::MouseButton::kRight,
+                    event.type == SDL_MOUSEBUTTONDOWN);
       }
       break;
     case SDL_SYSWMEVENT:
@@ -426,7 +429,7 @@ void SdlHost::EnterFullscreen() {
   SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
   SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
   if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-    std::cerr << "tesseral-demo: full screen is not available: " << SDL_GetError() << '\n';
+    std::cerr << name_ << ": full screen is not available: " << SDL_GetError() << '\n';
     return;
   }
   fullscreen_ = FullScreen::kDesktop;
@@ -447,7 +450,8 @@ void SdlHost::ConfirmFullscreen() {
   fullscreen_ = FullScreen::kOwn;
   if (CoversDisplay(display.w, display.h)) return;
   LeaveFullscreen();
-  std::cerr << "tesseral-demo: full screen is not available: the desktop did not let the "
+  std::cerr << name_
+            << ": full screen is not available: the desktop did not let the "
                "window cover its "
             << display.w << "x" << display.h << " screen; it stays a window\n";
 }
@@ -478,7 +482,7 @@ void SdlHost::LeaveFullscreen() {
 void SdlHost::ToggleCapture() {
   const bool capture = !kit_.Captured();
   if (SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE) != 0) {
-    std::cerr << "tesseral-demo: the pointer cannot be captured: " << SDL_GetError() << '\n';
+    std::cerr << name_ << ": the pointer cannot be captured: " << SDL_GetError() << '\n';
     return;
   }
   kit_.SetCaptured(capture);
@@ -486,7 +490,7 @@ void SdlHost::ToggleCapture() {
 }
 
 void SdlHost::UpdateTitle() {
-  std::string title = "TESSERAL";
+  std::string title = title_;
   if (!notice_.empty()) {
     title += " (" + notice_ + ")";
   } else if (kit_.Captured()) {
@@ -505,17 +509,18 @@ void SdlHost::Screenshot() {
     std::string error;
     const fs::path where = fs::absolute(name, ignored);
     if (WritePng(where, CaptureScreen(Vga()), error)) {
-      std::cerr << "tesseral-demo: screenshot written to " << where.string() << '\n';
+      std::cerr << name_ << ": screenshot written to " << where.string() << '\n';
       notice_ = std::string("screenshot ") + name + " written";
     } else {
-      std::cerr << "tesseral-demo: the screenshot could not be written: " << error << '\n';
+      std::cerr << name_ << ": the screenshot could not be written: " << error << '\n';
       notice_ = "no screenshot written: see standard error";
     }
     noticeUntil_ = kit_.Frames() + kNoticeFrames;
     UpdateTitle();
     return;
   }
-  std::cerr << "tesseral-demo: no screenshot written: tesseral-001.png to tesseral-999.png "
+  std::cerr << name_
+            << ": no screenshot written: tesseral-001.png to tesseral-999.png "
                "all exist in this folder\n";
   notice_ = "no screenshot written: see standard error";
   noticeUntil_ = kit_.Frames() + kNoticeFrames;

@@ -1,6 +1,6 @@
 // The window host: the PC on a desktop, through SDL2.
 //
-// The frame appears in a window titled "TESSERAL", scaled by a whole number with sharp
+// The frame appears in a window titled as the options say, scaled by a whole number with sharp
 // pixels and letterboxed; the desktop pointer drives the mouse driver and the keyboard the
 // BIOS keyboard buffer and shift-state byte. Each retrace presents the frame if it changed,
 // sleeps until the next 1/60 s and delivers the input that arrived. The window's close
@@ -129,6 +129,8 @@ class SdlHost : public platform::PcMachine {
   // where the cursor stood (the first Alt-Enter's, when several come in a row).
   std::optional<ScreenPoint> keptSpot_;
   std::uint64_t keepSpotUntil_ = 0;
+  std::string name_;   // the program's, in messages
+  std::string title_;  // the window's
 };
 
 }  // namespace tesseral::hosts

@@ -63,7 +63,7 @@ int RunInWindow(const Program& program, const WindowOptions& options, std::ostre
 
   std::optional<SessionRecorder> recorder;
   if (file.IsOpen()) {
-    recorder.emplace(file.Stream());
+    recorder.emplace(file.Stream(), options.programName);
     host->SetRecorder(&*recorder);
   }
 

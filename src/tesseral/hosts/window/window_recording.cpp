@@ -98,11 +98,11 @@ std::optional<std::string> ScriptKeyCommand(platform::KeyStroke key) {
   return std::nullopt;
 }
 
-SessionRecorder::SessionRecorder(std::function<void(std::string_view)> write)
+SessionRecorder::SessionRecorder(std::function<void(std::string_view)> write,
+                                 std::string_view program)
     : write_(std::move(write)) {
-  write_(
-      "# A TESSERAL session recorded in a window; replay it with\n"
-      "#   tesseral-demo --script FILE\n");
+  write_("# A TESSERAL session recorded in a window; replay it with\n#   " + std::string(program) +
+         " --script FILE\n");
 }
 
 void SessionRecorder::Line(std::uint64_t frame, const std::string& text) {

@@ -32,15 +32,19 @@ std::optional<std::string> ScriptKeyCommand(platform::KeyStroke key);
 // Listens to the machine's input queue: what it delivers is what the script says.
 class SessionRecorder : public platform::InputListener {
  public:
-  // Hands the script to `write` a piece at a time, each ending with a complete line.
-  explicit SessionRecorder(std::function<void(std::string_view)> write);
+  // Hands the script to `write` a piece at a time, each ending with a complete line. The
+  // first lines say how `program` replays the session.
+  explicit SessionRecorder(std::function<void(std::string_view)> write,
+                           std::string_view program = "tesseral-demo");
   // Writes to `out`, which must outlive the recorder; each line is flushed as it is written.
   // (Inline, so that a recorder into memory links no stream.)
-  explicit SessionRecorder(std::ostream& out)
-      : SessionRecorder([&out](std::string_view text) {
-          out << text;
-          out.flush();
-        }) {}
+  explicit SessionRecorder(std::ostream& out, std::string_view program = "tesseral-demo")
+      : SessionRecorder(
+            [&out](std::string_view text) {
+              out << text;
+              out.flush();
+            },
+            program) {}
 
   void Motion(std::uint64_t frame, int dx, int dy) override;
   void Button(std::uint64_t frame, platform::MouseButton button, bool down) override;

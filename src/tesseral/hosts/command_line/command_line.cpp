@@ -1,23 +1,38 @@
-#include "command_line.h"
+// The command line every program gets: the program itself reads no command line,
+// environment or file; the options belong to the host that stands in for the machine
+// beneath. Each host adds its own group of options and the run picks the host from what was
+// given.
+#include "tesseral/hosts/command_line/command_line.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
 #include <iostream>
+#include <new>
+#include <string>
 
-#include "demo/program.h"
+#include "tesseral/hosts/files/atomic_file.h"
 #include "tesseral/hosts/headless/headless_run.h"
 
 #ifndef TESSERAL_VERSION
 #define TESSERAL_VERSION "unknown"
 #endif
 
-namespace tesseral::apps {
+namespace tesseral::hosts {
 
 namespace {
 
 constexpr int kRefused = 2;  // a bad option or value, as for a refused script
 
-constexpr const char* kWindowHelp = R"(Without --script the demo runs in a window.
+// The window's part of the help, after "Without --script " and how it names the program.
+constexpr const char* kWindowHelp = R"( runs in a window.
 Host keys, which the program never sees:
   Alt-Enter            full screen on and off
   Ctrl-F10             capture the mouse pointer for the program, and release it
@@ -72,7 +87,7 @@ struct CommandLine {
   std::string scriptPath;
   std::string outDir = ".";
   std::string gifPath;
-  hosts::WindowOptions window;
+  WindowOptions window;
 };
 
 // An output option's value must name a file: an empty one would silently record nothing.
@@ -113,32 +128,77 @@ void AddWindowOptions(CLI::App& app, CommandLine& line) {
       ->excludes(line.script);
 }
 
-void RunDemo(platform::Host& host) {
-  demo::RunProgram(host);
-}
-
-int RunHeadless(const CommandLine& line, const CommandLineIo& io) {
+int RunHeadless(const Program& program, const CommandLine& line, const CommandLineIo& io) {
   if (line.scriptPath == "-" && io.inputProblem) {
     if (const std::string problem = io.inputProblem(); !problem.empty()) {
-      io.err << hosts::ScriptDisplayName("-") << ": cannot be read: " << problem << '\n';
+      io.err << ScriptDisplayName("-") << ": cannot be read: " << problem << '\n';
       return kRefused;
     }
   }
-  hosts::HeadlessOptions options;
+  HeadlessOptions options;
   options.scriptPath = line.scriptPath;
   options.outDir = line.outDir;
   options.gifPath = line.gifPath;
   options.standardStreams = io.standardStreams;
   if (io.headlessStart) io.headlessStart();
-  return hosts::RunScriptFile(RunDemo, options, io.in, io.out, io.err);
+  return RunScriptFile(program, options, io.in, io.out, io.err);
+}
+
+// Why standard input cannot give a script, or "". A closed standard input reads as an
+// empty stream, which would run as an empty script, so it is looked at first.
+std::string StandardInputProblem() {
+  struct stat info {};
+  if (fstat(STDIN_FILENO, &info) != 0) return "standard input is closed";
+  if (S_ISDIR(info.st_mode)) return "it is a folder";
+  return {};
+}
+
+// Standard output carries the program's report; a run that could not deliver it failed.
+// Closed, it is found before anything runs (a file opened later would take its place).
+bool StandardOutputOpen() {
+  return fcntl(STDOUT_FILENO, F_GETFD) != -1;
+}
+
+// A closed standard error is pointed at nothing, so that no file opened later becomes it.
+void KeepStandardErrorTaken() {
+  if (fcntl(STDERR_FILENO, F_GETFD) != -1) return;
+  const int fd = open("/dev/null", O_WRONLY);
+  if (fd >= 0 && fd != STDERR_FILENO) {
+    dup2(fd, STDERR_FILENO);
+    close(fd);
+  }
+}
+
+int WithReportWritten(const std::string& name, int status) {
+  errno = 0;
+  const bool flushed = std::cout.flush().good() && std::fflush(stdout) == 0;
+  if (flushed && std::ferror(stdout) == 0) return status;
+  const int reason = errno;
+  std::cerr << name << ": the report could not be written to standard output"
+            << (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()) << '\n';
+  return status == 0 ? 1 : status;
 }
 
 }  // namespace
 
-int RunCommandLine(int argc, const char* const* argv, const CommandLineIo& io) {
-  CLI::App app{"The demonstration program of the TESSERAL toolkit.", "tesseral-demo"};
-  app.set_version_flag("--version", "tesseral-demo " TESSERAL_VERSION);
-  app.footer(std::string(kWindowHelp) + kScriptHelp);
+std::string ProgramName(const AppOptions& options, int argc, const char* const* argv) {
+  if (!options.name.empty()) return options.name;
+  if (argc > 0 && argv[0] != nullptr && argv[0][0] != '\0') {
+    const std::string file = std::filesystem::path(argv[0]).filename().string();
+    if (!file.empty()) return file;
+  }
+  return "tesseral";
+}
+
+int RunCommandLine(const Program& program, int argc, const char* const* argv,
+                   const AppOptions& options, const CommandLineIo& io) {
+  const std::string name = ProgramName(options, argc, argv);
+  const std::string& title = options.title.empty() ? name : options.title;
+  CLI::App app{options.description.empty() ? title : options.description, name};
+  app.set_version_flag("--version",
+                       name + " " + (options.version.empty() ? TESSERAL_VERSION : options.version));
+  app.footer("Without --script " + (options.helpName.empty() ? "the program" : options.helpName) +
+             kWindowHelp + kScriptHelp);
   CommandLine line;
   AddHeadlessOptions(app, line);
   AddWindowOptions(app, line);
@@ -148,15 +208,43 @@ int RunCommandLine(int argc, const char* const* argv, const CommandLineIo& io) {
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e, io.out, io.err);  // --help, --version
     // The message quotes what was given: shown as the script's messages show names.
-    io.err << hosts::Shown(e.what(), 400) << "\nRun with --help for more information.\n";
+    io.err << Shown(e.what(), 400) << "\nRun with --help for more information.\n";
     return kRefused;
   }
-  if (line.script->count() > 0) return RunHeadless(line, io);
-  line.window.programName = "tesseral-demo";
-  line.window.noDisplayHint =
-      "Run it headless instead, with a script: tesseral-demo --script FILE (see "
-      "tesseral-demo --help).";
+  if (line.script->count() > 0) return RunHeadless(program, line, io);
+  line.window.programName = name;
+  line.window.title = title;
+  line.window.noDisplayHint = "Run it headless instead, with a script: " + name +
+                              " --script FILE (see " + name + " --help).";
   return io.window(line.window);
 }
 
-}  // namespace tesseral::apps
+int RunCommandLine(const Program& program, int argc, char** argv, const AppOptions& options,
+                   const WindowRunner& runWindow) {
+  const std::string name = ProgramName(options, argc, argv);
+  KeepStandardErrorTaken();
+  if (!StandardOutputOpen()) {
+    std::cerr << name << ": standard output is closed: the report could not be written\n";
+    return kRefused;
+  }
+  const CommandLineIo io{
+      std::cin,
+      std::cout,
+      std::cerr,
+      {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO},
+      StandardInputProblem,
+      // An interrupted headless run leaves no half file; the window has its own handlers.
+      RemoveTemporariesOnSignals,
+      [&](const WindowOptions& window) { return runWindow(program, window, std::cerr); }};
+  try {
+    return WithReportWritten(name, RunCommandLine(program, argc, argv, options, io));
+  } catch (const std::bad_alloc&) {
+    std::cerr << name << ": there is not enough memory\n";
+    return kRefused;
+  } catch (const std::exception& e) {
+    std::cerr << name << ": " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace tesseral::hosts

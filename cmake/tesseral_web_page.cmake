@@ -1,0 +1,55 @@
+# tesseral_add_web_page(<target> [TITLE <title>] [DIRECTORY <dir>])
+#
+# Makes the program <target> (an executable whose main calls hosts::RunFromCommandLine,
+# linked with tesseral::app) a web page in one step: <dir>/index.html, the page titled
+# <title>, loads <dir>/<name>.js and <dir>/<name>.wasm, <name> being the target's output
+# name. <title> is the target's name unless given, <dir> ${CMAKE_CURRENT_BINARY_DIR}/site.
+# Only under Emscripten (emcmake cmake ...); Debian's emscripten finds the Node modules of
+# its optimiser without NODE_PATH being set.
+if(NOT DEFINED _tesseral_page_template)
+  set(_tesseral_page_template ${CMAKE_CURRENT_LIST_DIR}/index.html.in)
+endif()
+
+function(tesseral_add_web_page target)
+  cmake_parse_arguments(PARSE_ARGV 1 PAGE "" "TITLE;DIRECTORY" "")
+  if(NOT EMSCRIPTEN)
+    message(FATAL_ERROR "tesseral_add_web_page(${target}): a web page is built with "
+      "Emscripten: configure with emcmake cmake")
+  endif()
+  if(PAGE_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "tesseral_add_web_page(${target}): unknown arguments "
+      "${PAGE_UNPARSED_ARGUMENTS} (TITLE and DIRECTORY are known)")
+  endif()
+  if(NOT TARGET ${target})
+    message(FATAL_ERROR "tesseral_add_web_page(${target}): no such target")
+  endif()
+  if(NOT DEFINED PAGE_TITLE)
+    set(PAGE_TITLE ${target})
+  endif()
+  if(NOT PAGE_DIRECTORY)
+    set(PAGE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/site)
+  endif()
+  get_target_property(name ${target} OUTPUT_NAME)
+  if(NOT name)
+    set(name ${target})
+  endif()
+  set_target_properties(${target} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${PAGE_DIRECTORY})
+
+  # The page: the title as HTML text, the script by its file's name.
+  string(REPLACE "&" "&amp;" TESSERAL_PAGE_TITLE "${PAGE_TITLE}")
+  string(REPLACE "<" "&lt;" TESSERAL_PAGE_TITLE "${TESSERAL_PAGE_TITLE}")
+  string(REPLACE ">" "&gt;" TESSERAL_PAGE_TITLE "${TESSERAL_PAGE_TITLE}")
+  set(TESSERAL_PAGE_SCRIPT ${name}.js)
+  configure_file(${_tesseral_page_template} ${PAGE_DIRECTORY}/index.html @ONLY)
+
+  # Debian keeps the Node modules that emcc's optimiser needs outside Node's own path.
+  if(NOT DEFINED ENV{NODE_PATH})
+    foreach(folder /usr/share/nodejs /usr/lib/nodejs)
+      if(EXISTS ${folder}/acorn)
+        set_property(TARGET ${target} PROPERTY CXX_LINKER_LAUNCHER
+          ${CMAKE_COMMAND} -E env NODE_PATH=${folder})
+        break()
+      endif()
+    endforeach()
+  endif()
+endfunction()

@@ -1,0 +1,117 @@
+// A program's own web page, built against the installed package with tesseral_add_web_page,
+// in Chromium: it loads with the program's title and shows what the program run headless
+// shows; Alt-X ends it with the report the program prints, and "Run again" runs it again
+// (its main stays in the page between the runs), the cursor following the pointer.
+//
+//   node program_page.mjs SITE PROGRAM TITLE WORK
+//
+// SITE is the page's folder, PROGRAM the same program built natively (for the reference),
+// TITLE the page's title, WORK a folder for the run (emptied first). Exit status 0 when it
+// passed. CHROMIUM in the environment names another browser binary than Debian's.
+import {execFileSync} from 'node:child_process';
+import {mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {join} from 'node:path';
+
+import {chromium} from 'playwright-core';
+
+import {serveFolder} from '../../../scripts/serve-web.mjs';
+
+const [site, program, title, work] = process.argv.slice(2);
+const kChromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const kPatienceMs = 5000;
+
+function fail(message) {
+  console.error(`FAIL: ${message}`);
+  process.exit(1);
+}
+
+// The native program headless in an empty folder, as the page's program starts: its first
+// screen, then its report after Alt-X.
+function reference() {
+  rmSync(work, {recursive: true, force: true});
+  const run = join(work, 'reference');
+  mkdirSync(run, {recursive: true});
+  writeFileSync(join(run, 'start.script'),
+                'wait 30\nshot start.png\ngoto 320 300\nwait 10\nshot moved.png\nkey Alt-X\nwait 10\n');
+  try {
+    return execFileSync(program, ['--script', 'start.script'], {cwd: run, encoding: 'latin1'});
+  } catch (error) {
+    fail(`the headless reference run failed: ${error.stderr || error.message}`);
+  }
+}
+
+async function expectScreen(page, name, what) {
+  const png = readFileSync(join(work, 'reference', `${name}.png`)).toString('base64');
+  const deadline = Date.now() + kPatienceMs;
+  let differ;
+  do {
+    differ = await page.evaluate(async (data) => {
+      const blob = await (await fetch(`data:image/png;base64,${data}`)).blob();
+      const bitmap = await createImageBitmap(
+          blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+      const read = (source) => {
+        const scratch = new OffscreenCanvas(640, 480).getContext('2d', {willReadFrequently: true});
+        scratch.drawImage(source, 0, 0);
+        return scratch.getImageData(0, 0, 640, 480).data;
+      };
+      const want = read(bitmap);
+      const have = read(document.getElementById('screen'));
+      let count = 0;
+      for (let i = 0; i < want.length; i += 4) {
+        if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) {
+          ++count;
+        }
+      }
+      return count;
+    }, png);
+    if (differ === 0) return;
+    await page.waitForTimeout(50);
+  } while (Date.now() < deadline);
+  fail(`${what}: the canvas differs from the headless program's ${name}.png in ${differ} pixels`);
+}
+
+async function main() {
+  const report = reference().trim();
+  const {server, address} = await serveFolder(site);
+  const browser = await chromium.launch({
+    executablePath: kChromium,
+    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+  });
+  try {
+    const page = await browser.newPage({viewport: {width: 1400, height: 1040}});
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+    page.on('console', (message) => {
+      if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+    });
+    await page.goto(address);
+    await page.waitForFunction(() => window.Module && Module.firstFrameAt > 0, null,
+                               {timeout: 20000});
+    if ((await page.title()) !== title) fail(`the page is titled "${await page.title()}"`);
+    await expectScreen(page, 'start', 'loaded');
+
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('x');
+    await page.keyboard.up('Alt');
+    await page.waitForFunction(() => document.body.dataset.state === 'ended', null,
+                               {timeout: kPatienceMs});
+    const shown = (await page.locator('#report').textContent()).trim();
+    if (shown !== report) fail(`the page's report is "${shown}", the program printed "${report}"`);
+
+    await page.click('#again');
+    await page.waitForFunction(() => document.body.dataset.state === 'running', null,
+                               {timeout: kPatienceMs});
+    // The cursor starts under the pointer, which is where "Run again" was: the person puts
+    // it on the frame's pixel (320, 300), as the reference's goto does.
+    const box = await page.locator('#screen').boundingBox();
+    await page.mouse.move(box.x + 320.5 * box.width / 640, box.y + 300.5 * box.height / 480);
+    await expectScreen(page, 'moved', 'run again');
+    if (problems.length) fail(problems.join('\n'));
+    console.log(`the page "${title}" loaded, ended with "${report}" and ran again`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().catch((error) => fail(error.stack || String(error)));
