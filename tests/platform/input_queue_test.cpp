@@ -279,3 +279,33 @@ TEST_F(InputQueueTest, AimingEachRetraceArrivesAcrossTheScreen) {
 
 }  // namespace
 }  // namespace tesseral::platform
+
+namespace tesseral::platform {
+namespace {
+
+// A long queue (a script's lines all run in one retrace) is delivered in order in one pass:
+// the keys a full buffer cannot take are dropped as they come, what waits for the cursor
+// stays with everything behind it but motion, and the queue keeps only those.
+TEST_F(InputQueueTest, ALongQueueGoesInOrderAndKeepsOnlyWhatWaits) {
+  for (int i = 0; i < 10'000; ++i) queue.Key({static_cast<std::uint8_t>('a' + i % 26), 0x1E});
+  queue.Button(MouseButton::kLeft, true, ScreenPoint{300, 300});
+  queue.Key({'z', 0x2C});
+  queue.Motion(5, 0);
+  queue.Key({'y', 0x15});
+  Deliver(1, ScreenPoint{0, 0});
+  EXPECT_EQ(keyboard.Size(), 15) << "the buffer took what it holds";
+  EXPECT_EQ(log.lines.size(), 10'001u) << "every key before the click, and the motion";
+  EXPECT_EQ(log.lines[0], "1 key 97");
+  EXPECT_EQ(log.lines[15], "1 key 112 dropped");
+  EXPECT_EQ(log.lines.back(), "1 move 5 0");
+  EXPECT_EQ(queue.Size(), 3u) << "the click and the two keys behind it";
+  while (keyboard.Size() > 0) keyboard.Read();
+  Deliver(2, ScreenPoint{300, 300});
+  EXPECT_EQ(queue.Size(), 0u);
+  EXPECT_EQ(mouse.Buttons(), 1);
+  EXPECT_EQ(keyboard.Read(), "z");
+  EXPECT_EQ(keyboard.Read(), "y");
+}
+
+}  // namespace
+}  // namespace tesseral::platform

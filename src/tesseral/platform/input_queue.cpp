@@ -151,28 +151,32 @@ InputQueue::Verdict InputQueue::Judge(Event& event, std::uint64_t frame,
 void InputQueue::Deliver(std::uint64_t frame, InputTargets targets,
                          std::optional<ScreenPoint> hotSpot, InputListener* listener) {
   // Motion passes a change that waits for the cursor; it stays behind one that is held.
-  std::size_t waiting = events_.size();
-  for (std::size_t i = 0; i < events_.size();) {
+  // The events that stay move down over those that went, in one pass, so that a long queue
+  // (a script's many lines in one retrace) costs its length, not its square.
+  std::size_t kept = 0;
+  bool waiting = false;
+  std::size_t i = 0;
+  for (; i < events_.size(); ++i) {
     Event& event = events_[i];
-    if (i >= waiting) {
+    if (waiting) {
       if (event.kind == Kind::kMotion) {
         Apply(event, frame, targets, listener);
-        events_.erase(events_.begin() + static_cast<std::ptrdiff_t>(i));
       } else {
-        ++i;
+        events_[kept++] = event;
       }
       continue;
     }
     const Verdict verdict = Judge(event, frame, hotSpot);
-    if (verdict == Verdict::kHold) return;
+    if (verdict == Verdict::kHold) break;  // it and everything behind it stay as they are
     if (verdict == Verdict::kWaitForCursor) {
-      waiting = i;
-      ++i;
+      waiting = true;
+      events_[kept++] = event;
       continue;
     }
     Apply(event, frame, targets, listener);
-    events_.erase(events_.begin());
   }
+  const auto at = [this](std::size_t n) { return events_.begin() + static_cast<std::ptrdiff_t>(n); };
+  if (kept < i) events_.erase(std::move(at(i), events_.end(), at(kept)), events_.end());
 }
 
 void InputQueue::Apply(const Event& event, std::uint64_t frame, InputTargets targets,

@@ -78,6 +78,8 @@ class InputQueue {
                InputListener* listener);
 
   bool Pending() const { return !events_.empty(); }
+  // The events queued and not delivered yet.
+  std::size_t Size() const { return events_.size(); }
   // Changes waiting for the cursor wait no more: it cannot get where they happened.
   void StopWaitingForCursor();
   // The motion queued and not delivered yet.

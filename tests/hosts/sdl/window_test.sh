@@ -456,6 +456,28 @@ case "${case_name%-wm}" in
     expect_clean_exit
     expect_recording_complete
     ;;
+  unmapped)
+    # A button pressed over the window, the window unmapped, the button released elsewhere:
+    # the program does not go on believing it held (the recording pairs the press).
+    start_x
+    start_demo --scale 1 --record session.txt
+    expect_pixels "${launch_screen_pixels[@]}"
+    point_at 300 300
+    xdotool mousedown 1
+    sleep 0.3
+    xdotool windowunmap --sync "$window"
+    xdotool mouseup 1
+    sleep 0.3
+    xdotool windowmap --sync "$window"
+    point_at 310 310
+    sleep 0.3
+    "$probe" close "$window"
+    expect_clean_exit
+    expect_recording_complete
+    grep -q '^up left$' session.txt ||
+      fail "the press over the window was never released: $(grep -E '^(down|up) ' session.txt)"
+    grep -Eq 'lButton +0 ' out.txt || fail "the report says the left button is still held"
+    ;;
   idle)
     # A window left idle sleeps through several retraces at a time; a key and a click that
     # come then show within the latency of a window that is busy (about two frames; half a

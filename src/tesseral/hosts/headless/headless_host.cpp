@@ -80,6 +80,10 @@ void HeadlessHost::RunSteps() {
       part_ = 0;
     }
     if (!Execute(s, part)) return;
+    // Lines without a wait between them all run in one retrace: their input goes in in
+    // batches, so that the queue never holds a whole script. No program runs between two
+    // batches, so the machine takes them as one delivery.
+    if (Input().Size() >= kDeliveryBatch) Deliver();
   }
   closed_ = true;
   throw platform::HostClosed();

@@ -9,7 +9,8 @@
 // Warnings (keys a full buffer dropped) stop after kMaxWarnings; the rest are counted.
 //
 // Script input (`move`, `goto`, buttons, keys, modifiers) goes into the machine's input
-// queue; at each retrace the host delivers it once, after the steps of that retrace, and
+// queue; at each retrace the host delivers it once, after the steps of that retrace (a
+// retrace whose lines queue thousands of events delivers them in batches as it goes), and
 // the driver takes the motion in at the program's next read. `goto` aims the hot spot
 // with the queue's aimer, one read's worth a frame. `wait`, `goto`, `shot` and `expect` are the
 // runner's own. The host cannot see toolkit state, so `goto` asks a probe for the cursor's
@@ -45,6 +46,8 @@ class HeadlessHost : public platform::PcMachine {
   // A goto whose hot spot has come no closer for this many frames (eight polls) cannot
   // arrive.
   static constexpr int kGotoPatience = 16;
+  // Queued events past which the lines of one retrace deliver what they queued so far.
+  static constexpr std::size_t kDeliveryBatch = 4096;
   // Warnings printed; the rest are counted (WarningsNotShown).
   static constexpr std::size_t kMaxWarnings = 5;
 

@@ -294,6 +294,11 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_EXPOSED:
           repaint_ = true;
           break;
+        case SDL_WINDOWEVENT_HIDDEN:
+          // An unmapped window loses the pointer's grab, and with it the release of a
+          // button held over it: held buttons go up, as when a page loses the focus.
+          kit_.ReleaseButtons();
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           if (kit_.Captured()) ToggleCapture();
           [[fallthrough]];
