@@ -47,6 +47,26 @@ TEST_F(AtomicFileTest, TheFileAppearsOnlyWhenCommitted) {
   EXPECT_EQ(scratch.Files(), std::vector<std::string>{"out.txt"});
 }
 
+// A replaced file keeps its permissions: a private one does not become readable by all.
+TEST_F(AtomicFileTest, AReplacedFileKeepsItsPermissions) {
+  for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0444}}) {
+    Earlier("out.txt");
+    ASSERT_EQ(chmod(At("out.txt").c_str(), mode), 0);
+    const mode_t umaskBefore = umask(022);
+    AtomicFile file;
+    std::string error;
+    ASSERT_TRUE(file.Open(At("out.txt"), error)) << error;
+    file.Stream() << "new contents";
+    ASSERT_TRUE(file.Commit(error)) << error;
+    umask(umaskBefore);
+    struct stat info {};
+    ASSERT_EQ(stat(At("out.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, mode) << std::oct << mode;
+    EXPECT_EQ(Contents(At("out.txt")), "new contents");
+    ASSERT_EQ(chmod(At("out.txt").c_str(), 0644), 0);
+  }
+}
+
 TEST_F(AtomicFileTest, TheNewFileHasTheUsualPermissions) {
   const mode_t umaskBefore = umask(022);
   AtomicFile file;

@@ -161,6 +161,15 @@ bool AtomicFile::Open(const fs::path& target, std::string& error) {
     writing_.clear();
     return false;
   }
+  // A file that replaces an earlier one keeps its permissions (a private file stays private)
+  // and, where the process may give it, its owner; a new one gets the usual permissions.
+  struct stat earlier {};
+  if (fs::is_regular_file(status) && ::stat(target_.c_str(), &earlier) == 0) {
+    if (::fchown(fd, earlier.st_uid, earlier.st_gid) != 0) {
+      // Not permitted to this process: the file is its own, as a new file would be.
+    }
+    ::fchmod(fd, earlier.st_mode & 0777);
+  }
   registered_ = Register(writing_);
   file_ = fdopen(fd, "wb");
   if (file_ == nullptr) {
