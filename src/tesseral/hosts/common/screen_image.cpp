@@ -26,20 +26,22 @@ constexpr std::array<std::uint64_t, 256> kSpreadBits = SpreadBits();
 
 }  // namespace
 
+void IndexesOfPlaneBytes(const std::uint8_t* p0, const std::uint8_t* p1, const std::uint8_t* p2,
+                         const std::uint8_t* p3, int bytes, std::uint8_t* out) {
+  for (int offset = 0; offset < bytes; ++offset, out += 8) {
+    const std::uint64_t colours = kSpreadBits[p0[offset]] | kSpreadBits[p1[offset]] << 1 |
+                                  kSpreadBits[p2[offset]] << 2 | kSpreadBits[p3[offset]] << 3;
+    std::memcpy(out, &colours, sizeof colours);
+  }
+}
+
 void ImageOfPlanes(const PlaneViews& planes, IndexedImage& image) {
   image.width = platform::kScreenWidth;
   image.height = platform::kScreenHeight;
   image.pixels.resize(static_cast<std::size_t>(image.width * image.height));
-  const std::uint8_t* const p0 = planes[0]->data();
-  const std::uint8_t* const p1 = planes[1]->data();
-  const std::uint8_t* const p2 = planes[2]->data();
-  const std::uint8_t* const p3 = planes[3]->data();
-  std::uint8_t* out = image.pixels.data();
-  for (int offset = 0; offset < platform::kPlaneBytes; ++offset, out += 8) {
-    const std::uint64_t colours = kSpreadBits[p0[offset]] | kSpreadBits[p1[offset]] << 1 |
-                                  kSpreadBits[p2[offset]] << 2 | kSpreadBits[p3[offset]] << 3;
-    std::memcpy(out, &colours, sizeof colours);  // 8 pixels a byte, rows back to back
-  }
+  // The rows lie back to back in the planes as in the image.
+  IndexesOfPlaneBytes(planes[0]->data(), planes[1]->data(), planes[2]->data(), planes[3]->data(),
+                      platform::kPlaneBytes, image.pixels.data());
 }
 
 IndexedImage ImageOfPlanes(const PlaneViews& planes) {

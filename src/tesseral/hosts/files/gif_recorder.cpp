@@ -11,6 +11,7 @@
 #include <memory>
 #include <utility>
 
+#include "tesseral/hosts/common/screen_image.h"
 #include "tesseral/hosts/common/vga_palette.h"
 
 namespace tesseral::hosts {
@@ -38,34 +39,11 @@ struct Rect {
   int bottom = -1;
 };
 
-// Entry b: the eight pixels of plane byte b, one byte each, pixel 0 first in memory, 1 where
-// the pixel's bit is set; shifted left by p, plane p's bit of each colour index.
-constexpr std::array<std::uint64_t, 256> SpreadBits() {
-  std::array<std::uint64_t, 256> table{};
-  for (int b = 0; b < 256; ++b) {
-    for (int pixel = 0; pixel < 8; ++pixel) {
-      if ((b & (0x80 >> pixel)) == 0) continue;
-      const int byte = std::endian::native == std::endian::little ? pixel : 7 - pixel;
-      table[static_cast<std::size_t>(b)] |= std::uint64_t{1} << (8 * byte);
-    }
-  }
-  return table;
-}
-
-constexpr std::array<std::uint64_t, 256> kSpreadBits = SpreadBits();
-
 // Row `row` of the planes as 640 colour indexes.
 void IndexRow(const std::vector<platform::VgaAdapter::Plane>& planes, int row, std::uint8_t* out) {
   const std::size_t at = static_cast<std::size_t>(row) * platform::kBytesPerRow;
-  const std::uint8_t* const p0 = planes[0].data() + at;
-  const std::uint8_t* const p1 = planes[1].data() + at;
-  const std::uint8_t* const p2 = planes[2].data() + at;
-  const std::uint8_t* const p3 = planes[3].data() + at;
-  for (int column = 0; column < platform::kBytesPerRow; ++column, out += 8) {
-    const std::uint64_t eight = kSpreadBits[p0[column]] | kSpreadBits[p1[column]] << 1 |
-                                kSpreadBits[p2[column]] << 2 | kSpreadBits[p3[column]] << 3;
-    std::memcpy(out, &eight, sizeof eight);
-  }
+  IndexesOfPlaneBytes(planes[0].data() + at, planes[1].data() + at, planes[2].data() + at,
+                      planes[3].data() + at, platform::kBytesPerRow, out);
 }
 
 // Whether row `row` of the adapter's planes differs from that of `planes`.
