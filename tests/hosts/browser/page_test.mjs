@@ -19,6 +19,8 @@ import {chromium} from 'playwright-core';
 
 import {serveFolder} from '../../../scripts/serve-web.mjs';
 
+import {compareCanvas} from './canvas_compare.mjs';
+
 const [caseName, site, demo, work] = process.argv.slice(2);
 const kChromium = process.env.CHROMIUM || '/usr/bin/chromium';
 // 1400x1040 fits the frame at twice its size above the tool bar.
@@ -106,29 +108,7 @@ async function expectScreen(page, name) {
   const deadline = Date.now() + kPatienceMs;
   let result;
   do {
-    result = await page.evaluate(async (data) => {
-      const blob = await (await fetch(`data:image/png;base64,${data}`)).blob();
-      const bitmap = await createImageBitmap(
-          blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-      // Both read through scratch canvases, so that the page's own canvas is only drawn.
-      const read = (source) => {
-        const scratch = new OffscreenCanvas(640, 480).getContext('2d', {willReadFrequently: true});
-        scratch.drawImage(source, 0, 0);
-        return scratch.getImageData(0, 0, 640, 480).data;
-      };
-      const want = read(bitmap);
-      const screen = document.getElementById('screen');
-      const have = read(screen);
-      let differ = 0;
-      let first = null;
-      for (let i = 0; i < want.length; i += 4) {
-        if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) {
-          if (first === null) first = [(i / 4) % 640, Math.floor(i / 4 / 640)];
-          ++differ;
-        }
-      }
-      return {differ, first, shown: differ ? screen.toDataURL('image/png') : null};
-    }, png);
+    result = await compareCanvas(page, png);
     if (result.differ === 0) return;
     await page.waitForTimeout(50);
   } while (Date.now() < deadline);

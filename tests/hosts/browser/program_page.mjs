@@ -16,6 +16,8 @@ import {chromium} from 'playwright-core';
 
 import {serveFolder} from '../../../scripts/serve-web.mjs';
 
+import {compareCanvas} from './canvas_compare.mjs';
+
 const [site, program, title, work] = process.argv.slice(2);
 const kChromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const kPatienceMs = 5000;
@@ -45,25 +47,7 @@ async function expectScreen(page, name, what) {
   const deadline = Date.now() + kPatienceMs;
   let differ;
   do {
-    differ = await page.evaluate(async (data) => {
-      const blob = await (await fetch(`data:image/png;base64,${data}`)).blob();
-      const bitmap = await createImageBitmap(
-          blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-      const read = (source) => {
-        const scratch = new OffscreenCanvas(640, 480).getContext('2d', {willReadFrequently: true});
-        scratch.drawImage(source, 0, 0);
-        return scratch.getImageData(0, 0, 640, 480).data;
-      };
-      const want = read(bitmap);
-      const have = read(document.getElementById('screen'));
-      let count = 0;
-      for (let i = 0; i < want.length; i += 4) {
-        if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) {
-          ++count;
-        }
-      }
-      return count;
-    }, png);
+    ({differ} = await compareCanvas(page, png));
     if (differ === 0) return;
     await page.waitForTimeout(50);
   } while (Date.now() < deadline);
