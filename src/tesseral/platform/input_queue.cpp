@@ -114,17 +114,20 @@ ScreenPoint InputQueue::MotionOnItsWay(const MouseDriver& driver) const {
 }
 
 ScreenPoint InputQueue::QueueWithinRead(const MouseDriver& driver, int dx, int dy) {
-  const ScreenPoint onItsWay = MotionOnItsWay(driver);
-  const ScreenPoint carried{Carry(dx, onItsWay.x, kPointerParkX, MouseDriver::kMaxX),
-                            Carry(dy, onItsWay.y, kPointerParkY, MouseDriver::kMaxY)};
-  Motion(carried.x, carried.y);
-  return carried;
+  return QueueCarried(dx, dy, MotionOnItsWay(driver));
 }
 
 ScreenPoint InputQueue::AimAt(const MouseDriver& driver, ScreenPoint hotSpot, ScreenPoint target) {
   const ScreenPoint onItsWay = MotionOnItsWay(driver);
-  return QueueWithinRead(driver, target.x - hotSpot.x - onItsWay.x,
-                         target.y - hotSpot.y - onItsWay.y);
+  return QueueCarried(target.x - hotSpot.x - onItsWay.x, target.y - hotSpot.y - onItsWay.y,
+                      onItsWay);
+}
+
+ScreenPoint InputQueue::QueueCarried(int dx, int dy, ScreenPoint onItsWay) {
+  const ScreenPoint carried{Carry(dx, onItsWay.x, kPointerParkX, MouseDriver::kMaxX),
+                            Carry(dy, onItsWay.y, kPointerParkY, MouseDriver::kMaxY)};
+  Motion(carried.x, carried.y);
+  return carried;
 }
 
 std::optional<ScreenPoint> InputQueue::CursorWanted() const {

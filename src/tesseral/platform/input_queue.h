@@ -113,6 +113,8 @@ class InputQueue {
   };
   enum class Verdict : std::uint8_t { kGo, kHold, kWaitForCursor };
 
+  // Queues as much of (dx, dy) as one read carries on top of `onItsWay`; returns it.
+  ScreenPoint QueueCarried(int dx, int dy, ScreenPoint onItsWay);
   Verdict Judge(Event& event, std::uint64_t frame, std::optional<ScreenPoint> hotSpot) const;
   // Drops the oldest queued press and its release while more clicks wait than the bound.
   void KeepBacklog();
