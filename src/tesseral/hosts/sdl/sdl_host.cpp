@@ -95,7 +95,6 @@ void PreferRealDisplays() {
 
 SdlHost::SdlHost(const WindowOptions& options)
     : kit_(*this, ArgbPalette(), options.hotSpot),
-      hotSpot_(options.hotSpot),
       name_(options.programName),
       title_(options.title) {
   kit_.SetCatchUp(kIdleRetraces + 1);
@@ -407,7 +406,7 @@ void SdlHost::KeepMinimumSize(int width, int height) {
 void SdlHost::ToggleFullscreen() {
   if (kit_.Frames() >= keepSpotUntil_) {
     keptSpot_.reset();
-    if (hotSpot_ && !kit_.Captured()) keptSpot_ = hotSpot_();
+    if (!kit_.Captured()) keptSpot_ = kit_.HotSpot();
   }
   if (fullscreen_ == FullScreen::kOff) {
     EnterFullscreen();

@@ -122,7 +122,6 @@ class SdlHost : public platform::PcMachine {
   int windowedHeight_ = 0;
   int windowedX_ = 0;
   int windowedY_ = 0;
-  HotSpotProbe hotSpot_;           // where the cursor stands, for Alt-Enter
   std::string notice_;             // said in the title for a moment
   std::uint64_t noticeUntil_ = 0;  // the retrace at which it goes
   // After Alt-Enter, until the window has its new size, the pointer is kept on the spot

@@ -42,6 +42,9 @@ class WindowHostKit {
   WindowHostKit(const WindowHostKit&) = delete;
   WindowHostKit& operator=(const WindowHostKit&) = delete;
 
+  // Where the cursor's hot spot stands, as the probe tells; none without one.
+  std::optional<ScreenPoint> HotSpot() const { return hotSpot_ ? hotSpot_() : std::nullopt; }
+
   // The frame.
   // The rows that changed since the frame was last shown; every row after RepaintAll.
   RowSpan ChangedRows();
