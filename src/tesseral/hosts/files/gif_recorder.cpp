@@ -14,6 +14,10 @@
 #include "tesseral/hosts/common/screen_image.h"
 #include "tesseral/hosts/common/vga_palette.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace tesseral::hosts {
 
 namespace {
@@ -32,207 +36,222 @@ std::uint64_t Centiseconds(std::uint64_t frames) {
   return (frames * 200 + GifRecorder::kFramesPerSecond) / (2 * GifRecorder::kFramesPerSecond);
 }
 
-struct Rect {
-  int left = 0;
-  int top = 0;
-  int right = -1;  // inclusive; right < left when empty
-  int bottom = -1;
-};
-
-// Row `row` of the planes as 640 colour indexes.
-void IndexRow(const std::vector<platform::VgaAdapter::Plane>& planes, int row, std::uint8_t* out) {
+// Whether row `row` of the adapter's planes differs from that of `planes`, and if so the
+// first and last pixel that do.
+bool RowChange(const platform::VgaAdapter& vga,
+               const std::vector<platform::VgaAdapter::Plane>& planes, int row, int& first,
+               int& last) {
+  constexpr int kWords = platform::kBytesPerRow / 8;
   const std::size_t at = static_cast<std::size_t>(row) * platform::kBytesPerRow;
-  IndexesOfPlaneBytes(planes[0].data() + at, planes[1].data() + at, planes[2].data() + at,
-                      planes[3].data() + at, platform::kBytesPerRow, out);
-}
-
-// Whether row `row` of the adapter's planes differs from that of `planes`.
-bool RowDiffers(const platform::VgaAdapter& vga,
-                const std::vector<platform::VgaAdapter::Plane>& planes, int row) {
-  const std::size_t at = static_cast<std::size_t>(row) * platform::kBytesPerRow;
+  const std::uint8_t* now[platform::kPlaneCount];
+  const std::uint8_t* before[platform::kPlaneCount];
   for (int p = 0; p < platform::kPlaneCount; ++p) {
-    if (std::memcmp(vga.PlaneData(p).data() + at, planes[static_cast<std::size_t>(p)].data() + at,
-                    platform::kBytesPerRow) != 0) {
-      return true;
-    }
+    now[p] = vga.PlaneData(p).data() + at;
+    before[p] = planes[static_cast<std::size_t>(p)].data() + at;
   }
-  return false;
+  // The bits that differ in any plane, eight bytes at a time.
+  std::uint64_t differ[kWords];
+  std::uint64_t any = 0;
+  for (int w = 0; w < kWords; ++w) {
+    std::uint64_t d = 0;
+    for (int p = 0; p < platform::kPlaneCount; ++p) {
+      std::uint64_t x = 0, y = 0;
+      std::memcpy(&x, now[p] + 8 * w, 8);
+      std::memcpy(&y, before[p] + 8 * w, 8);
+      d |= x ^ y;
+    }
+    differ[w] = d;
+    any |= d;
+  }
+  if (any == 0) return false;
+  const auto byteDiffers = [&](int byte) {
+    std::uint8_t d = 0;
+    for (int p = 0; p < platform::kPlaneCount; ++p) {
+      d = static_cast<std::uint8_t>(d | (now[p][byte] ^ before[p][byte]));
+    }
+    return d;
+  };
+  // A byte's first pixel is its top bit.
+  int lo = 0;
+  while (differ[lo] == 0) ++lo;
+  lo *= 8;
+  while (byteDiffers(lo) == 0) ++lo;
+  first = lo * 8 + std::countl_zero(byteDiffers(lo));
+  int hi = kWords - 1;
+  while (differ[hi] == 0) --hi;
+  hi = hi * 8 + 7;
+  while (byteDiffers(hi) == 0) --hi;
+  last = hi * 8 + 7 - std::countr_zero(byteDiffers(hi));
+  return true;
 }
 
 }  // namespace
 
-// The LZW coding of an image's indexes, as a GIF holds them: variable-width codes from
-// `minimumBits` + 1 bits up to 12, a clear code first and again whenever the table is full,
+// The LZW coding of an image's indexes (each below 16), as a GIF holds them: variable-width
+// codes from 5 bits up to 12, a clear code first and again whenever the table is full,
 // packed from the low bit up into sub-blocks of at most 255 bytes. The table finds a
-// string's extension by direct index (code, next index), which is one load a pixel.
+// string's extension by direct index (code, next index), which is one load a pixel. Screens
+// are mostly runs of one index: a run is measured sixteen pixels at a time and goes on by
+// jumps to the codes of longer runs of that index, the codes the table's entries would reach
+// one pixel at a time.
 class LzwCoder {
  public:
-  // Codes `height` rows of `width` indexes (each below 2^minimumBits), `stride` apart, into
-  // `blocks`: each sub-block its length byte and its bytes, without the terminator.
-  void Code(const std::uint8_t* pixels, int width, int height, std::ptrdiff_t stride,
-            int minimumBits, std::vector<std::uint8_t>& blocks) {
-    blocks_ = &blocks;
-    blocks.clear();
-    open_ = 0;
+  static constexpr int kCodeSize = 4;  // bits of an index: the sixteen colours
+
+  // Starts an image of `pixels` pixels, given a row at a time.
+  void Begin(std::size_t pixels) {
+    // At most one code of 12 bits a pixel, and a clear code each table.
+    const std::size_t most = (pixels + pixels / 2048 + 4) * 12 / 8 + 16;
+    if (bytes_.size() < most) bytes_.resize(most);
+    out_ = bytes_.data();
     acc_ = 0;
     filled_ = 0;
-    minimumBits_ = minimumBits;
-    alphabet_ = 1 << minimumBits;
-    clear_ = alphabet_;
-    // The tables are made once; Reset clears what the last image left in them.
-    const std::size_t entries =
-        static_cast<std::size_t>(kMaxCodes) * static_cast<std::size_t>(alphabet_);
-    if (table_.size() != entries) {
-      table_.assign(entries, 0);
-      runs_.assign(static_cast<std::size_t>(kMaxCodes + 1) * static_cast<std::size_t>(alphabet_),
-                   0);
-      runLengths_.assign(static_cast<std::size_t>(alphabet_), 1);
-      next_ = 0;
-    }
     Reset();
-    Put(clear_);
+    Put(kClear);
+    prefix_ = -1;
+  }
+
+  void Row(const std::uint8_t* row, int width) {
     // The string being matched: its code, and whether it is a run of one index (which one,
-    // how long). Screens are mostly runs: a run goes on by a jump to the code of the longer
-    // run, the same code the table's entries would reach one pixel at a time.
-    int prefix = -1;
-    int runPixel = -1;
-    int runLength = 0;
-    for (int y = 0; y < height; ++y) {
-      const std::uint8_t* row = pixels + y * stride;
-      for (int x = 0; x < width;) {
-        const int pixel = row[x];
-        if (prefix < 0) {
-          prefix = pixel, runPixel = pixel, runLength = 1;
-          ++x;
-          continue;
-        }
-        if (pixel == runPixel) {
-          const int known = runLengths_[static_cast<std::size_t>(pixel)];
-          // Pixels of the run from x, counted only as far as the codes could take it.
-          const int same = RunFrom(row + x, std::min(width - x, known - runLength + 1), pixel);
-          if (runLength + same <= known) {
-            runLength += same;
-            prefix = Run(pixel, runLength);
-            x += same;
-            continue;
-          }
-          // The longest run with a code, then a pixel more, which has none.
-          x += known - runLength;
-          runLength = known;
-          prefix = Run(pixel, known);
-        }
-        std::uint16_t& entry =
-            table_[static_cast<std::size_t>(prefix) * static_cast<std::size_t>(alphabet_) +
-                   static_cast<std::size_t>(pixel)];
-        ++x;
-        if (entry != 0) {
-          prefix = entry;
-          runPixel = -1;
-          continue;
-        }
-        Put(prefix);
-        entry = static_cast<std::uint16_t>(next_);
-        if (pixel == runPixel) {
-          runs_[RunAt(pixel, runLength + 1)] = static_cast<std::uint16_t>(next_);
-          runLengths_[static_cast<std::size_t>(pixel)] = runLength + 1;
-        }
-        ++next_;
-        // The reader makes each entry a code later, and widens its codes when its table
-        // reaches the width's limit: one code after the writer.
-        if (next_ > (1 << bits_) && bits_ < 12) ++bits_;
-        if (next_ == kMaxCodes) {
-          Put(clear_);
-          Reset();
-        }
-        prefix = pixel, runPixel = pixel, runLength = 1;
-      }
+    // how long; -1 when it is not).
+    int prefix = prefix_;
+    int runPixel = runPixel_;
+    int runLength = runLength_;
+    int x = 0;
+    if (prefix < 0 && width > 0) {
+      prefix = runPixel = row[0];
+      runLength = 1;
+      x = 1;
     }
-    if (prefix >= 0) Put(prefix);
-    // After the last code the reader adds its entry without one written after it.
-    if (prefix >= 0 && next_ == (1 << bits_) && bits_ < 12) ++bits_;
-    Put(clear_ + 1);  // end of the image
+    while (x < width) {
+      const int pixel = row[x];
+      if (pixel == runPixel) {
+        const int same = RunFrom(row + x, width - x, pixel);
+        x += same;
+        int length = runLength + same;
+        // The longest run with a code, and a code for one pixel more; the run goes on from
+        // that pixel.
+        for (int known = runLengths_[pixel]; length > known; known = runLengths_[pixel]) {
+          Put(runs_[pixel][known]);
+          runs_[pixel][known + 1] = static_cast<std::uint16_t>(next_);
+          runLengths_[pixel] = known + 1;
+          Added();
+          length -= known;
+        }
+        runLength = length;
+        prefix = runs_[pixel][length];
+        continue;
+      }
+      std::uint16_t& entry = table_[prefix * kAlphabet + pixel];
+      ++x;
+      if (entry != 0) {
+        prefix = entry;
+        runPixel = -1;
+        continue;
+      }
+      Put(prefix);
+      entry = static_cast<std::uint16_t>(next_);
+      Added();
+      prefix = runPixel = pixel;
+      runLength = 1;
+    }
+    prefix_ = prefix;
+    runPixel_ = runPixel;
+    runLength_ = runLength;
+  }
+
+  // Ends the image: its codes into `blocks`, each sub-block its length byte and its bytes,
+  // without the terminator.
+  void End(std::vector<std::uint8_t>& blocks) {
+    if (prefix_ >= 0) {
+      Put(prefix_);
+      // After the last code the reader adds its entry without one written after it.
+      if (next_ == (1 << bits_) && bits_ < 12) ++bits_;
+    }
+    Put(kClear + 1);  // end of the image
     while (filled_ > 0) {
-      Byte(static_cast<std::uint8_t>(acc_));
+      *out_++ = static_cast<std::uint8_t>(acc_);
       acc_ >>= 8;
       filled_ = filled_ > 8 ? filled_ - 8 : 0;
     }
-    if (open_ != 0) (*blocks_)[blockStart_] = static_cast<std::uint8_t>(open_);
+    const auto bytes = static_cast<std::size_t>(out_ - bytes_.data());
+    blocks.resize(bytes + (bytes + 254) / 255);
+    std::uint8_t* block = blocks.data();
+    for (std::size_t at = 0; at < bytes; at += 255) {
+      const std::size_t length = std::min<std::size_t>(255, bytes - at);
+      *block++ = static_cast<std::uint8_t>(length);
+      std::memcpy(block, bytes_.data() + at, length);
+      block += length;
+    }
   }
 
  private:
+  static constexpr int kAlphabet = 1 << kCodeSize;
+  static constexpr int kClear = kAlphabet;
   static constexpr int kMaxCodes = 4096;
 
+  // A code was added to the table: the width grows, and a full table starts again.
+  void Added() {
+    ++next_;
+    // The reader makes each entry a code later, and widens its codes when its table
+    // reaches the width's limit: one code after the writer.
+    if (next_ > (1 << bits_) && bits_ < 12) ++bits_;
+    if (next_ == kMaxCodes) {
+      Put(kClear);
+      Reset();
+    }
+  }
   void Reset() {
     // Only the entries of codes made since the last clear can be set.
-    const std::size_t used = static_cast<std::size_t>(next_) * static_cast<std::size_t>(alphabet_);
-    std::fill(table_.begin(),
-              table_.begin() + static_cast<std::ptrdiff_t>(std::min(used, table_.size())),
-              std::uint16_t{0});
-    next_ = clear_ + 2;
-    bits_ = minimumBits_ + 1;  // room for the clear and end codes
-    for (int pixel = 0; pixel < alphabet_; ++pixel) {
-      runLengths_[static_cast<std::size_t>(pixel)] = 1;
-      runs_[RunAt(pixel, 1)] = static_cast<std::uint16_t>(pixel);
+    std::fill(table_, table_ + static_cast<std::size_t>(next_) * kAlphabet, std::uint16_t{0});
+    next_ = kClear + 2;
+    bits_ = kCodeSize + 1;  // room for the clear and end codes
+    for (int pixel = 0; pixel < kAlphabet; ++pixel) {
+      runLengths_[pixel] = 1;
+      runs_[pixel][1] = static_cast<std::uint16_t>(pixel);
     }
   }
   // How many of the `limit` bytes from `at` are `pixel` before one is not; at[0] is.
   static int RunFrom(const std::uint8_t* at, int limit, int pixel) {
-    const std::uint64_t eight = 0x0101010101010101ull * static_cast<std::uint8_t>(pixel);
     int n = 1;
-    while (n + 8 <= limit) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, at + n, sizeof word);
-      const std::uint64_t other = word ^ eight;
-      if (other != 0) {
-        const int same = std::endian::native == std::endian::little ? std::countr_zero(other) / 8
-                                                                    : std::countl_zero(other) / 8;
-        return n + same;
-      }
-      n += 8;
+#ifdef __SSE2__
+    const __m128i same = _mm_set1_epi8(static_cast<char>(pixel));
+    for (; n + 16 <= limit; n += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + n));
+      const auto other = static_cast<unsigned>(~_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, same)));
+      if ((other & 0xFFFFu) != 0) return n + std::countr_zero(other);
     }
+#endif
     while (n < limit && at[n] == pixel) ++n;
     return n;
   }
-  std::size_t RunAt(int pixel, int length) const {
-    return static_cast<std::size_t>(pixel) * (kMaxCodes + 1) + static_cast<std::size_t>(length);
-  }
-  int Run(int pixel, int length) const { return runs_[RunAt(pixel, length)]; }
   void Put(int code) {
     acc_ |= static_cast<std::uint64_t>(code) << filled_;
     filled_ += bits_;
-    while (filled_ >= 8) {
-      Byte(static_cast<std::uint8_t>(acc_));
-      acc_ >>= 8;
-      filled_ -= 8;
-    }
-  }
-  void Byte(std::uint8_t byte) {
-    if (open_ == 0) {
-      blockStart_ = blocks_->size();
-      blocks_->push_back(0);  // the length, set when the block is full or the image ends
-    }
-    blocks_->push_back(byte);
-    if (++open_ == 255) {
-      (*blocks_)[blockStart_] = 255;
-      open_ = 0;
-    }
+    // Eight bytes stored, as many whole ones kept: at most two, as codes have 12 bits.
+    std::uint8_t eight[8];
+    for (int i = 0; i < 8; ++i) eight[i] = static_cast<std::uint8_t>(acc_ >> (8 * i));
+    std::memcpy(out_, eight, sizeof eight);
+    const int whole = filled_ / 8;
+    out_ += whole;
+    acc_ >>= 8 * whole;
+    filled_ -= 8 * whole;
   }
 
-  std::vector<std::uint16_t> table_;  // (code, index) to the code of that string, or 0
+  alignas(64) std::uint16_t table_[kMaxCodes * kAlphabet];  // (code, index) to a code, or 0
   // (index, n) to the code of n pixels of that index, for n up to the index's run length:
   // a run's code is made only when the run one shorter is written, so all of them exist.
-  std::vector<std::uint16_t> runs_;
-  std::vector<int> runLengths_;
-  std::vector<std::uint8_t>* blocks_ = nullptr;
-  std::size_t blockStart_ = 0;
-  int open_ = 0;  // bytes in the sub-block being filled
+  std::uint16_t runs_[kAlphabet][kMaxCodes + 1];
+  int runLengths_[kAlphabet];
+  std::vector<std::uint8_t> bytes_;
+  std::uint8_t* out_ = nullptr;
   std::uint64_t acc_ = 0;
   int filled_ = 0;
-  int minimumBits_ = 0;
-  int alphabet_ = 0;
-  int clear_ = 0;
-  int next_ = 0;
+  int next_ = kMaxCodes;  // so that the first Reset clears the whole table
   int bits_ = 0;
+  int prefix_ = -1;
+  int runPixel_ = -1;
+  int runLength_ = 0;
 };
 
 GifRecorder::GifRecorder() : lzw_(std::make_unique<LzwCoder>()) {}
@@ -254,6 +273,7 @@ bool GifRecorder::Open(const std::filesystem::path& path, std::string& error) {
   }
   EGifSetGifVersion(gif_, true);
 
+  static_assert(kPaletteSize == 1 << LzwCoder::kCodeSize, "the codes are of palette indexes");
   std::array<GifColorType, kPaletteSize> colours{};
   for (int i = 0; i < kPaletteSize; ++i) {
     const Rgb& c = kVgaPalette[static_cast<std::size_t>(i)];
@@ -290,7 +310,7 @@ void GifRecorder::AddFrame(const platform::VgaAdapter& vga) {
     for (int p = 0; p < platform::kPlaneCount; ++p) {
       pending_[static_cast<std::size_t>(p)] = vga.PlaneData(p);
     }
-    std::fill(rowsTaken_.begin(), rowsTaken_.end(), true);
+    pendingChange_ = {0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1};
   } else {
     // Only rows written since the pending frame was taken can differ from it, when it was
     // taken from the same adapter; nothing written, the same picture.
@@ -299,24 +319,35 @@ void GifRecorder::AddFrame(const platform::VgaAdapter& vga) {
       ++pendingFrames_;
       return;
     }
-    int changed = 0;
+    Area change{platform::kScreenWidth, platform::kScreenHeight, -1, -1};
     for (int row = 0; row < platform::kScreenHeight; ++row) {
-      if (sameSource && !vga.RowWrittenSince(row, pendingWrites_)) continue;
-      if (!RowDiffers(vga, pending_, row)) continue;
-      if (changed++ == 0) WritePending();
+      int first = 0, last = 0;
+      const bool differs = (!sameSource || vga.RowWrittenSince(row, pendingWrites_)) &&
+                           RowChange(vga, pending_, row, first, last);
+      rowDiffers_[static_cast<std::size_t>(row)] = differs;
+      if (!differs) continue;
+      change.left = std::min(change.left, first);
+      change.right = std::max(change.right, last);
+      change.top = std::min(change.top, row);
+      change.bottom = row;
+    }
+    pendingSource_ = &vga;
+    pendingWrites_ = vga.WriteCount();
+    if (change.bottom < 0) {
+      ++pendingFrames_;
+      return;
+    }
+    // The frame shown until now ends; the new one is what it changed.
+    WritePending();
+    for (int row = change.top; row <= change.bottom; ++row) {
+      if (!rowDiffers_[static_cast<std::size_t>(row)]) continue;
       const std::size_t at = static_cast<std::size_t>(row) * platform::kBytesPerRow;
       for (int p = 0; p < platform::kPlaneCount; ++p) {
         std::memcpy(pending_[static_cast<std::size_t>(p)].data() + at, vga.PlaneData(p).data() + at,
                     platform::kBytesPerRow);
       }
-      rowsTaken_[static_cast<std::size_t>(row)] = true;
     }
-    pendingSource_ = &vga;
-    pendingWrites_ = vga.WriteCount();
-    if (changed == 0) {
-      ++pendingFrames_;
-      return;
-    }
+    pendingChange_ = change;
   }
   pendingFrames_ = 1;
   pendingSource_ = &vga;
@@ -324,41 +355,11 @@ void GifRecorder::AddFrame(const platform::VgaAdapter& vga) {
 }
 
 void GifRecorder::WritePending() {
-  constexpr int kWidth = platform::kScreenWidth;
-  const bool first = shown_.pixels.empty();
-  if (first) {
-    next_ = {kWidth, platform::kScreenHeight,
-             std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * platform::kScreenHeight)};
-    shown_ = next_;
-  }
-  // The rows taken since the last image, in indexes, and where they differ from it.
-  Rect r{kWidth, platform::kScreenHeight, -1, -1};
-  for (int y = 0; y < platform::kScreenHeight; ++y) {
-    if (!rowsTaken_[static_cast<std::size_t>(y)]) continue;
-    std::uint8_t* const b = &next_.pixels[static_cast<std::size_t>(y) * kWidth];
-    const std::uint8_t* const a = &shown_.pixels[static_cast<std::size_t>(y) * kWidth];
-    IndexRow(pending_, y, b);
-    if (std::memcmp(a, b, kWidth) == 0) continue;
-    const auto word = [&](int at) {
-      std::uint64_t before = 0, after = 0;
-      std::memcpy(&before, a + at, 8);
-      std::memcpy(&after, b + at, 8);
-      return before ^ after;
-    };
-    int lo = 0;
-    while (word(lo) == 0) lo += 8;  // eight pixels at a time: rows are 80 words
-    while (a[lo] == b[lo]) ++lo;
-    int hi = kWidth - 8;
-    while (word(hi) == 0) hi -= 8;
-    hi += 7;
-    while (a[hi] == b[hi]) --hi;
-    r.left = std::min(r.left, lo);
-    r.right = std::max(r.right, hi);
-    r.top = std::min(r.top, y);
-    r.bottom = y;
-  }
-  if (first) r = {0, 0, kWidth - 1, platform::kScreenHeight - 1};
-  if (r.right < r.left) r = {0, 0, 0, 0};  // unchanged: a one-pixel image keeps the time
+  // The first image is the whole screen; an image that changes nothing is one pixel, which
+  // keeps the time.
+  Area area = imageWritten_ ? pendingChange_
+                            : Area{0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1};
+  if (area.right < area.left || area.bottom < area.top) area = {0, 0, 0, 0};
 
   framesWritten_ += pendingFrames_;
   const auto owed = static_cast<std::int64_t>(Centiseconds(framesWritten_)) -
@@ -367,24 +368,19 @@ void GifRecorder::WritePending() {
   centisecondsWritten_ += static_cast<std::uint64_t>(delay);
 
   const int firstDelay = static_cast<int>(std::min<std::int64_t>(delay, kMaxDelay));
-  WriteImage(next_, r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1, firstDelay);
-  // The picture shown is now the pending one.
-  for (int y = 0; y < platform::kScreenHeight; ++y) {
-    if (!rowsTaken_[static_cast<std::size_t>(y)]) continue;
-    const std::size_t at = static_cast<std::size_t>(y) * kWidth;
-    std::memcpy(&shown_.pixels[at], &next_.pixels[at], kWidth);
-    rowsTaken_[static_cast<std::size_t>(y)] = false;
-  }
+  WriteImage(area, firstDelay);
+  imageWritten_ = true;
   // A delay beyond the field's range goes on in one-pixel images that change nothing.
   for (delay -= firstDelay; delay > 0; delay -= kMaxDelay) {
-    WriteImage(shown_, 0, 0, 1, 1, static_cast<int>(std::min<std::int64_t>(delay, kMaxDelay)));
+    WriteImage({0, 0, 0, 0}, static_cast<int>(std::min<std::int64_t>(delay, kMaxDelay)));
   }
   pendingFrames_ = 0;
 }
 
-void GifRecorder::WriteImage(IndexedImage& picture, int left, int top, int width, int height,
-                             int delay) {
+void GifRecorder::WriteImage(const Area& area, int delay) {
   if (gif_ == nullptr || !error_.empty()) return;
+  const int width = area.right - area.left + 1;
+  const int height = area.bottom - area.top + 1;
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;
   control.UserInputFlag = false;
@@ -393,20 +389,28 @@ void GifRecorder::WriteImage(IndexedImage& picture, int left, int top, int width
   GifByteType extension[4];
   EGifGCBToExtension(&control, extension);
   if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR ||
-      EGifPutImageDesc(gif_, left, top, width, height, false, nullptr) == GIF_ERROR) {
+      EGifPutImageDesc(gif_, area.left, area.top, width, height, false, nullptr) == GIF_ERROR) {
     Fail(gif_->Error);
     return;
   }
-  // The image's codes, coded here and handed to giflib as they are: the code size is that
-  // of the palette, as giflib has written it after the descriptor.
-  const ColorMapObject* map = gif_->SColorMap;
-  const int minimumBits = std::max(2, map != nullptr ? map->BitsPerPixel : 8);
-  lzw_->Code(&picture.pixels[static_cast<std::size_t>(top * picture.width + left)], width, height,
-             picture.width, minimumBits, blocks_);
+  // The image's codes, coded here from the pending frame's plane bytes, a row at a time, and
+  // handed to giflib as they are, with the palette's code size, as giflib has written it
+  // after the descriptor.
+  const int firstByte = area.left / 8;
+  const int bytes = area.right / 8 - firstByte + 1;
+  lzw_->Begin(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = area.top; y <= area.bottom; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * platform::kBytesPerRow +
+                           static_cast<std::size_t>(firstByte);
+    IndexesOfPlaneBytes(pending_[0].data() + at, pending_[1].data() + at, pending_[2].data() + at,
+                        pending_[3].data() + at, bytes, rowIndexes_.data());
+    lzw_->Row(rowIndexes_.data() + area.left % 8, width);
+  }
+  lzw_->End(blocks_);
   bool first = true;
   for (std::size_t at = 0; at < blocks_.size(); at += std::size_t{blocks_[at]} + 1) {
-    const int written =
-        first ? EGifPutCode(gif_, minimumBits, &blocks_[at]) : EGifPutCodeNext(gif_, &blocks_[at]);
+    const int written = first ? EGifPutCode(gif_, LzwCoder::kCodeSize, &blocks_[at])
+                              : EGifPutCodeNext(gif_, &blocks_[at]);
     first = false;
     if (written == GIF_ERROR) {
       Fail(gif_->Error);
@@ -423,10 +427,9 @@ bool GifRecorder::Finish(std::string& error) {
   }
   if (pendingFrames_ > 0) {
     WritePending();
-  } else if (shown_.pixels.empty()) {
+  } else if (!imageWritten_) {
     // No frame at all: one black image, so that the file is a picture.
     for (auto& plane : pending_) plane.fill(0);
-    std::fill(rowsTaken_.begin(), rowsTaken_.end(), true);
     pendingFrames_ = 1;
     WritePending();
   }

@@ -8,12 +8,13 @@
 // never under 2 cs (viewers show shorter delays as a tenth of a second), the debt being
 // taken from the next longer images. Images are written as soon as they end, so a long
 // run keeps no history in memory; the animation loops. Only the rows the adapter says were
-// written since the last frame are compared, and only the rows that changed are turned into
-// palette indexes and searched for the changed rectangle. The file is written beside its place
-// and put there by Finish (AtomicFile): a recording that fails or is cut short leaves an
-// earlier file as it was.
+// written since the last frame are compared, plane bytes against plane bytes, which also
+// give the changed rectangle; an image's rows are turned into palette indexes one at a time
+// as they are coded. The file is written beside its place and put there by Finish
+// (AtomicFile): a recording that fails or is cut short leaves an earlier file as it was.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -21,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "tesseral/hosts/common/screen_image.h"
 #include "tesseral/hosts/files/atomic_file.h"
 #include "tesseral/platform/vga_adapter.h"
 
@@ -53,9 +53,17 @@ class GifRecorder {
   std::uint64_t Frames() const { return frames_; }
 
  private:
+  // A rectangle of pixels, corners inclusive; empty when right < left.
+  struct Area {
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+  };
+
   void WritePending();
-  // A part of `picture` (non-const only because giflib takes rows so).
-  void WriteImage(IndexedImage& picture, int left, int top, int width, int height, int delay);
+  // The part `area` of the pending frame, shown for `delay` centiseconds.
+  void WriteImage(const Area& area, int delay);
   void Fail(int gifError);
 
   AtomicFile file_;
@@ -64,17 +72,18 @@ class GifRecorder {
   std::uint64_t frames_ = 0;         // frames added
   std::uint64_t framesWritten_ = 0;  // frames of the images written
   std::uint64_t centisecondsWritten_ = 0;
-  // The frame now on show, not yet written, and for how many frames it has been.
+  bool imageWritten_ = false;
+  // The frame now on show, not yet written, and for how many frames it has been; what it
+  // changed of the picture the images written so far leave (all of it for the first).
   std::vector<platform::VgaAdapter::Plane> pending_;
   std::uint64_t pendingFrames_ = 0;
+  Area pendingChange_;
   std::uint64_t pendingWrites_ = 0;  // the adapter's write count when it was taken
   const platform::VgaAdapter* pendingSource_ = nullptr;
-  // Rows of pending_ taken since the last image was written: only they can differ from it.
-  std::vector<bool> rowsTaken_ = std::vector<bool>(platform::kScreenHeight, true);
-  // The picture as the images written so far leave it, and the pending frame's picture (its
-  // rows up to date where rowsTaken_ is clear, and turned anew from pending_ where it is set).
-  IndexedImage shown_;
-  IndexedImage next_;
+  // The rows of a new frame that differ from the pending one (while a frame is added).
+  std::vector<bool> rowDiffers_ = std::vector<bool>(platform::kScreenHeight, false);
+  // One row of an image being coded, as palette indexes (from the byte its first pixel is in).
+  std::array<std::uint8_t, platform::kScreenWidth> rowIndexes_{};
   // The image codes' coder and the sub-blocks it makes, kept from one image to the next.
   std::unique_ptr<LzwCoder> lzw_;
   std::vector<std::uint8_t> blocks_;
