@@ -11,12 +11,8 @@
 #include <memory>
 #include <utility>
 
-#include "tesseral/hosts/common/screen_image.h"
 #include "tesseral/hosts/common/vga_palette.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace tesseral::hosts {
 
@@ -97,6 +93,7 @@ bool RowChange(const platform::VgaAdapter& vga,
 class LzwCoder {
  public:
   static constexpr int kCodeSize = 4;  // bits of an index: the sixteen colours
+  using PlaneRow = std::array<const std::uint8_t*, platform::kPlaneCount>;
 
   // Starts an image of `pixels` pixels, given a row at a time.
   void Begin(std::size_t pixels) {
@@ -111,49 +108,84 @@ class LzwCoder {
     prefix_ = -1;
   }
 
-  void Row(const std::uint8_t* row, int width) {
+  // The pixels `first` to `last` of one row of four bit planes, 80 bytes each: plane p gives
+  // bit p of a pixel's index, and a byte's top bit is its first pixel.
+  void Row(const PlaneRow& planes, int first, int last) {
+    // Each plane's row as words, the first pixel of a word in its top bit; and where the
+    // pixels' runs end: bit 63 - i of ends[w] is set when pixel 64 w + i is the last of its
+    // run. Nothing after `last` counts.
+    std::uint64_t bits[platform::kPlaneCount][kWords];
+    std::uint64_t ends[kWords];
+    const int lastWord = last / 64;
+    for (int w = first / 64; w <= lastWord; ++w) {
+      std::uint64_t end = 0;
+      for (int p = 0; p < platform::kPlaneCount; ++p) {
+        const std::uint64_t word = WordAt(planes[p] + 8 * w);
+        const std::uint64_t after = w + 1 < kWords ? planes[p][8 * (w + 1)] >> 7 : 0;
+        bits[p][w] = word;
+        end |= word ^ (word << 1 | after);
+      }
+      ends[w] = end;
+    }
+    const int tail = 63 - last % 64;
+    ends[lastWord] = (ends[lastWord] >> tail | 1) << tail;
+
     // The string being matched: its code, and whether it is a run of one index (which one,
     // how long; -1 when it is not).
     int prefix = prefix_;
     int runPixel = runPixel_;
     int runLength = runLength_;
-    int x = 0;
-    if (prefix < 0 && width > 0) {
-      prefix = runPixel = row[0];
-      runLength = 1;
-      x = 1;
-    }
-    while (x < width) {
-      const int pixel = row[x];
-      if (pixel == runPixel) {
-        const int same = RunFrom(row + x, width - x, pixel);
-        x += same;
-        int length = runLength + same;
-        // The longest run with a code, and a code for one pixel more; the run goes on from
-        // that pixel.
-        for (int known = runLengths_[pixel]; length > known; known = runLengths_[pixel]) {
-          Put(runs_[pixel][known]);
-          runs_[pixel][known + 1] = static_cast<std::uint16_t>(next_);
-          runLengths_[pixel] = known + 1;
-          Added();
-          length -= known;
+    for (int x = first; x <= last;) {
+      // The run from x: its index and its length.
+      int w = x / 64;
+      const int shift = 63 - x % 64;
+      const int pixel = static_cast<int>((bits[0][w] >> shift & 1) | (bits[1][w] >> shift & 1) << 1 |
+                                         (bits[2][w] >> shift & 1) << 2 |
+                                         (bits[3][w] >> shift & 1) << 3);
+      int length = 0;
+      if (const std::uint64_t rest = ends[w] << (x % 64); rest != 0) {
+        length = std::countl_zero(rest) + 1;
+      } else {
+        length = 64 - x % 64;
+        while (ends[++w] == 0) length += 64;
+        length += std::countl_zero(ends[w]) + 1;
+      }
+      x += length;
+      if (prefix < 0) {  // the image's first pixel
+        prefix = runPixel = pixel;
+        runLength = 1;
+        --length;
+      } else if (pixel != runPixel) {
+        // Along the table while the string goes on, then its code, and the run starts anew.
+        for (;;) {
+          const int entry = table_[prefix * kAlphabet + pixel];
+          if (entry == 0) break;
+          prefix = entry;
+          if (--length == 0) break;
         }
-        runLength = length;
-        prefix = runs_[pixel][length];
-        continue;
+        if (length == 0) {
+          runPixel = -1;
+          continue;
+        }
+        Put(prefix);
+        table_[prefix * kAlphabet + pixel] = static_cast<std::uint16_t>(next_);
+        Added();
+        prefix = runPixel = pixel;
+        runLength = 1;
+        --length;
       }
-      std::uint16_t& entry = table_[prefix * kAlphabet + pixel];
-      ++x;
-      if (entry != 0) {
-        prefix = entry;
-        runPixel = -1;
-        continue;
+      // The run goes on by `length` pixels: the longest run with a code, then a code for one
+      // pixel more, and the run goes on from that pixel.
+      int total = runLength + length;
+      for (int known = runLengths_[pixel]; total > known; known = runLengths_[pixel]) {
+        Put(runs_[pixel][known]);
+        runs_[pixel][known + 1] = static_cast<std::uint16_t>(next_);
+        runLengths_[pixel] = known + 1;
+        Added();
+        total -= known;
       }
-      Put(prefix);
-      entry = static_cast<std::uint16_t>(next_);
-      Added();
-      prefix = runPixel = pixel;
-      runLength = 1;
+      runLength = total;
+      prefix = runs_[pixel][total];
     }
     prefix_ = prefix;
     runPixel_ = runPixel;
@@ -189,6 +221,15 @@ class LzwCoder {
   static constexpr int kAlphabet = 1 << kCodeSize;
   static constexpr int kClear = kAlphabet;
   static constexpr int kMaxCodes = 4096;
+  static constexpr int kWords = platform::kBytesPerRow / 8;
+
+  // Eight bytes as a word, the first byte on top.
+  static std::uint64_t WordAt(const std::uint8_t* bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    return word;
+  }
 
   // A code was added to the table: the width grows, and a full table starts again.
   void Added() {
@@ -210,20 +251,6 @@ class LzwCoder {
       runLengths_[pixel] = 1;
       runs_[pixel][1] = static_cast<std::uint16_t>(pixel);
     }
-  }
-  // How many of the `limit` bytes from `at` are `pixel` before one is not; at[0] is.
-  static int RunFrom(const std::uint8_t* at, int limit, int pixel) {
-    int n = 1;
-#ifdef __SSE2__
-    const __m128i same = _mm_set1_epi8(static_cast<char>(pixel));
-    for (; n + 16 <= limit; n += 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + n));
-      const auto other = static_cast<unsigned>(~_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, same)));
-      if ((other & 0xFFFFu) != 0) return n + std::countr_zero(other);
-    }
-#endif
-    while (n < limit && at[n] == pixel) ++n;
-    return n;
   }
   void Put(int code) {
     acc_ |= static_cast<std::uint64_t>(code) << filled_;
@@ -396,15 +423,12 @@ void GifRecorder::WriteImage(const Area& area, int delay) {
   // The image's codes, coded here from the pending frame's plane bytes, a row at a time, and
   // handed to giflib as they are, with the palette's code size, as giflib has written it
   // after the descriptor.
-  const int firstByte = area.left / 8;
-  const int bytes = area.right / 8 - firstByte + 1;
   lzw_->Begin(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   for (int y = area.top; y <= area.bottom; ++y) {
-    const std::size_t at = static_cast<std::size_t>(y) * platform::kBytesPerRow +
-                           static_cast<std::size_t>(firstByte);
-    IndexesOfPlaneBytes(pending_[0].data() + at, pending_[1].data() + at, pending_[2].data() + at,
-                        pending_[3].data() + at, bytes, rowIndexes_.data());
-    lzw_->Row(rowIndexes_.data() + area.left % 8, width);
+    const std::size_t at = static_cast<std::size_t>(y) * platform::kBytesPerRow;
+    lzw_->Row({pending_[0].data() + at, pending_[1].data() + at, pending_[2].data() + at,
+               pending_[3].data() + at},
+              area.left, area.right);
   }
   lzw_->End(blocks_);
   bool first = true;

@@ -14,7 +14,6 @@
 // (AtomicFile): a recording that fails or is cut short leaves an earlier file as it was.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -82,8 +81,6 @@ class GifRecorder {
   const platform::VgaAdapter* pendingSource_ = nullptr;
   // The rows of a new frame that differ from the pending one (while a frame is added).
   std::vector<bool> rowDiffers_ = std::vector<bool>(platform::kScreenHeight, false);
-  // One row of an image being coded, as palette indexes (from the byte its first pixel is in).
-  std::array<std::uint8_t, platform::kScreenWidth> rowIndexes_{};
   // The image codes' coder and the sub-blocks it makes, kept from one image to the next.
   std::unique_ptr<LzwCoder> lzw_;
   std::vector<std::uint8_t> blocks_;
