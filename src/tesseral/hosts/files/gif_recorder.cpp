@@ -13,6 +13,10 @@
 
 #include "tesseral/hosts/common/vga_palette.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 
 namespace tesseral::hosts {
 
@@ -37,7 +41,6 @@ std::uint64_t Centiseconds(std::uint64_t frames) {
 bool RowChange(const platform::VgaAdapter& vga,
                const std::vector<platform::VgaAdapter::Plane>& planes, int row, int& first,
                int& last) {
-  constexpr int kWords = platform::kBytesPerRow / 8;
   const std::size_t at = static_cast<std::size_t>(row) * platform::kBytesPerRow;
   const std::uint8_t* now[platform::kPlaneCount];
   const std::uint8_t* before[platform::kPlaneCount];
@@ -45,39 +48,41 @@ bool RowChange(const platform::VgaAdapter& vga,
     now[p] = vga.PlaneData(p).data() + at;
     before[p] = planes[static_cast<std::size_t>(p)].data() + at;
   }
-  // The bits that differ in any plane, eight bytes at a time.
-  std::uint64_t differ[kWords];
-  std::uint64_t any = 0;
-  for (int w = 0; w < kWords; ++w) {
-    std::uint64_t d = 0;
+  // The bits that differ in any plane, byte by byte.
+  std::uint8_t differ[platform::kBytesPerRow];
+#ifdef __SSE2__
+  constexpr int kVectors = platform::kBytesPerRow / 16;
+  __m128i any = _mm_setzero_si128();
+  for (int v = 0; v < kVectors; ++v) {
+    __m128i d = _mm_setzero_si128();
     for (int p = 0; p < platform::kPlaneCount; ++p) {
-      std::uint64_t x = 0, y = 0;
-      std::memcpy(&x, now[p] + 8 * w, 8);
-      std::memcpy(&y, before[p] + 8 * w, 8);
-      d |= x ^ y;
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(now[p] + 16 * v));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(before[p] + 16 * v));
+      d = _mm_or_si128(d, _mm_xor_si128(x, y));
     }
-    differ[w] = d;
-    any |= d;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(differ + 16 * v), d);
+    any = _mm_or_si128(any, d);
   }
-  if (any == 0) return false;
-  const auto byteDiffers = [&](int byte) {
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF) return false;
+#else
+  std::uint8_t any = 0;
+  for (int i = 0; i < platform::kBytesPerRow; ++i) {
     std::uint8_t d = 0;
     for (int p = 0; p < platform::kPlaneCount; ++p) {
-      d = static_cast<std::uint8_t>(d | (now[p][byte] ^ before[p][byte]));
+      d = static_cast<std::uint8_t>(d | (now[p][i] ^ before[p][i]));
     }
-    return d;
-  };
-  // A byte's first pixel is its top bit.
+    differ[i] = d;
+    any = static_cast<std::uint8_t>(any | d);
+  }
+  if (any == 0) return false;
+#endif
   int lo = 0;
   while (differ[lo] == 0) ++lo;
-  lo *= 8;
-  while (byteDiffers(lo) == 0) ++lo;
-  first = lo * 8 + std::countl_zero(byteDiffers(lo));
-  int hi = kWords - 1;
+  int hi = platform::kBytesPerRow - 1;
   while (differ[hi] == 0) --hi;
-  hi = hi * 8 + 7;
-  while (byteDiffers(hi) == 0) --hi;
-  last = hi * 8 + 7 - std::countr_zero(byteDiffers(hi));
+  // A byte's first pixel is its top bit.
+  first = lo * 8 + std::countl_zero(differ[lo]);
+  last = hi * 8 + 7 - std::countr_zero(differ[hi]);
   return true;
 }
 
