@@ -48,12 +48,15 @@ bool RowChange(const platform::VgaAdapter& vga,
     now[p] = vga.PlaneData(p).data() + at;
     before[p] = planes[static_cast<std::size_t>(p)].data() + at;
   }
-  // The bits that differ in any plane, byte by byte.
+  // The bits that differ in any plane, byte by byte, and the first and last byte that does.
   std::uint8_t differ[platform::kBytesPerRow];
+  int lo = 0;
+  int hi = platform::kBytesPerRow - 1;
 #ifdef __SSE2__
-  constexpr int kVectors = platform::kBytesPerRow / 16;
-  __m128i any = _mm_setzero_si128();
-  for (int v = 0; v < kVectors; ++v) {
+  static_assert(platform::kBytesPerRow == 80, "a row is five vectors");
+  std::uint64_t low = 0;  // bit i: byte i differs, for the first 64 bytes
+  unsigned high = 0;      // and the last 16
+  for (int v = 0; v < 5; ++v) {
     __m128i d = _mm_setzero_si128();
     for (int p = 0; p < platform::kPlaneCount; ++p) {
       const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(now[p] + 16 * v));
@@ -61,9 +64,17 @@ bool RowChange(const platform::VgaAdapter& vga,
       d = _mm_or_si128(d, _mm_xor_si128(x, y));
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(differ + 16 * v), d);
-    any = _mm_or_si128(any, d);
+    const auto bytes =
+        ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128()))) & 0xFFFFu;
+    if (v < 4) {
+      low |= std::uint64_t{bytes} << (16 * v);
+    } else {
+      high = bytes;
+    }
   }
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF) return false;
+  if (low == 0 && high == 0) return false;
+  lo = low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(high);
+  hi = high != 0 ? 95 - std::countl_zero(high) : 63 - std::countl_zero(low);
 #else
   std::uint8_t any = 0;
   for (int i = 0; i < platform::kBytesPerRow; ++i) {
@@ -75,11 +86,9 @@ bool RowChange(const platform::VgaAdapter& vga,
     any = static_cast<std::uint8_t>(any | d);
   }
   if (any == 0) return false;
-#endif
-  int lo = 0;
   while (differ[lo] == 0) ++lo;
-  int hi = platform::kBytesPerRow - 1;
   while (differ[hi] == 0) --hi;
+#endif
   // A byte's first pixel is its top bit.
   first = lo * 8 + std::countl_zero(differ[lo]);
   last = hi * 8 + 7 - std::countr_zero(differ[hi]);
