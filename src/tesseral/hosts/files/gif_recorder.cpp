@@ -128,7 +128,7 @@ class LzwCoder {
     // Each plane's row as words, the first pixel of a word in its top bit; and where the
     // pixels' runs end: bit 63 - i of ends[w] is set when pixel 64 w + i is the last of its
     // run. Nothing after `last` counts.
-    std::uint64_t bits[platform::kPlaneCount][kWords];
+    std::uint64_t words[platform::kPlaneCount][kWords];
     std::uint64_t ends[kWords];
     const int lastWord = last / 64;
     for (int w = first / 64; w <= lastWord; ++w) {
@@ -136,7 +136,7 @@ class LzwCoder {
       for (int p = 0; p < platform::kPlaneCount; ++p) {
         const std::uint64_t word = WordAt(planes[p] + 8 * w);
         const std::uint64_t after = w + 1 < kWords ? planes[p][8 * (w + 1)] >> 7 : 0;
-        bits[p][w] = word;
+        words[p][w] = word;
         end |= word ^ (word << 1 | after);
       }
       ends[w] = end;
@@ -149,13 +149,40 @@ class LzwCoder {
     int prefix = prefix_;
     int runPixel = runPixel_;
     int runLength = runLength_;
+    // The codes' state, kept in locals here: each code made and each byte written would
+    // otherwise be read back from the object.
+    std::uint64_t acc = acc_;
+    int filled = filled_;
+    std::uint8_t* out = out_;
+    int next = next_;
+    int bits = bits_;
+    const auto put = [&](int code) {
+      acc |= static_cast<std::uint64_t>(code) << filled;
+      filled += bits;
+      PutBytes(out, acc);
+      const int whole = filled / 8;
+      out += whole;
+      acc >>= 8 * whole;
+      filled -= 8 * whole;
+    };
+    const auto added = [&] {
+      ++next;
+      if (next > (1 << bits) && bits < 12) ++bits;
+      if (next == kMaxCodes) {
+        put(kClear);
+        next_ = next;
+        Reset();
+        next = next_;
+        bits = bits_;
+      }
+    };
     for (int x = first; x <= last;) {
       // The run from x: its index and its length.
       int w = x / 64;
       const int shift = 63 - x % 64;
-      const int pixel = static_cast<int>((bits[0][w] >> shift & 1) | (bits[1][w] >> shift & 1) << 1 |
-                                         (bits[2][w] >> shift & 1) << 2 |
-                                         (bits[3][w] >> shift & 1) << 3);
+      const int pixel = static_cast<int>((words[0][w] >> shift & 1) | (words[1][w] >> shift & 1) << 1 |
+                                         (words[2][w] >> shift & 1) << 2 |
+                                         (words[3][w] >> shift & 1) << 3);
       int length = 0;
       if (const std::uint64_t rest = ends[w] << (x % 64); rest != 0) {
         length = std::countl_zero(rest) + 1;
@@ -181,9 +208,9 @@ class LzwCoder {
           runPixel = -1;
           continue;
         }
-        Put(prefix);
-        table_[prefix * kAlphabet + pixel] = static_cast<std::uint16_t>(next_);
-        Added();
+        put(prefix);
+        table_[prefix * kAlphabet + pixel] = static_cast<std::uint16_t>(next);
+        added();
         prefix = runPixel = pixel;
         runLength = 1;
         --length;
@@ -192,10 +219,10 @@ class LzwCoder {
       // pixel more, and the run goes on from that pixel.
       int total = runLength + length;
       for (int known = runLengths_[pixel]; total > known; known = runLengths_[pixel]) {
-        Put(runs_[pixel][known]);
-        runs_[pixel][known + 1] = static_cast<std::uint16_t>(next_);
+        put(runs_[pixel][known]);
+        runs_[pixel][known + 1] = static_cast<std::uint16_t>(next);
         runLengths_[pixel] = known + 1;
-        Added();
+        added();
         total -= known;
       }
       runLength = total;
@@ -204,6 +231,11 @@ class LzwCoder {
     prefix_ = prefix;
     runPixel_ = runPixel;
     runLength_ = runLength;
+    acc_ = acc;
+    filled_ = filled;
+    out_ = out;
+    next_ = next;
+    bits_ = bits;
   }
 
   // Ends the image: its codes into `blocks`, each sub-block its length byte and its bytes,
@@ -266,13 +298,17 @@ class LzwCoder {
       runs_[pixel][1] = static_cast<std::uint16_t>(pixel);
     }
   }
+  // The bits of `acc` as eight bytes at `out`, the low ones first: of them, as many whole
+  // bytes are kept as the codes have filled (at most two, as codes have 12 bits).
+  static void PutBytes(std::uint8_t* out, std::uint64_t acc) {
+    std::uint8_t eight[8];
+    for (int i = 0; i < 8; ++i) eight[i] = static_cast<std::uint8_t>(acc >> (8 * i));
+    std::memcpy(out, eight, sizeof eight);
+  }
   void Put(int code) {
     acc_ |= static_cast<std::uint64_t>(code) << filled_;
     filled_ += bits_;
-    // Eight bytes stored, as many whole ones kept: at most two, as codes have 12 bits.
-    std::uint8_t eight[8];
-    for (int i = 0; i < 8; ++i) eight[i] = static_cast<std::uint8_t>(acc_ >> (8 * i));
-    std::memcpy(out_, eight, sizeof eight);
+    PutBytes(out_, acc_);
     const int whole = filled_ / 8;
     out_ += whole;
     acc_ >>= 8 * whole;
