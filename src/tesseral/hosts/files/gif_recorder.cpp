@@ -18,6 +18,7 @@
 #endif
 
 
+#define WALK 100000
 namespace tesseral::hosts {
 
 namespace {
@@ -198,7 +199,7 @@ class LzwCoder {
         --length;
       } else if (pixel != runPixel) {
         // Along the table while the string goes on, then its code, and the run starts anew.
-        for (;;) {
+        for (;length < WALK;) {
           const int entry = table_[prefix * kAlphabet + pixel];
           if (entry == 0) break;
           prefix = entry;
@@ -209,7 +210,9 @@ class LzwCoder {
           continue;
         }
         put(prefix);
-        table_[prefix * kAlphabet + pixel] = static_cast<std::uint16_t>(next);
+        const int at = prefix * kAlphabet + pixel;
+        table_[at] = static_cast<std::uint16_t>(next);
+        set_[setCount_++] = static_cast<std::uint16_t>(at);
         added();
         prefix = runPixel = pixel;
         runLength = 1;
@@ -289,8 +292,8 @@ class LzwCoder {
     }
   }
   void Reset() {
-    // Only the entries of codes made since the last clear can be set.
-    std::fill(table_, table_ + static_cast<std::size_t>(next_) * kAlphabet, std::uint16_t{0});
+    for (int i = 0; i < setCount_; ++i) table_[set_[i]] = 0;
+    setCount_ = 0;
     next_ = kClear + 2;
     bits_ = kCodeSize + 1;  // room for the clear and end codes
     for (int pixel = 0; pixel < kAlphabet; ++pixel) {
@@ -315,7 +318,10 @@ class LzwCoder {
     filled_ -= 8 * whole;
   }
 
-  alignas(64) std::uint16_t table_[kMaxCodes * kAlphabet];  // (code, index) to a code, or 0
+  // (code, index) to the code of that string, or 0; the entries set since the last clear.
+  alignas(64) std::uint16_t table_[kMaxCodes * kAlphabet] = {};
+  std::uint16_t set_[kMaxCodes] = {};
+  int setCount_ = 0;
   // (index, n) to the code of n pixels of that index, for n up to the index's run length:
   // a run's code is made only when the run one shorter is written, so all of them exist.
   std::uint16_t runs_[kAlphabet][kMaxCodes + 1];
@@ -324,7 +330,7 @@ class LzwCoder {
   std::uint8_t* out_ = nullptr;
   std::uint64_t acc_ = 0;
   int filled_ = 0;
-  int next_ = kMaxCodes;  // so that the first Reset clears the whole table
+  int next_ = 0;
   int bits_ = 0;
   int prefix_ = -1;
   int runPixel_ = -1;
