@@ -18,7 +18,6 @@
 #endif
 
 
-#define WALK 100000
 namespace tesseral::hosts {
 
 namespace {
@@ -198,13 +197,17 @@ class LzwCoder {
         runLength = 1;
         --length;
       } else if (pixel != runPixel) {
-        // Along the table while the string goes on, then its code, and the run starts anew.
-        for (;length < WALK;) {
+        // Along the table while the string goes on (into a long run only a few pixels: the
+        // strings found further are seldom met again, and each step waits for the last), then
+        // its code, and the run starts anew.
+        const int most = length < kLongRun ? length : kStepsIntoLongRun;
+        int walked = 0;
+        for (; walked < most; ++walked) {
           const int entry = table_[prefix * kAlphabet + pixel];
           if (entry == 0) break;
           prefix = entry;
-          if (--length == 0) break;
         }
+        length -= walked;
         if (length == 0) {
           runPixel = -1;
           continue;
@@ -270,6 +273,8 @@ class LzwCoder {
   static constexpr int kAlphabet = 1 << kCodeSize;
   static constexpr int kClear = kAlphabet;
   static constexpr int kMaxCodes = 4096;
+  static constexpr int kLongRun = 6;
+  static constexpr int kStepsIntoLongRun = 3;
   static constexpr int kWords = platform::kBytesPerRow / 8;
 
   // Eight bytes as a word, the first byte on top.
