@@ -408,12 +408,12 @@ void GifRecorder::AddFrame(const platform::VgaAdapter& vga) {
       return;
     }
     Area change{platform::kScreenWidth, platform::kScreenHeight, -1, -1};
+    int changedRows = 0;
     for (int row = 0; row < platform::kScreenHeight; ++row) {
+      if (sameSource && !vga.RowWrittenSince(row, pendingWrites_)) continue;
       int first = 0, last = 0;
-      const bool differs = (!sameSource || vga.RowWrittenSince(row, pendingWrites_)) &&
-                           RowChange(vga, pending_, row, first, last);
-      rowDiffers_[static_cast<std::size_t>(row)] = differs;
-      if (!differs) continue;
+      if (!RowChange(vga, pending_, row, first, last)) continue;
+      changed_[static_cast<std::size_t>(changedRows++)] = static_cast<std::uint16_t>(row);
       change.left = std::min(change.left, first);
       change.right = std::max(change.right, last);
       change.top = std::min(change.top, row);
@@ -421,15 +421,15 @@ void GifRecorder::AddFrame(const platform::VgaAdapter& vga) {
     }
     pendingSource_ = &vga;
     pendingWrites_ = vga.WriteCount();
-    if (change.bottom < 0) {
+    if (changedRows == 0) {
       ++pendingFrames_;
       return;
     }
     // The frame shown until now ends; the new one is what it changed.
     WritePending();
-    for (int row = change.top; row <= change.bottom; ++row) {
-      if (!rowDiffers_[static_cast<std::size_t>(row)]) continue;
-      const std::size_t at = static_cast<std::size_t>(row) * platform::kBytesPerRow;
+    for (int i = 0; i < changedRows; ++i) {
+      const std::size_t at =
+          std::size_t{changed_[static_cast<std::size_t>(i)]} * platform::kBytesPerRow;
       for (int p = 0; p < platform::kPlaneCount; ++p) {
         std::memcpy(pending_[static_cast<std::size_t>(p)].data() + at, vga.PlaneData(p).data() + at,
                     platform::kBytesPerRow);

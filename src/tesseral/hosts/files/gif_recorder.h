@@ -14,6 +14,7 @@
 // (AtomicFile): a recording that fails or is cut short leaves an earlier file as it was.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -80,7 +81,7 @@ class GifRecorder {
   std::uint64_t pendingWrites_ = 0;  // the adapter's write count when it was taken
   const platform::VgaAdapter* pendingSource_ = nullptr;
   // The rows of a new frame that differ from the pending one (while a frame is added).
-  std::vector<bool> rowDiffers_ = std::vector<bool>(platform::kScreenHeight, false);
+  std::array<std::uint16_t, platform::kScreenHeight> changed_{};
   // The image codes' coder and the sub-blocks it makes, kept from one image to the next.
   std::unique_ptr<LzwCoder> lzw_;
   std::vector<std::uint8_t> blocks_;
