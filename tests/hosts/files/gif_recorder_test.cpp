@@ -131,6 +131,56 @@ TEST_F(GifRecorderTest, ItsImagesAreTheFramesConvertedOneByOne) {
   EXPECT_EQ(gif.TotalDelay(), 72) << "43 frames are 71.67 cs";
 }
 
+// The images' codes are made here: pictures that take every kind of code (runs far longer
+// than the table's, noise that fills the table again and again, runs after strings the table
+// knows, parts that start and end inside a plane byte) decode to the frames.
+TEST_F(GifRecorderTest, EveryKindOfPictureDecodesToItsFrame) {
+  std::uint32_t seed = 12345;
+  const auto random = [&seed](int below) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::int16_t>((seed >> 16) % static_cast<std::uint32_t>(below));
+  };
+  const auto noise = [&](int left, int top, int right, int bottom, int colours) {
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = left; x <= right; ++x) {
+        PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), random(colours));
+      }
+    }
+  };
+  const std::vector<std::function<void()>> pictures = {
+      [&] { ClearScreen(1); },                 // one run of the whole screen
+      [&] { noise(0, 0, 639, 479, 16); },      // the table full many times over
+      [&] { noise(0, 0, 639, 479, 2); },       // long strings of two colours
+      [&] { noise(203, 17, 215, 300, 16); },   // inside plane bytes at both ends
+      [&] { PutPixel(301, 99, 14); },          // one pixel
+      [&] {                                    // runs of every length after any string
+        for (std::int16_t y = 100; y < 420; ++y) {
+          std::int16_t x = 0;
+          while (x < 640) {
+            const std::int16_t length = static_cast<std::int16_t>(1 + random(y % 3 == 0 ? 90 : 9));
+            FillRect(x, y, static_cast<std::int16_t>(std::min(639, x + length - 1)), y, random(16));
+            x = static_cast<std::int16_t>(x + length);
+          }
+        }
+      },
+      [&] { FillRect(7, 0, 632, 479, 4); },    // rows the same as the one above
+      [&] { noise(0, 0, 639, 479, 3); },
+  };
+  Open();
+  std::vector<IndexedImage> shown;
+  for (const auto& picture : pictures) {
+    picture();
+    Frames(2);
+    shown.push_back(CaptureScreen(host.Vga()));
+  }
+  const GifFile gif = Finish();
+  ASSERT_TRUE(gif.ok);
+  ASSERT_EQ(gif.images.size(), shown.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(gif.Composite(i + 1).pixels, shown[i].pixels) << "picture " << i;
+  }
+}
+
 TEST_F(GifRecorderTest, ShortFramesBorrowTimeFromLaterOnes) {
   Open();
   // Ten frames that each differ, then a still screen.

@@ -99,11 +99,11 @@ bool RowChange(const platform::VgaAdapter& vga,
 
 // The LZW coding of an image's indexes (each below 16), as a GIF holds them: variable-width
 // codes from 5 bits up to 12, a clear code first and again whenever the table is full,
-// packed from the low bit up into sub-blocks of at most 255 bytes. The table finds a
-// string's extension by direct index (code, next index), which is one load a pixel. Screens
-// are mostly runs of one index: a run is measured sixteen pixels at a time and goes on by
-// jumps to the codes of longer runs of that index, the codes the table's entries would reach
-// one pixel at a time.
+// packed from the low bit up into sub-blocks of at most 255 bytes. The rows are read from
+// the plane bytes as they are: screens are mostly runs of one index, found 64 pixels at a
+// time where any plane's bit changes. A run goes on by jumps to the codes of longer runs of
+// its index, the codes the table's entries would reach one pixel at a time; elsewhere the
+// table finds a string's extension by direct index (code, next index), one load a pixel.
 class LzwCoder {
  public:
   static constexpr int kCodeSize = 4;  // bits of an index: the sixteen colours
