@@ -1,6 +1,7 @@
 #include "tesseral/hosts/window/window_frame.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -79,7 +80,8 @@ FrameConverter::FrameConverter(const PixelPalette& palette, Vectors vectors) : p
     way_ = Way::kAvx2;
   }
   if (vectors == Vectors::kIfAvailable && __builtin_cpu_supports("avx2") &&
-      __builtin_cpu_supports("avx512f")) {
+      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      std::endian::native == std::endian::little) {
     way_ = Way::kAvx512;
   }
 #else
@@ -114,7 +116,7 @@ void FrameConverter::ConvertRows(const platform::VgaAdapter& vga, int firstRow, 
         vga.PlaneData(2).data() + offset, vga.PlaneData(3).data() + offset};
     std::uint32_t* dst = out + (row - firstRow) * pitch;
     const int bytes = std::min(rowsPerRun, end - row) * kBytesPerRow;
-    switch (way_) {  // rows are a multiple of four bytes
+    switch (way_) {  // rows are a multiple of eight bytes
       case Way::kAvx512:
         ConvertAvx512(planes, bytes, dst);
         break;
@@ -275,28 +277,55 @@ __attribute__((target("avx2"))) void FrameConverter::ConvertAvx2(const std::uint
   }
 }
 
-// As the AVX2 way, the 32 colour indexes then looked up sixteen at a time: widened to
-// words, each the index of a word of the palette in one register. (GCC 12 takes the
-// intrinsics' own undefined registers for uninitialised values.)
+// 64 pixels (eight bytes of each plane) a step: each plane's 64 bits are a mask that puts
+// the plane's bit into the index bytes of the pixels that have it (in each byte's bit order,
+// so each group of eight is then reversed), and the 64 indexes are looked up sixteen at a
+// time, widened to words, each the index of a word of the palette in one register. (GCC 12
+// takes the intrinsics' own undefined registers for uninitialised values.)
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-__attribute__((target("avx2,avx512f"))) void FrameConverter::ConvertAvx512(
+namespace {
+
+// Eight bytes of a plane as a mask, byte b in bits 8 b to 8 b + 7 (a little-endian machine).
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline __mmask64 PlaneMask(
+    const std::uint8_t* plane) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, plane, sizeof bits);
+  return _cvtu64_mask64(bits);
+}
+
+}  // namespace
+
+__attribute__((target("avx2,avx512f,avx512bw"))) void FrameConverter::ConvertAvx512(
     const std::uint8_t* const planes[], int bytes, std::uint32_t* out) const {
   const __m512i palette = _mm512_load_si512(palette_.data());
+  // Each group of eight bytes in reverse order: bytes 7, 6, ... 0, 15, 14, ... 8 of each lane.
+  const __m512i reverse = _mm512_set4_epi32(0x08090A0B, 0x0C0D0E0F, 0x00010203, 0x04050607);
   const std::uint8_t* const p0 = planes[0];
   const std::uint8_t* const p1 = planes[1];
   const std::uint8_t* const p2 = planes[2];
   const std::uint8_t* const p3 = planes[3];
-  for (int i = 0; i < bytes; i += 4) {
-    const __m256i index = _mm256_or_si256(_mm256_or_si256(Spread(p0 + i, 1), Spread(p1 + i, 2)),
-                                          _mm256_or_si256(Spread(p2 + i, 4), Spread(p3 + i, 8)));
-    const __m512i low = _mm512_cvtepu8_epi32(_mm256_castsi256_si128(index));        // 0..15
-    const __m512i high = _mm512_cvtepu8_epi32(_mm256_extracti128_si256(index, 1));  // 16..31
-    _mm512_storeu_si512(out, _mm512_permutexvar_epi32(low, palette));
-    _mm512_storeu_si512(out + 16, _mm512_permutexvar_epi32(high, palette));
-    out += 32;
+  for (int i = 0; i < bytes; i += 8) {
+    const __m512i mirrored = _mm512_or_si512(
+        _mm512_or_si512(_mm512_maskz_mov_epi8(PlaneMask(p0 + i), _mm512_set1_epi8(1)),
+                        _mm512_maskz_mov_epi8(PlaneMask(p1 + i), _mm512_set1_epi8(2))),
+        _mm512_or_si512(_mm512_maskz_mov_epi8(PlaneMask(p2 + i), _mm512_set1_epi8(4)),
+                        _mm512_maskz_mov_epi8(PlaneMask(p3 + i), _mm512_set1_epi8(8))));
+    const __m512i index = _mm512_shuffle_epi8(mirrored, reverse);
+    _mm512_storeu_si512(out, _mm512_permutexvar_epi32(
+                                 _mm512_cvtepu8_epi32(_mm512_castsi512_si128(index)), palette));
+    _mm512_storeu_si512(out + 16, _mm512_permutexvar_epi32(
+                                      _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(index, 1)),
+                                      palette));
+    _mm512_storeu_si512(out + 32, _mm512_permutexvar_epi32(
+                                      _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(index, 2)),
+                                      palette));
+    _mm512_storeu_si512(out + 48, _mm512_permutexvar_epi32(
+                                      _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(index, 3)),
+                                      palette));
+    out += 64;
   }
 }
 #if defined(__GNUC__) && !defined(__clang__)

@@ -26,7 +26,9 @@ PixelPalette RgbaPalette();
 // Converts with table lookups; on processors with byte shuffles (SSSE3) the palette lookup
 // of sixteen pixels at a time is one shuffle per colour channel, and with AVX2 the colour
 // indexes of 32 pixels are also spread from the plane bytes in vector registers; with
-// AVX-512 sixteen pixels are looked up in the palette's sixteen words by one permutation.
+// AVX-512 (its byte operations among them) each plane's eight bytes are a mask that spreads
+// their 64 bits into index bytes at once, and sixteen pixels are looked up in the palette's
+// sixteen words by one permutation.
 // The way is chosen when the converter is made, from what the processor has.
 class FrameConverter {
  public:
