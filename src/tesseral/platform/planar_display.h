@@ -199,6 +199,8 @@ class PlanarDisplay {
   bool RowWrittenSince(int row, std::uint64_t writeCount) const {
     return rowWrites_[row] > writeCount;
   }
+  // Every row's count at once, for a host that looks through them all.
+  const std::array<std::uint64_t, kScreenHeight>& RowWriteCounts() const { return rowWrites_; }
 
  protected:
   // Reads from and writes to plane `plane` (0..3) alone.

@@ -32,6 +32,31 @@ bool RowsDiffer(const platform::VgaAdapter& vga,
   return false;
 }
 
+// Bit r % 64 of written[r / 64] is set when row r was written after `since`.
+using WrittenRows = std::array<std::uint64_t, (kScreenHeight + 63) / 64>;
+
+void FindWrittenRows(const std::uint64_t* counts, std::uint64_t since, WrittenRows& written) {
+  written.fill(0);
+  for (int row = 0; row < kScreenHeight; ++row) {
+    written[row / 64] |= std::uint64_t{counts[row] > since} << (row % 64);
+  }
+}
+
+#ifdef TESSERAL_HAVE_SSSE3
+// Eight rows a comparison.
+__attribute__((target("avx512f"))) void FindWrittenRowsAvx512(const std::uint64_t* counts,
+                                                              std::uint64_t since,
+                                                              WrittenRows& written) {
+  static_assert(kScreenHeight % 8 == 0, "rows come in eights");
+  written.fill(0);
+  const __m512i after = _mm512_set1_epi64(static_cast<long long>(since));
+  for (int row = 0; row < kScreenHeight; row += 8) {
+    const __m512i eight = _mm512_loadu_si512(counts + row);
+    written[row / 64] |= std::uint64_t{_mm512_cmpgt_epu64_mask(eight, after)} << (row % 64);
+  }
+}
+#endif
+
 }  // namespace
 
 PixelPalette ArgbPalette() {
@@ -346,6 +371,14 @@ void FrameConverter::ConvertAvx2(const std::uint8_t* const planes[], int bytes,
 }
 #endif
 
+bool FrameChanges::FastScan() {
+#ifdef TESSERAL_HAVE_SSSE3
+  return __builtin_cpu_supports("avx512f");
+#else
+  return false;
+#endif
+}
+
 RowSpan FrameChanges::Take(const platform::VgaAdapter& vga) {
   if (!whole_ && vga.WriteCount() == writes_) return {};
   RowSpan span;
@@ -354,17 +387,31 @@ RowSpan FrameChanges::Take(const platform::VgaAdapter& vga) {
   } else {
     // Only rows written since the last take can differ from the copy; each run of written
     // rows is compared whole first, as a rewritten frame is mostly unchanged.
+    WrittenRows written;
+#ifdef TESSERAL_HAVE_SSSE3
+    if (fastScan_) {
+      FindWrittenRowsAvx512(vga.RowWriteCounts().data(), writes_, written);
+    } else {
+      FindWrittenRows(vga.RowWriteCounts().data(), writes_, written);
+    }
+#else
+    FindWrittenRows(vga.RowWriteCounts().data(), writes_, written);
+#endif
+    const auto isWritten = [&](int row) { return (written[row / 64] >> (row % 64) & 1) != 0; };
     int first = kScreenHeight, last = -1;
-    for (int row = 0; row < kScreenHeight; ++row) {
-      if (!vga.RowWrittenSince(row, writes_)) continue;
-      int end = row + 1;
-      while (end < kScreenHeight && vga.RowWrittenSince(end, writes_)) ++end;
-      if (RowsDiffer(vga, shown_, row, end - row)) {
-        for (int r = row; r < end; ++r) {
-          if (RowsDiffer(vga, shown_, r)) first = std::min(first, r), last = r;
+    for (std::size_t w = 0; w < written.size(); ++w) {
+      while (written[w] != 0) {
+        const int row = static_cast<int>(w) * 64 + std::countr_zero(written[w]);
+        int end = row + 1;
+        while (end < kScreenHeight && isWritten(end)) ++end;
+        if (RowsDiffer(vga, shown_, row, end - row)) {
+          for (int r = row; r < end; ++r) {
+            if (RowsDiffer(vga, shown_, r)) first = std::min(first, r), last = r;
+          }
         }
+        // The run's rows are done with, in this word and any after it.
+        for (int r = row; r < end; ++r) written[r / 64] &= ~(std::uint64_t{1} << (r % 64));
       }
-      row = end;
     }
     if (last < 0) {
       writes_ = vga.WriteCount();
