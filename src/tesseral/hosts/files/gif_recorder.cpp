@@ -128,16 +128,18 @@ class LzwCoder {
     // Each plane's row as words, the first pixel of a word in its top bit; and where the
     // pixels' runs end: bit 63 - i of ends[w] is set when pixel 64 w + i is the last of its
     // run. Nothing after `last` counts.
-    std::uint64_t words[platform::kPlaneCount][kWords];
+    std::uint64_t words[platform::kPlaneCount][kWords + 1];
     std::uint64_t ends[kWords];
+    const int firstWord = first / 64;
     const int lastWord = last / 64;
-    for (int w = first / 64; w <= lastWord; ++w) {
+    for (int p = 0; p < platform::kPlaneCount; ++p) {
+      for (int w = firstWord; w <= lastWord; ++w) words[p][w] = WordAt(planes[p] + 8 * w);
+      words[p][lastWord + 1] = 0;  // a pixel after the row's last is no matter: that one ends
+    }
+    for (int w = firstWord; w <= lastWord; ++w) {
       std::uint64_t end = 0;
       for (int p = 0; p < platform::kPlaneCount; ++p) {
-        const std::uint64_t word = WordAt(planes[p] + 8 * w);
-        const std::uint64_t after = w + 1 < kWords ? planes[p][8 * (w + 1)] >> 7 : 0;
-        words[p][w] = word;
-        end |= word ^ (word << 1 | after);
+        end |= words[p][w] ^ (words[p][w] << 1 | words[p][w + 1] >> 63);
       }
       ends[w] = end;
     }
