@@ -3,6 +3,11 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TESSERAL_HAVE_AVX512 1
+#endif
+
 namespace tesseral::hosts {
 
 namespace {
@@ -60,6 +65,42 @@ PlaneViews PlanesOf(const platform::VgaAdapter& vga) {
 
 IndexedImage CaptureScreen(const platform::VgaAdapter& vga) {
   return ImageOfPlanes(PlanesOf(vga));
+}
+
+namespace {
+
+void FindWrittenRows(const std::uint64_t* counts, std::uint64_t since, WrittenRows& written) {
+  for (int row = 0; row < platform::kScreenHeight; ++row) {
+    written[static_cast<std::size_t>(row / 64)] |= std::uint64_t{counts[row] > since} << (row % 64);
+  }
+}
+
+#ifdef TESSERAL_HAVE_AVX512
+__attribute__((target("avx512f"))) void FindWrittenRowsAvx512(const std::uint64_t* counts,
+                                                              std::uint64_t since,
+                                                              WrittenRows& written) {
+  static_assert(platform::kScreenHeight % 8 == 0, "rows come in eights");
+  const __m512i after = _mm512_set1_epi64(static_cast<long long>(since));
+  for (int row = 0; row < platform::kScreenHeight; row += 8) {
+    const __m512i eight = _mm512_loadu_si512(counts + row);
+    written[static_cast<std::size_t>(row / 64)] |=
+        std::uint64_t{_mm512_cmpgt_epu64_mask(eight, after)} << (row % 64);
+  }
+}
+#endif
+
+}  // namespace
+
+WrittenRows RowsWrittenSince(const platform::VgaAdapter& vga, std::uint64_t since) {
+  WrittenRows written{};
+#ifdef TESSERAL_HAVE_AVX512
+  if (__builtin_cpu_supports("avx512f")) {
+    FindWrittenRowsAvx512(vga.RowWriteCounts().data(), since, written);
+    return written;
+  }
+#endif
+  FindWrittenRows(vga.RowWriteCounts().data(), since, written);
+  return written;
 }
 
 }  // namespace tesseral::hosts

@@ -33,4 +33,9 @@ PlaneViews PlanesOf(const platform::VgaAdapter& vga);
 // The picture the adapter's planes hold now.
 IndexedImage CaptureScreen(const platform::VgaAdapter& vga);
 
+// The rows the adapter wrote after its write count was `since`: bit r % 64 of word r / 64
+// is set for row r. Where the processor has AVX-512, eight rows a comparison.
+using WrittenRows = std::array<std::uint64_t, (platform::kScreenHeight + 63) / 64>;
+WrittenRows RowsWrittenSince(const platform::VgaAdapter& vga, std::uint64_t since);
+
 }  // namespace tesseral::hosts

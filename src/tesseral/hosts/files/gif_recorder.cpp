@@ -11,6 +11,7 @@
 #include <memory>
 #include <utility>
 
+#include "tesseral/hosts/common/screen_image.h"
 #include "tesseral/hosts/common/vga_palette.h"
 
 #ifdef __SSE2__
@@ -411,8 +412,20 @@ void GifRecorder::AddFrame(const platform::VgaAdapter& vga) {
     }
     Area change{platform::kScreenWidth, platform::kScreenHeight, -1, -1};
     int changedRows = 0;
+    WrittenRows written{};
+    if (sameSource) {
+      written = RowsWrittenSince(vga, pendingWrites_);
+    } else {
+      written.fill(~std::uint64_t{0});
+    }
     for (int row = 0; row < platform::kScreenHeight; ++row) {
-      if (sameSource && !vga.RowWrittenSince(row, pendingWrites_)) continue;
+      const std::uint64_t word = written[static_cast<std::size_t>(row / 64)];
+      if ((word >> (row % 64)) == 0) {  // none of the word's rows from here
+        row = (row / 64 + 1) * 64 - 1;
+        continue;
+      }
+      row += std::countr_zero(word >> (row % 64));
+      if (row >= platform::kScreenHeight) break;
       int first = 0, last = 0;
       if (!RowChange(vga, pending_, row, first, last)) continue;
       changed_[static_cast<std::size_t>(changedRows++)] = static_cast<std::uint16_t>(row);

@@ -32,31 +32,6 @@ bool RowsDiffer(const platform::VgaAdapter& vga,
   return false;
 }
 
-// Bit r % 64 of written[r / 64] is set when row r was written after `since`.
-using WrittenRows = std::array<std::uint64_t, (kScreenHeight + 63) / 64>;
-
-void FindWrittenRows(const std::uint64_t* counts, std::uint64_t since, WrittenRows& written) {
-  written.fill(0);
-  for (int row = 0; row < kScreenHeight; ++row) {
-    written[row / 64] |= std::uint64_t{counts[row] > since} << (row % 64);
-  }
-}
-
-#ifdef TESSERAL_HAVE_SSSE3
-// Eight rows a comparison.
-__attribute__((target("avx512f"))) void FindWrittenRowsAvx512(const std::uint64_t* counts,
-                                                              std::uint64_t since,
-                                                              WrittenRows& written) {
-  static_assert(kScreenHeight % 8 == 0, "rows come in eights");
-  written.fill(0);
-  const __m512i after = _mm512_set1_epi64(static_cast<long long>(since));
-  for (int row = 0; row < kScreenHeight; row += 8) {
-    const __m512i eight = _mm512_loadu_si512(counts + row);
-    written[row / 64] |= std::uint64_t{_mm512_cmpgt_epu64_mask(eight, after)} << (row % 64);
-  }
-}
-#endif
-
 }  // namespace
 
 PixelPalette ArgbPalette() {
@@ -371,14 +346,6 @@ void FrameConverter::ConvertAvx2(const std::uint8_t* const planes[], int bytes,
 }
 #endif
 
-bool FrameChanges::FastScan() {
-#ifdef TESSERAL_HAVE_SSSE3
-  return __builtin_cpu_supports("avx512f");
-#else
-  return false;
-#endif
-}
-
 RowSpan FrameChanges::Take(const platform::VgaAdapter& vga) {
   if (!whole_ && vga.WriteCount() == writes_) return {};
   RowSpan span;
@@ -387,16 +354,7 @@ RowSpan FrameChanges::Take(const platform::VgaAdapter& vga) {
   } else {
     // Only rows written since the last take can differ from the copy; each run of written
     // rows is compared whole first, as a rewritten frame is mostly unchanged.
-    WrittenRows written;
-#ifdef TESSERAL_HAVE_SSSE3
-    if (fastScan_) {
-      FindWrittenRowsAvx512(vga.RowWriteCounts().data(), writes_, written);
-    } else {
-      FindWrittenRows(vga.RowWriteCounts().data(), writes_, written);
-    }
-#else
-    FindWrittenRows(vga.RowWriteCounts().data(), writes_, written);
-#endif
+    WrittenRows written = RowsWrittenSince(vga, writes_);
     const auto isWritten = [&](int row) { return (written[row / 64] >> (row % 64) & 1) != 0; };
     int first = kScreenHeight, last = -1;
     for (std::size_t w = 0; w < written.size(); ++w) {

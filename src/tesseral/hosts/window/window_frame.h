@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tesseral/hosts/common/screen_image.h"
 #include "tesseral/hosts/common/vga_palette.h"
 #include "tesseral/platform/vga_adapter.h"
 
@@ -89,8 +90,6 @@ class FrameChanges {
  private:
   bool whole_ = true;
   std::uint64_t writes_ = 0;  // the adapter's write count at the last Take
-  bool fastScan_ = FastScan();  // the written rows found eight at a time (AVX-512)
-  static bool FastScan();
   std::array<platform::VgaAdapter::Plane, platform::kPlaneCount> shown_{};
 };
 
