@@ -9,9 +9,9 @@
 // taken from the next longer images. Images are written as soon as they end, so a long
 // run keeps no history in memory; the animation loops. Only the rows the adapter says were
 // written since the last frame are compared, plane bytes against plane bytes, which also
-// give the changed rectangle; an image's rows are turned into palette indexes one at a time
-// as they are coded. The file is written beside its place and put there by Finish
-// (AtomicFile): a recording that fails or is cut short leaves an earlier file as it was.
+// give the changed rectangle; an image is coded straight from the plane bytes. The file is
+// written beside its place and put there by Finish (AtomicFile): a recording that fails or
+// is cut short leaves an earlier file as it was.
 #pragma once
 
 #include <array>
