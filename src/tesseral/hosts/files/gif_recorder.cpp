@@ -216,9 +216,13 @@ class LzwCoder {
           continue;
         }
         put(prefix);
+        // The reader's new entry is this string and the pixel; one the walk stopped short of
+        // is in the table already, and stays there with what follows it.
         const int at = prefix * kAlphabet + pixel;
-        table_[at] = static_cast<std::uint16_t>(next);
-        set_[setCount_++] = static_cast<std::uint16_t>(at);
+        if (table_[at] == 0) {
+          table_[at] = static_cast<std::uint16_t>(next);
+          set_[setCount_++] = static_cast<std::uint16_t>(at);
+        }
         added();
         prefix = runPixel = pixel;
         runLength = 1;
@@ -276,8 +280,8 @@ class LzwCoder {
   static constexpr int kAlphabet = 1 << kCodeSize;
   static constexpr int kClear = kAlphabet;
   static constexpr int kMaxCodes = 4096;
-  static constexpr int kLongRun = 6;
-  static constexpr int kStepsIntoLongRun = 3;
+  static constexpr int kLongRun = 8;
+  static constexpr int kStepsIntoLongRun = 2;
   static constexpr int kWords = platform::kBytesPerRow / 8;
 
   // Eight bytes as a word, the first byte on top.
