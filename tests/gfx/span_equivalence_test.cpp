@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/gfx/screen_rect.h"
 #include "tesseral/hosts/memory/memory_host.h"
+#include "tesseral/mouse/cursor.h"
 #include "tesseral/text/text.h"
 
 namespace tesseral {
@@ -122,6 +124,58 @@ class Reference {
         }
       }
     });
+  }
+  // GetPixel and PutPixel, each with its own plane passes; a pixel off the screen makes none.
+  int GetPixel(std::int16_t x, std::int16_t y) {
+    if (!OnScreen(x, y)) return 0;
+    int colour = 0;
+    Passes([&](int mask) {
+      const auto offset = static_cast<std::uint16_t>(y * 80 + x / 8);
+      if (vga_.ReadPlaneByte(offset) & (0x80 >> (x % 8))) colour |= mask;
+    });
+    return colour;
+  }
+  void PutPixel(std::int16_t x, std::int16_t y, int colour) {
+    if (!OnScreen(x, y)) return;
+    Passes([&](int mask) { Bit(x, y, colour, mask); });
+  }
+  // The cursor, a pixel at a time: each pixel beneath saved, then the picture's letter drawn
+  // (blanks clear); hiding puts every saved pixel back.
+  struct Cursor {
+    int width = 0, height = 0;
+    std::string picture;
+    int x = 0, y = 0;
+    std::array<std::uint8_t, kCursorBufferSize> saved{};
+  };
+  void CoverPixel(Cursor& c, int j, int i) {
+    const int k = i * c.width + j;
+    const std::int16_t px = W(c.x + j), py = W(c.y + i);
+    c.saved[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(GetPixel(px, py));
+    const char letter = c.picture[static_cast<std::size_t>(k)];
+    if (letter != ' ') PutPixel(px, py, letter & 15);
+  }
+  void ShowCursor(Cursor& c) {
+    for (int i = 0; i < c.height; ++i) {
+      for (int j = 0; j < c.width; ++j) CoverPixel(c, j, i);
+    }
+  }
+  void HideCursor(const Cursor& c) {
+    for (int i = 0; i < c.height; ++i) {
+      for (int j = 0; j < c.width; ++j) {
+        PutPixel(W(c.x + j), W(c.y + i), c.saved[static_cast<std::size_t>(i * c.width + j)]);
+      }
+    }
+  }
+  void TextBeneathCursor(Cursor& c, const std::string& text, int x, int y, int fore, int back) {
+    TextOpaque(text, x, y, fore, back);
+    const int right = W(x) + 8 * static_cast<int>(text.size()) - 1;
+    for (int i = 0; i < c.height; ++i) {
+      for (int j = 0; j < c.width; ++j) {
+        const int sx = c.x + j, sy = c.y + i;
+        if (sx < W(x) || sx > right || sy < W(y) || sy > W(y) + 11 || !OnScreen(sx, sy)) continue;
+        CoverPixel(c, j, i);
+      }
+    }
   }
 
  private:
@@ -258,6 +312,60 @@ TEST_F(SpanEquivalenceTest, RestoredRectanglesWriteWhatPixelsWould) {
     RestoreRect(saved);
     reference.Restore(saved);
     ExpectSame("rectangle " + std::to_string(b.x1) + "," + std::to_string(b.y1));
+  }
+}
+
+// The cursor shown over the busy screen, text drawn beneath it, and the cursor hidden: the
+// planes, the port log and the saved pixels as the pixel-at-a-time cursor leaves them.
+TEST_F(SpanEquivalenceTest, CursorSavesDrawsAndRestoresWhatPixelsWould) {
+  struct Shape {
+    int width, height;
+    std::string picture;
+  };
+  std::string checks;  // clear and drawn pixels alternating, every colour
+  for (int k = 0; k < 17 * 3; ++k) checks += k % 2 != 0 ? ' ' : static_cast<char>('a' + k % 16);
+  const Shape arrow{10, 10, std::string(ArrowPicture)};
+  const Shape wide{17, 3, checks};
+  const Shape dot{1, 1, "n"};
+  const Shape bar{1024, 1, std::string(1024, 'o') + ""};
+  const Shape block{32, 32, std::string(1024, 'i')};
+  const Shape empty{0, 40, ""};
+  struct Case {
+    Shape shape;
+    int x, y;
+  };
+  const std::vector<Case> cases = {
+      {arrow, 200, 150},   {arrow, 0, 0},     {arrow, 637, 475},  {arrow, 3, 5},
+      {arrow, -4, -3},     {arrow, 635, 100}, {arrow, 32764, 10}, {arrow, -32768, 470},
+      {arrow, 100, 32766}, {wide, 7, 1},      {wide, 629, 478},   {wide, -9, 200},
+      {dot, 639, 479},     {dot, 0, 0},       {bar, -300, 10},    {bar, 101, 479},
+      {block, 613, -7},    {block, 1, 455},   {empty, 10, 10},
+  };
+  int colour = 0;
+  for (const Case& c : cases) {
+    const std::string where = std::to_string(c.shape.width) + "x" + std::to_string(c.shape.height) +
+                              " at " + std::to_string(c.x) + "," + std::to_string(c.y);
+    Reference::Cursor cursor{c.shape.width, c.shape.height, c.shape.picture, c.x, c.y, {}};
+    SetCursorShape(W(c.shape.width), W(c.shape.height), 0, 0, c.shape.picture);
+    MoveCursor(W(c.x), W(c.y));
+    reference.ShowCursor(cursor);
+    ExpectSame("shown " + where);
+    const auto& saved = toolkit.cursor.saveUnder;
+    const auto size = static_cast<std::ptrdiff_t>(c.shape.width * c.shape.height);
+    EXPECT_TRUE(std::equal(saved.begin(), saved.begin() + size, cursor.saved.begin()))
+        << "saved " << where;
+    // Text over the cursor's left edge, over its middle, and off it.
+    for (const auto& [dx, dy] : {std::pair{-5, -4}, std::pair{3, 2}, std::pair{-40, 30}}) {
+      colour = (colour + 5) % 16;
+      DrawTextBeneathCursor("Ab", W(c.x + dx), W(c.y + dy), W(colour), W(15 - colour));
+      reference.TextBeneathCursor(cursor, "Ab", c.x + dx, c.y + dy, colour, 15 - colour);
+      ExpectSame("text beneath " + where);
+      EXPECT_TRUE(std::equal(saved.begin(), saved.begin() + size, cursor.saved.begin()))
+          << "saved under text " << where;
+    }
+    HideCursor();
+    reference.HideCursor(cursor);
+    ExpectSame("hidden " + where);
   }
 }
 

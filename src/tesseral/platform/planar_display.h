@@ -21,6 +21,16 @@ inline constexpr int kBytesPerRow = kScreenWidth / 8;
 inline constexpr int kPlaneBytes = kBytesPerRow * kScreenHeight;  // 38,400
 inline constexpr int kPlaneCount = 4;
 
+// For each colour, 1 in byte p of the word where the colour has bit p: times a pixel's bit,
+// that pixel's bits of the four planes.
+inline constexpr std::array<std::uint32_t, 16> kColourPlaneBytes = [] {
+  std::array<std::uint32_t, 16> words{};
+  for (std::uint32_t c = 0; c < 16; ++c) {
+    for (int p = 0; p < kPlaneCount; ++p) words[c] |= ((c >> p) & 1u) << (8 * p);
+  }
+  return words;
+}();
+
 class PlanarDisplay {
  public:
   using Plane = std::array<std::uint8_t, kPlaneBytes>;
@@ -176,6 +186,48 @@ class PlanarDisplay {
     int colour = 0;
     for (int p = 0; p < kPlaneCount; ++p) colour |= (planes_[p][offset] & bit) ? 1 << p : 0;
     return colour;
+  }
+  // The colours (0..15) of pixels lo..hi of row `row` (all on the screen), one a byte.
+  void ReadRowColours(int row, int lo, int hi, std::uint8_t* colours) const {
+    const int base = row * kBytesPerRow;
+    const std::uint8_t* const p0 = planes_[0].data() + base;
+    const std::uint8_t* const p1 = planes_[1].data() + base;
+    const std::uint8_t* const p2 = planes_[2].data() + base;
+    const std::uint8_t* const p3 = planes_[3].data() + base;
+    for (int x = lo; x <= hi; ++x) {
+      const int column = x >> 3, shift = 7 - (x & 7);
+      colours[x - lo] = static_cast<std::uint8_t>(
+          ((p0[column] >> shift) & 1) | (((p1[column] >> shift) & 1) << 1) |
+          (((p2[column] >> shift) & 1) << 2) | (((p3[column] >> shift) & 1) << 3));
+    }
+  }
+  // What the plane passes of PutPixel calls leave, written at once, for an operation that has
+  // made their register writes: pixels lo..hi of row `row` (all on the screen) take colour
+  // colours[i] & 15, except those whose byte is `skip` (-1 for none), which stay. Each byte
+  // of the row is read and written once a plane.
+  void WriteRowColours(int row, int lo, int hi, const std::uint8_t* colours, int skip) {
+    const int base = row * kBytesPerRow;
+    int written = 0;
+    for (int column = lo >> 3; column <= hi >> 3; ++column) {
+      const int from = std::max(lo, column * 8), to = std::min(hi, column * 8 + 7);
+      // Plane p's bits in byte p of one word.
+      std::uint32_t mask = 0, bits = 0;
+      for (int x = from; x <= to; ++x) {
+        const std::uint8_t value = colours[x - lo];
+        if (value == skip) continue;
+        const std::uint32_t bit = 0x80u >> (x & 7);
+        mask |= bit;
+        bits |= kColourPlaneBytes[value & 15] * bit;
+      }
+      if (mask == 0) continue;
+      const auto keep = static_cast<std::uint8_t>(~mask);
+      for (int p = 0; p < kPlaneCount; ++p) {
+        std::uint8_t& byte = planes_[p][base + column];
+        byte = static_cast<std::uint8_t>((byte & keep) | (bits >> (8 * p)));
+      }
+      ++written;
+    }
+    if (written != 0) Touch(row, written * kPlaneCount);
   }
   // `count` bytes of row `row` from byte `column` (all on the screen): in plane p the bits of
   // masks[i] take those of byte p (bits 8p..8p+7) of bits[i].
