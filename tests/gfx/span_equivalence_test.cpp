@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -123,6 +124,28 @@ class Reference {
           Bit(W(x), W(y), (byte & (0x80 >> x % 8)) ? mask : 0, mask);
         }
       }
+    });
+  }
+  // Bresenham's line, one pass a plane, a pixel at a time.
+  void Line(int x1, int y1, int x2, int y2, int colour) {
+    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    const int sx = x2 > x1 ? 1 : -1, sy = y2 > y1 ? 1 : -1;
+    Passes([&](int mask) {
+      int x = x1, y = y1;
+      if (dy > dx) {
+        long err = 2L * dx - dy;
+        for (int step = 0; step < dy; ++step, y += sy, err += 2L * dx) {
+          Bit(W(x), W(y), colour, mask);
+          if (err >= 0) x += sx, err -= 2L * dy;
+        }
+      } else {
+        long err = 2L * dy - dx;
+        for (int step = 0; step < dx; ++step, x += sx, err += 2L * dy) {
+          Bit(W(x), W(y), colour, mask);
+          if (err >= 0) y += sy, err -= 2L * dx;
+        }
+      }
+      Bit(W(x2), W(y2), colour, mask);
     });
   }
   // GetPixel and PutPixel, each with its own plane passes; a pixel off the screen makes none.
@@ -266,6 +289,25 @@ TEST_F(SpanEquivalenceTest, HorizontalAndVerticalLinesWriteWhatPixelsWould) {
     DrawLine(W(b.x2), W(b.y1), W(b.x2), W(b.y2), 6);
     reference.VLine(W(b.x2), W(b.y1), W(b.y2), 6);
     ExpectSame("lines " + std::to_string(b.x1) + "," + std::to_string(b.y1));
+  }
+}
+
+// Slopes that keep a row's pixels in one byte, cross bytes, or change row every pixel, in
+// every direction, from and to beyond the screen's edges.
+TEST_F(SpanEquivalenceTest, SlopedLinesWriteWhatPixelsWould) {
+  const std::vector<Box> lines = {
+      {3, 5, 100, 9},       {100, 9, 3, 5},       {7, 0, 9, 479},          {0, 0, 639, 479},
+      {639, 0, 0, 479},     {-20, -3, 30, 10},    {620, 470, 660, 490},    {5, 5, 6, 6},
+      {8, 100, 15, 101},    {300, 200, 290, 150}, {-32768, 0, 32767, 479}, {10, -32768, 20, 32767},
+      {240, 160, 400, 167}, {400, 167, 393, 320},
+  };
+  int colour = 2;
+  for (const Box& b : lines) {
+    colour = (colour + 7) % 17;
+    DrawLine(W(b.x1), W(b.y1), W(b.x2), W(b.y2), W(colour));
+    reference.Line(b.x1, b.y1, b.x2, b.y2, colour);
+    ExpectSame("line " + std::to_string(b.x1) + "," + std::to_string(b.y1) + " to " +
+               std::to_string(b.x2) + "," + std::to_string(b.y2));
   }
 }
 

@@ -53,7 +53,7 @@ void VLine(std::int16_t x, std::int16_t ya, std::int16_t yb, std::int16_t colour
   platform::PlanarDisplay& display = Current().display;
   display.RepeatPlanePasses(1);
   if (x < 0 || x > kScreenMaxX) return;
-  for (int y = lo; y <= hi; ++y) display.WriteColourBits(y, x / 8, kPixelMask[x % 8], colour);
+  if (lo <= hi) display.WriteColumnColourBits(lo, hi, x / 8, kPixelMask[x % 8], colour);
 }
 
 void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
@@ -78,11 +78,12 @@ void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
   int major = yMajor ? y1 : x1;
   int minor = yMajor ? x1 : y1;
   long err = 2L * dMinor - dMajor;
+  ColourPen pen(display, colour);
   for (int step = 0; step < dMajor; ++step) {
     if (yMajor) {
-      SetColourBitsOn(display, Wrap16(minor), Wrap16(major), colour);
+      pen.Put(Wrap16(minor), Wrap16(major));
     } else {
-      SetColourBitsOn(display, Wrap16(major), Wrap16(minor), colour);
+      pen.Put(Wrap16(major), Wrap16(minor));
     }
     if (err >= 0) {
       minor += sMinor;
@@ -91,7 +92,7 @@ void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
     major += sMajor;
     err += 2L * dMinor;
   }
-  SetColourBitsOn(display, x2, y2, colour);
+  pen.Put(x2, y2);
 }
 
 void DrawRect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,

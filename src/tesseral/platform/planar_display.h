@@ -181,6 +181,18 @@ class PlanarDisplay {
     }
     Touch(row, kPlaneCount);
   }
+  // WriteColourBits of byte `column` in each of rows top..bottom (all on the screen).
+  void WriteColumnColourBits(int top, int bottom, int column, std::uint8_t mask, int colour) {
+    const auto keep = static_cast<std::uint8_t>(~mask);
+    for (int p = 0; p < kPlaneCount; ++p) {
+      const std::uint8_t bits = (colour >> p) & 1 ? mask : 0;
+      std::uint8_t* at = planes_[p].data() + top * kBytesPerRow + column;
+      for (int row = top; row <= bottom; ++row, at += kBytesPerRow) {
+        *at = static_cast<std::uint8_t>((*at & keep) | bits);
+      }
+    }
+    TouchRows(top, bottom, kPlaneCount);
+  }
   // The colour (0..15) of the pixel whose bit is `bit` in byte `offset` (on the screen).
   int ColourBits(int offset, std::uint8_t bit) const {
     int colour = 0;
