@@ -79,10 +79,8 @@ void Cover(CursorState& c, int x, int y, const Part& part) {
     const int k = i * c.width + part.j0;
     const int count = part.j1 - part.j0 + 1;
     display.ReadRowColours(y + i, x + part.j0, x + part.j1, c.saveUnder.data() + k);
-    display.WriteRowColours(y + i, x + part.j0, x + part.j1, c.picture.data() + k, kClear);
-    passes +=
-        count + static_cast<int>(std::count_if(c.picture.begin() + k, c.picture.begin() + k + count,
-                                               [](std::uint8_t l) { return l != kClear; }));
+    passes += count + display.WriteRowColours(y + i, x + part.j0, x + part.j1, c.picture.data() + k,
+                                              kClear);
   }
   display.RepeatPlanePasses(passes);
 }
