@@ -179,8 +179,9 @@ class ScreenDeflater {
   }
 
   // `in` (rows of `rowBytes`) into `out`, which holds at least Bound(size) bytes; the size.
+  // repeated[r] says whether row r equals row r - 1.
   std::size_t Deflate(const std::uint8_t* in, std::size_t size, std::size_t rowBytes,
-                      std::uint8_t* out) {
+                      const std::uint8_t* repeated, std::uint8_t* out) {
     out_ = out;
     acc_ = 0;
     filled_ = 0;
@@ -190,15 +191,26 @@ class ScreenDeflater {
     // A row's distance back is that of the row above: code 0..29 with its extra bits.
     const Code rowDistance = Distance(static_cast<int>(rowBytes));
     const Code byteDistance = Distance(1);
-    for (std::size_t at = 0; at < size; at += rowBytes) {
+    // The checksum's two sums, a row at a time: a repeated row adds the sums of the row above.
+    std::uint64_t a = 1, b = 0, rowA = 0, rowB = 0;
+    for (std::size_t at = 0, r = 0; at < size; at += rowBytes, ++r) {
       const std::uint8_t* const row = in + at;
       const std::size_t n = std::min(rowBytes, size - at);
-      if (at >= rowBytes && n == rowBytes && std::memcmp(row, row - rowBytes, n) == 0) {
+      const bool same = r > 0 && n == rowBytes && repeated[r] != 0;
+      if (!same) RowSums(row, n, rowA, rowB);
+      b = (b + n % kAdlerBase * a + rowB) % kAdlerBase;
+      a = (a + rowA) % kAdlerBase;
+      if (same) {
         Match(static_cast<int>(n), rowDistance);
         continue;
       }
       for (std::size_t i = 0; i < n;) {
         const std::uint8_t byte = row[i];
+        if (i + 1 == n || row[i + 1] != byte) {  // no run: the most common case
+          Literal(byte);
+          ++i;
+          continue;
+        }
         std::size_t run = 1;
         const std::uint64_t eight = 0x0101010101010101ull * byte;
         while (i + run + 8 <= n) {  // eight bytes at a time while they all match
@@ -219,9 +231,9 @@ class ScreenDeflater {
       }
     }
     Put(literal_[256].bits, literal_[256].length);  // end of the block
-    if (filled_ > 0) Put(0, 8 - filled_ % 8);       // to a whole byte
+    if (filled_ % 8 != 0) Put(0, 8 - filled_ % 8);  // to a whole byte, and no further
     Flush();
-    const std::uint32_t adler = Adler32(in, size);
+    const auto adler = static_cast<std::uint32_t>(b << 16 | a);
     for (int shift = 24; shift >= 0; shift -= 8)
       *out_++ = static_cast<std::uint8_t>(adler >> shift);
     return static_cast<std::size_t>(out_ - out);
@@ -252,10 +264,29 @@ class ScreenDeflater {
     return {Reversed(code, 5) | static_cast<std::uint32_t>(distance - kBase[code]) << 5, 5 + extra};
   }
 
+  // Row sums of the checksum: the bytes' sum, and the sum of each byte by its weight n..1,
+  // both reduced; from the checksum of the row alone, which starts its first sum at 1.
+  static void RowSums(const std::uint8_t* row, std::size_t n, std::uint64_t& a, std::uint64_t& b) {
+    const std::uint32_t adler = Adler32(row, n);
+    a = ((adler & 0xFFFF) + kAdlerBase - 1) % kAdlerBase;
+    b = ((adler >> 16) + kAdlerBase - n % kAdlerBase) % kAdlerBase;
+  }
+
   void Put(std::uint32_t bits, int length) {
     acc_ |= static_cast<std::uint64_t>(bits) << filled_;
     filled_ += length;
-    if (filled_ >= 32) Flush();
+    if (filled_ >= 32) {
+      // Four whole bytes at once.
+      if constexpr (std::endian::native == std::endian::little) {
+        const auto four = static_cast<std::uint32_t>(acc_);
+        std::memcpy(out_, &four, 4);
+        out_ += 4;
+        acc_ >>= 32;
+        filled_ -= 32;
+      } else {
+        Flush();
+      }
+    }
   }
   void Flush() {
     while (filled_ >= 8) {
@@ -288,7 +319,8 @@ class ScreenDeflater {
 // shot then allocates nothing but its file's bytes.
 struct Scratch {
   ScreenDeflater deflater;
-  std::vector<std::uint8_t> rows;  // each row's filter byte (none) and its packed pixels
+  std::vector<std::uint8_t> rows;      // each row's filter byte (none) and its packed pixels
+  std::vector<std::uint8_t> repeated;  // whether each row is the row above's
 };
 
 Scratch& ThreadScratch() {
@@ -328,13 +360,19 @@ bool Encode(int width, int height, const RowSource& source, std::vector<std::uin
   const std::size_t rawBytes = rowBytes * static_cast<std::size_t>(height);
   try {
     scratch.rows.resize(rawBytes);
+    scratch.repeated.assign(static_cast<std::size_t>(height), 0);
     for (int y = 0; y < height; ++y) {
       std::uint8_t* const row = scratch.rows.data() + rowBytes * static_cast<std::size_t>(y);
       row[0] = 0;  // filter type none
       if (y > 0 && source.SameAsRowAbove(y)) {
         std::memcpy(row + 1, row + 1 - rowBytes, rowBytes - 1);
+        scratch.repeated[static_cast<std::size_t>(y)] = 1;
       } else {
         source.Pack(y, row + 1);
+        // Packed rows of an image are compared once packed.
+        scratch.repeated[static_cast<std::size_t>(y)] =
+            y > 0 && source.planes == nullptr &&
+            std::memcmp(row + 1, row + 1 - rowBytes, rowBytes - 1) == 0;
       }
     }
     static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -355,7 +393,8 @@ bool Encode(int width, int height, const RowSource& source, std::vector<std::uin
       return std::size_t{3 * kPaletteSize};
     });
     AppendChunk(bytes, "IDAT", ScreenDeflater::Bound(rawBytes), [&](std::uint8_t* at) {
-      return scratch.deflater.Deflate(scratch.rows.data(), rawBytes, rowBytes, at);
+      return scratch.deflater.Deflate(scratch.rows.data(), rawBytes, rowBytes,
+                                      scratch.repeated.data(), at);
     });
     AppendChunk(bytes, "IEND", 0, [](std::uint8_t*) { return std::size_t{0}; });
   } catch (const std::bad_alloc&) {
