@@ -38,6 +38,44 @@ constexpr std::array<std::uint32_t, 256> PackBits() {
 
 constexpr std::array<std::uint32_t, 256> kPackBits = PackBits();
 
+#if defined(__x86_64__) || defined(__i386__)
+// A row of the planes packed sixteen columns at a time: in plane p, each two pixels' bits
+// (the left one's the higher) are looked up as their bit p in the byte of their two nibbles,
+// the planes' lookups combined, and the four bytes of each column put in memory order.
+__attribute__((target("ssse3"))) void PackVectors(const std::uint8_t* const (&planes)[4],
+                                                  std::uint8_t* out) {
+  const __m128i three = _mm_set1_epi8(3);
+  __m128i pairs[platform::kPlaneCount];
+  for (int p = 0; p < platform::kPlaneCount; ++p) {
+    pairs[p] = _mm_setr_epi8(0, static_cast<char>(0x01 << p), static_cast<char>(0x10 << p),
+                             static_cast<char>(0x11 << p), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  }
+  for (int column = 0; column < platform::kBytesPerRow; column += 16, out += 64) {
+    __m128i bytes[platform::kPlaneCount];
+    for (int p = 0; p < platform::kPlaneCount; ++p) {
+      bytes[p] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(planes[p] + column));
+    }
+    __m128i w[4];  // byte j of each column: pixels 2j and 2j + 1
+    for (int j = 0; j < 4; ++j) {
+      const int shift = 6 - 2 * j;
+      __m128i v = _mm_setzero_si128();
+      for (int p = 0; p < platform::kPlaneCount; ++p) {
+        // A 16-bit shift; the mask keeps the two bits that came from the byte itself.
+        const __m128i pair = _mm_and_si128(_mm_srli_epi16(bytes[p], shift), three);
+        v = _mm_or_si128(v, _mm_shuffle_epi8(pairs[p], pair));
+      }
+      w[j] = v;
+    }
+    const __m128i low01 = _mm_unpacklo_epi8(w[0], w[1]), low23 = _mm_unpacklo_epi8(w[2], w[3]);
+    const __m128i high01 = _mm_unpackhi_epi8(w[0], w[1]), high23 = _mm_unpackhi_epi8(w[2], w[3]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(low01, low23));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(low01, low23));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), _mm_unpacklo_epi16(high01, high23));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 48), _mm_unpackhi_epi16(high01, high23));
+  }
+}
+#endif
+
 // Where the rows come from: the planes, or an image of indexes. A row is packed two pixels a
 // byte, the left one in the high half.
 struct RowSource {
@@ -64,6 +102,13 @@ struct RowSource {
       const std::uint8_t* const p1 = (*planes)[1]->data() + at;
       const std::uint8_t* const p2 = (*planes)[2]->data() + at;
       const std::uint8_t* const p3 = (*planes)[3]->data() + at;
+#if defined(__x86_64__) || defined(__i386__)
+      if (__builtin_cpu_supports("ssse3")) {
+        const std::uint8_t* const rows[platform::kPlaneCount] = {p0, p1, p2, p3};
+        PackVectors(rows, out);
+        return;
+      }
+#endif
       for (int column = 0; column < platform::kBytesPerRow; ++column, out += 4) {
         const std::uint32_t four = kPackBits[p0[column]] | kPackBits[p1[column]] << 1 |
                                    kPackBits[p2[column]] << 2 | kPackBits[p3[column]] << 3;
@@ -211,15 +256,7 @@ class ScreenDeflater {
           ++i;
           continue;
         }
-        std::size_t run = 1;
-        const std::uint64_t eight = 0x0101010101010101ull * byte;
-        while (i + run + 8 <= n) {  // eight bytes at a time while they all match
-          std::uint64_t word = 0;
-          std::memcpy(&word, row + i + run, sizeof word);
-          if (word != eight) break;
-          run += 8;
-        }
-        while (i + run < n && row[i + run] == byte) ++run;
+        const std::size_t run = RunLength(row, i, n);
         Literal(byte);
         std::size_t rest = run - 1;
         if (rest >= 3) {
@@ -264,6 +301,32 @@ class ScreenDeflater {
     return {Reversed(code, 5) | static_cast<std::uint32_t>(distance - kBase[code]) << 5, 5 + extra};
   }
 
+  // How many bytes from row[i] on, up to row[n - 1], are row[i]'s: sixteen or eight at a time,
+  // the first that differs found in the word that holds it.
+  static std::size_t RunLength(const std::uint8_t* row, std::size_t i, std::size_t n) {
+    const std::uint8_t byte = row[i];
+    std::size_t at = i + 1;
+#if defined(__SSE2__)
+    const __m128i sixteen = _mm_set1_epi8(static_cast<char>(byte));
+    for (; at + 16 <= n; at += 16) {
+      const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at));
+      const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(word, sixteen)));
+      if (same != 0xFFFF) return at + static_cast<std::size_t>(std::countr_one(same)) - i;
+    }
+#endif
+    if constexpr (std::endian::native == std::endian::little) {
+      const std::uint64_t eight = 0x0101010101010101ull * byte;
+      for (; at + 8 <= n; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, row + at, sizeof word);
+        if (word != eight)
+          return at + static_cast<std::size_t>(std::countr_zero(word ^ eight)) / 8 - i;
+      }
+    }
+    while (at < n && row[at] == byte) ++at;
+    return at - i;
+  }
+
   // Row sums of the checksum: the bytes' sum, and the sum of each byte by its weight n..1,
   // both reduced; from the checksum of the row alone, which starts its first sum at 1.
   static void RowSums(const std::uint8_t* row, std::size_t n, std::uint64_t& a, std::uint64_t& b) {
@@ -295,7 +358,9 @@ class ScreenDeflater {
       filled_ -= 8;
     }
   }
-  void Literal(std::uint8_t byte) { Put(literal_[byte].bits, literal_[byte].length); }
+  void Literal(std::uint8_t byte) {
+    Put(literal_[byte].bits, literal_[byte].length);
+  }
   // `length` bytes from `distance` back, as matches of 3..258 bytes.
   void Match(int length, const Code& distance) {
     while (length > 0) {
