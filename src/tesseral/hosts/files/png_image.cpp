@@ -227,12 +227,12 @@ class ScreenDeflater {
   // repeated[r] says whether row r equals row r - 1.
   std::size_t Deflate(const std::uint8_t* in, std::size_t size, std::size_t rowBytes,
                       const std::uint8_t* repeated, std::uint8_t* out) {
-    out_ = out;
-    acc_ = 0;
-    filled_ = 0;
-    *out_++ = 0x78;      // deflate, 32 KB window
-    *out_++ = 0x01;      // no dictionary, fastest
-    Put(1 | 1 << 1, 3);  // the last block, fixed codes
+    // The stream's bits, kept in a local so that they stay in registers while its bytes
+    // are stored.
+    Bits w{out, 0, 0};
+    *w.out++ = 0x78;        // deflate, 32 KB window
+    *w.out++ = 0x01;        // no dictionary, fastest
+    Put(w, 1 | 1 << 1, 3);  // the last block, fixed codes
     // A row's distance back is that of the row above: code 0..29 with its extra bits.
     const Code rowDistance = Distance(static_cast<int>(rowBytes));
     const Code byteDistance = Distance(1);
@@ -246,34 +246,34 @@ class ScreenDeflater {
       b = (b + n % kAdlerBase * a + rowB) % kAdlerBase;
       a = (a + rowA) % kAdlerBase;
       if (same) {
-        Match(static_cast<int>(n), rowDistance);
+        Match(w, static_cast<int>(n), rowDistance);
         continue;
       }
       for (std::size_t i = 0; i < n;) {
         const std::uint8_t byte = row[i];
         if (i + 1 == n || row[i + 1] != byte) {  // no run: the most common case
-          Literal(byte);
+          Literal(w, byte);
           ++i;
           continue;
         }
         const std::size_t run = RunLength(row, i, n);
-        Literal(byte);
+        Literal(w, byte);
         std::size_t rest = run - 1;
         if (rest >= 3) {
-          Match(static_cast<int>(rest), byteDistance);
+          Match(w, static_cast<int>(rest), byteDistance);
         } else {
-          for (; rest > 0; --rest) Literal(byte);
+          for (; rest > 0; --rest) Literal(w, byte);
         }
         i += run;
       }
     }
-    Put(literal_[256].bits, literal_[256].length);  // end of the block
-    if (filled_ % 8 != 0) Put(0, 8 - filled_ % 8);  // to a whole byte, and no further
-    Flush();
+    Put(w, literal_[256].bits, literal_[256].length);    // end of the block
+    if (w.filled % 8 != 0) Put(w, 0, 8 - w.filled % 8);  // to a whole byte, and no further
+    Flush(w);
     const auto adler = static_cast<std::uint32_t>(b << 16 | a);
     for (int shift = 24; shift >= 0; shift -= 8)
-      *out_++ = static_cast<std::uint8_t>(adler >> shift);
-    return static_cast<std::size_t>(out_ - out);
+      *w.out++ = static_cast<std::uint8_t>(adler >> shift);
+    return static_cast<std::size_t>(w.out - out);
   }
 
   // Literals take at most 9 bits a byte.
@@ -335,49 +335,53 @@ class ScreenDeflater {
     b = ((adler >> 16) + kAdlerBase - n % kAdlerBase) % kAdlerBase;
   }
 
-  void Put(std::uint32_t bits, int length) {
-    acc_ |= static_cast<std::uint64_t>(bits) << filled_;
-    filled_ += length;
-    if (filled_ >= 32) {
+  // The bytes written so far and the bits not yet written, the first in the lowest bits.
+  struct Bits {
+    std::uint8_t* out;
+    std::uint64_t acc;
+    int filled;
+  };
+
+  static void Put(Bits& w, std::uint32_t bits, int length) {
+    w.acc |= static_cast<std::uint64_t>(bits) << w.filled;
+    w.filled += length;
+    if (w.filled >= 32) {
       // Four whole bytes at once.
       if constexpr (std::endian::native == std::endian::little) {
-        const auto four = static_cast<std::uint32_t>(acc_);
-        std::memcpy(out_, &four, 4);
-        out_ += 4;
-        acc_ >>= 32;
-        filled_ -= 32;
+        const auto four = static_cast<std::uint32_t>(w.acc);
+        std::memcpy(w.out, &four, 4);
+        w.out += 4;
+        w.acc >>= 32;
+        w.filled -= 32;
       } else {
-        Flush();
+        Flush(w);
       }
     }
   }
-  void Flush() {
-    while (filled_ >= 8) {
-      *out_++ = static_cast<std::uint8_t>(acc_);
-      acc_ >>= 8;
-      filled_ -= 8;
+  static void Flush(Bits& w) {
+    while (w.filled >= 8) {
+      *w.out++ = static_cast<std::uint8_t>(w.acc);
+      w.acc >>= 8;
+      w.filled -= 8;
     }
   }
-  void Literal(std::uint8_t byte) {
-    Put(literal_[byte].bits, literal_[byte].length);
+  void Literal(Bits& w, std::uint8_t byte) const {
+    Put(w, literal_[byte].bits, literal_[byte].length);
   }
   // `length` bytes from `distance` back, as matches of 3..258 bytes.
-  void Match(int length, const Code& distance) {
+  void Match(Bits& w, int length, const Code& distance) const {
     while (length > 0) {
       int part = std::min(length, 258);
       if (length - part > 0 && length - part < 3) part = length - 3;  // leave a whole match
       const Code& l = length_[static_cast<std::size_t>(part)];
-      Put(l.bits, l.length);
-      Put(distance.bits, distance.length);
+      Put(w, l.bits, l.length);
+      Put(w, distance.bits, distance.length);
       length -= part;
     }
   }
 
   std::array<Code, 288> literal_{};
   std::array<Code, 259> length_{};
-  std::uint8_t* out_ = nullptr;
-  std::uint64_t acc_ = 0;
-  int filled_ = 0;
 };
 
 // The deflater and the rows of the shots of one thread, kept from one shot to the next: a
