@@ -287,11 +287,18 @@ class PlanarDisplay {
       }
       if (mask == 0) continue;
       const auto keep = static_cast<std::uint8_t>(~mask);
-      for (int p = 0; p < kPlaneCount; ++p) {
-        const std::uint8_t bits = GatherPixelBits((eight >> p) & kEachByte);
-        std::uint8_t& byte = planes_[p][base + column];
-        byte = static_cast<std::uint8_t>((byte & keep) | (bits & mask));
-      }
+      // The four planes written out, so that each byte's update stays in registers.
+      std::uint8_t& b0 = planes_[0][base + column];
+      std::uint8_t& b1 = planes_[1][base + column];
+      std::uint8_t& b2 = planes_[2][base + column];
+      std::uint8_t& b3 = planes_[3][base + column];
+      b0 = static_cast<std::uint8_t>((b0 & keep) | (GatherPixelBits(eight & kEachByte) & mask));
+      b1 = static_cast<std::uint8_t>((b1 & keep) |
+                                     (GatherPixelBits((eight >> 1) & kEachByte) & mask));
+      b2 = static_cast<std::uint8_t>((b2 & keep) |
+                                     (GatherPixelBits((eight >> 2) & kEachByte) & mask));
+      b3 = static_cast<std::uint8_t>((b3 & keep) |
+                                     (GatherPixelBits((eight >> 3) & kEachByte) & mask));
       ++bytes;
       pixels += kBitCounts[mask];
     }

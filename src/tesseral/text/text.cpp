@@ -77,15 +77,16 @@ void DrawCells(const std::uint8_t* chars, int count, std::int16_t x, std::int16_
     if (!OnScreen(0, py)) continue;
     // The row's visible set glyph pixels, byte i the right part of cell i and the spill of
     // cell i - 1.
-    ink[0] = 0;
     if (shift == 0) {
       for (int i = 0; i < cells; ++i) ink[i] = glyphs[i][row] & visible[i];
     } else {
+      unsigned spill = 0;  // of the cell before, kept in a register
       for (int i = 0; i < cells; ++i) {
-        const auto g = static_cast<std::uint8_t>(glyphs[i][row] & visible[i]);
-        ink[i] = static_cast<std::uint8_t>(ink[i] | (g >> shift));
-        ink[i + 1] = static_cast<std::uint8_t>(g << (8 - shift));
+        const unsigned g = glyphs[i][row] & visible[i];
+        ink[i] = static_cast<std::uint8_t>(spill | (g >> shift));
+        spill = (g << (8 - shift)) & 0xFFu;
       }
+      ink[cells] = static_cast<std::uint8_t>(spill);
     }
     int from = lo, to = hi;
     while (from < to && written[from] == 0) ++from;
