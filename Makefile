@@ -90,8 +90,9 @@ soak: build build-asan
 	TESSERAL_SOAK_FRAMES=$(FRAMES) TESSERAL_SOAK_SEED=$(SEED) $(BUILD)/tests/soak_tests
 	TESSERAL_SOAK_FRAMES=$(FRAMES) TESSERAL_SOAK_SEED=$(SEED) $(ASAN_BUILD)/tests/soak_tests
 
-# The benchmark suite: every figure a ratio to a baseline measured in the same run.
-bench: build
+# The benchmark suite: every figure a ratio to a baseline measured in the same run (the
+# idle page's in the web page's build).
+bench: build web
 	@cmake --build $(BUILD) --target bench
 
 format:

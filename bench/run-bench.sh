@@ -4,14 +4,17 @@
 #      baseline measured in the same run, or a multiple of real time;
 #   2. the processor time of the idle demo in a window over 10 seconds, as a percentage of
 #      one core, under a private Xvfb, and as a ratio to SLEEP_LOOP (a loop that only sleeps
-#      to each 60 Hz deadline) run beside it: the median of five 2-second pairs.
+#      to each 60 Hz deadline) run beside it: the median of five 2-second pairs;
+#   3. the idle web page in SITE (make web) against a page whose 60 Hz timer draws nothing,
+#      each in its own headless Chromium (bench/idle_page.mjs).
 # Prints one table of the figures with their goals.
 #
-#   bench/run-bench.sh DEMO TESSERAL_BENCH SLEEP_LOOP     (make bench)
+#   bench/run-bench.sh DEMO TESSERAL_BENCH SLEEP_LOOP SITE     (make bench)
 set -u
 demo=$1
 suite=$2
 sleep_loop=${3:-}
+site=${4:-}
 seconds=10
 
 work=$(mktemp -d)
@@ -82,8 +85,17 @@ if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1; then
   fi
 fi
 
+page_rows="| idle page renderer / a page whose 60 Hz timer draws nothing | (not measured: no page, node or Chromium) | <= 1.0x |"
+if [ -n "$site" ] && [ -f "$site/index.html" ] && command -v node >/dev/null 2>&1 &&
+   [ -x "${CHROMIUM:-/usr/bin/chromium}" ]; then
+  here=$(cd "$(dirname "$0")" && pwd)
+  page_rows=$(node "$here/idle_page.mjs" "$site" 2>"$work/page.err") ||
+    page_rows="| idle page renderer / a page whose 60 Hz timer draws nothing | (failed: $(tail -n 1 "$work/page.err")) | <= 1.0x |"
+fi
+
 echo "Benchmarks (${pin[*]:-not pinned}); each ratio is the median of pairs measured"
 echo "alternately in one run, with the middle half of the pairs' ratios in brackets."
 sed -n '/^| figure/,$p' "$work/suite.txt"
 echo "| idle window (launch screen, scale 2, Xvfb), ${seconds} s | $idle | <= 0.3 % |"
 echo "| idle window / a bare 60 Hz deadline-sleep loop beside it | $idle_ratio | <= 0.5x |"
+echo "$page_rows"

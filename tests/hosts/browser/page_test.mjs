@@ -5,7 +5,7 @@
 //   node page_test.mjs CASE SITE DEMO WORK
 //
 // CASE is one of: load, tour, pointer, pointer-hidpi, keys, page, figures, touch-phone,
-// touch-phone-2x, touch-sideways, touch-tablet, fit, record, words. SITE is the
+// touch-phone-2x, touch-sideways, touch-tablet, fit, record, words, idle. SITE is the
 // page's folder (make web), DEMO the native tesseral-demo (for the reference screenshots),
 // WORK a folder for the run (emptied first). Exit status 0 when the case passed. CHROMIUM in
 // the environment names another browser binary than Debian's.
@@ -731,6 +731,45 @@ const cases = {
 
   // The page's figures: size, load time, retraces a second, the program's time per idle
   // retrace.
+  // A page left alone sleeps through several retraces at a time and still runs every one;
+  // a key and a click that come then wake it at once and show as on a busy page.
+  async idle(session) {
+    const {page} = session;
+    const steps = [
+      {name: 'idle-launch', script: [], act: async () => {}},
+      {name: 'idle-shift-held', script: ['hold LShift'], act: (p) => p.keyboard.down('Shift')},
+      {name: 'idle-shift-released', script: ['release LShift'],
+       act: (p) => p.keyboard.up('Shift')},
+      {name: 'idle-about', script: gotoClick(569, 9), act: (p) => clickAt(p, 569, 9)},
+    ];
+    referenceShots(steps);
+    const figures = () => page.evaluate(() => ({
+      retraces: Module.retraces, sleeps: Module.idleSleeps | 0, woken: Module.wokenByInput | 0,
+    }));
+    // Quiet for a while (the host keeps retracing frame by frame for a second after
+    // anything happened), then a step that wakes it.
+    const afterQuiet = async (step) => {
+      await page.waitForTimeout(1500);
+      const before = await figures();
+      await page.waitForTimeout(1000);
+      const quiet = await figures();
+      const ran = quiet.retraces - before.retraces;
+      const slept = quiet.sleeps - before.sleeps;
+      if (slept === 0 || ran < 4 * slept) {
+        fail(`before ${step.name}: ${ran} retraces in ${slept} idle sleeps, not several a sleep`);
+      }
+      await step.act(page);
+      await expectScreen(page, step.name);
+      if ((await figures()).woken === quiet.woken) {
+        fail(`${step.name} after a quiet moment did not end the page's idle sleep`);
+      }
+    };
+    await runSteps(page, steps.slice(0, 1));
+    await afterQuiet(steps[1]);
+    await afterQuiet(steps[2]);
+    await afterQuiet(steps[3]);
+  },
+
   async figures(session) {
     const {page} = session;
     const sample = () => page.evaluate(() => [Module.retraces, Module.busyMs, performance.now()]);

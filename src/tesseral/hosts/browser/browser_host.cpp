@@ -27,6 +27,22 @@ constexpr int kSubpixels = 16;
 const char* const kDocument = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
 const char* const kWindow = EMSCRIPTEN_EVENT_TARGET_WINDOW;
 
+// The page's events and anything the host shows keep it retracing frame by frame for this
+// many retraces. Once quiet (nothing shown, nothing heard, nothing queued), the host yields
+// to the browser for this many retraces at once, woken early by any event of the page, and
+// then runs the retraces that fell due in one burst: the program sees every retrace as
+// before, and the page wakes a few times a second instead of sixty. A change the program
+// makes on its own after a quiet second shows at most kIdleRetraces retraces late.
+constexpr int kBusyFrames = 60;
+constexpr int kIdleRetraces = 8;
+
+// Whole milliseconds until `when`, rounded up; 0 when it has passed.
+unsigned MillisecondsUntil(FramePacer::Clock::time_point when) {
+  const auto ms =
+      std::chrono::ceil<std::chrono::milliseconds>(when - FramePacer::Clock::now()).count();
+  return static_cast<unsigned>(std::max<long long>(ms, 0));
+}
+
 // The lower-case character a key types alone on a common layout, or 0: what tells AltGr's
 // own characters from the key's.
 std::uint8_t OwnCharacter(std::string_view code) {
@@ -55,6 +71,7 @@ BrowserHost::BrowserHost(HotSpotProbe hotSpot)
   emscripten_set_resize_callback(kWindow, this, false, OnResize);
   emscripten_set_fullscreenchange_callback(kDocument, this, false, OnFullscreen);
   kit_.SetViewport({kSubpixels, 0, 0});
+  kit_.SetCatchUp(kIdleRetraces + 1);  // the retraces an idle sleep passed are run, not skipped
   UpdateViewport();
   // A run after an earlier one (Run again) starts with the cursor under the pointer, not
   // where the program puts it, as after any other move of the program's own.
@@ -108,37 +125,63 @@ void BrowserHost::WaitRetrace() {
   const double entered = emscripten_get_now();
   busyMs_ += entered - awakeAt_;
   kit_.BeginRetrace();
-  Present();
-  const auto wait = kit_.NextRetraceDue() - FramePacer::Clock::now();
-  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
-  const double slept = emscripten_get_now();
-  busyMs_ += slept - entered;
-  // Yields to the browser even when late, so that its events come in.
-  emscripten_sleep(static_cast<unsigned>(std::max<long long>(ms, 0)));
-  awakeAt_ = emscripten_get_now();
-  // The page cannot move the person's pointer where the program put the cursor: the cursor
-  // goes back under the pointer instead.
-  if (kit_.DeliverInput(recorder_.get()) && located_) {
-    UpdateViewport();
-    const WindowPoint at = OnFrame(pointerX_, pointerY_);
-    kit_.PointerAt(at.x, at.y);
+  if (Present()) busyFrames_ = kBusyFrames;
+  const FramePacer::Clock::time_point due = kit_.NextRetraceDue();
+  busyMs_ += emscripten_get_now() - entered;
+  // A retrace that fell due while the host slept through several is run at once, without
+  // yielding again: the program sees every retrace.
+  bool caughtUp = due <= sleptUntil_;
+  if (!caughtUp && busyFrames_ == 0 && !heardAt_ && Input().Pending() == 0) {
+    page::IdleSleep(MillisecondsUntil(
+        due + std::chrono::duration_cast<FramePacer::Clock::duration>(
+                  FramePacer::Frame(kIdleRetraces - 1))));
+    sleptUntil_ = FramePacer::Clock::now();
+    caughtUp = due <= sleptUntil_;
   }
+  // Yields to the browser even when late, so that its events come in.
+  if (!caughtUp) emscripten_sleep(MillisecondsUntil(due));
+  awakeAt_ = emscripten_get_now();
+  if (busyFrames_ > 0) --busyFrames_;
+  // Input heard after a retrace of the burst fell due waits for the first retrace due after
+  // it, as when the host slept frame by frame.
+  if (!caughtUp || !heardAt_ || *heardAt_ <= due) {
+    heardAt_.reset();
+    // The page cannot move the person's pointer where the program put the cursor: the
+    // cursor goes back under the pointer instead.
+    if (kit_.DeliverInput(recorder_.get()) && located_) {
+      UpdateViewport();
+      const WindowPoint at = OnFrame(pointerX_, pointerY_);
+      kit_.PointerAt(at.x, at.y);
+    }
+  }
+  Publish();
+}
+
+void BrowserHost::Publish() {
   const page::Requests requests =
       page::Publish(static_cast<double>(kit_.Frames()), busyMs_, Input().Pending());
   if (requests.stopRecording) EndRecording();
   if (requests.endSession) ended_ = true;  // the next retrace ends the session
 }
 
-void BrowserHost::Present() {
+void BrowserHost::Heard() {
+  busyFrames_ = kBusyFrames;
+  if (!heardAt_) heardAt_ = FramePacer::Clock::now();
+  page::Wake();
+}
+
+bool BrowserHost::Present() {
   const RowSpan rows = kit_.ChangedRows();
-  if (rows.Empty()) return;
+  if (rows.Empty()) return false;
   std::uint32_t* first = rgba_.data() + static_cast<std::ptrdiff_t>(rows.first) * kScreenWidth;
   kit_.Convert(rows, first, kScreenWidth);
   page::DrawRows(rgba_.data(), rows.first, rows.count);
+  return true;
 }
 
 int BrowserHost::OnMouse(int type, const EmscriptenMouseEvent* event, void* host) {
   auto& self = *static_cast<BrowserHost*>(host);
+  self.Heard();
   switch (type) {
     case EMSCRIPTEN_EVENT_MOUSEMOVE:
       self.MouseMoved(*event);
@@ -199,22 +242,26 @@ void BrowserHost::MouseButton(const EmscriptenMouseEvent& event, bool down) {
 }
 
 int BrowserHost::OnResize(int, const EmscriptenUiEvent*, void* host) {
+  static_cast<BrowserHost*>(host)->Heard();
   static_cast<BrowserHost*>(host)->UpdateViewport();
   return EM_FALSE;
 }
 
 int BrowserHost::OnFullscreen(int, const EmscriptenFullscreenChangeEvent*, void* host) {
+  static_cast<BrowserHost*>(host)->Heard();
   static_cast<BrowserHost*>(host)->UpdateViewport();
   return EM_FALSE;
 }
 
 int BrowserHost::OnPointerLock(int, const EmscriptenPointerlockChangeEvent* event, void* host) {
+  static_cast<BrowserHost*>(host)->Heard();
   static_cast<BrowserHost*>(host)->kit_.SetCaptured(event->isActive != 0);
   return EM_FALSE;
 }
 
 int BrowserHost::OnKey(int type, const EmscriptenKeyboardEvent* event, void* host) {
   auto& self = *static_cast<BrowserHost*>(host);
+  self.Heard();
   const bool ours = type == EMSCRIPTEN_EVENT_KEYDOWN ? self.KeyDown(*event) : self.KeyUp(*event);
   return ours ? EM_TRUE : EM_FALSE;
 }
@@ -272,6 +319,7 @@ void BrowserHost::NoteModifiers(const EmscriptenKeyboardEvent& event) {
 }
 
 int BrowserHost::OnBlur(int, const EmscriptenFocusEvent*, void* host) {
+  static_cast<BrowserHost*>(host)->Heard();
   static_cast<BrowserHost*>(host)->FocusLost();
   return EM_FALSE;
 }

@@ -4,7 +4,8 @@
 // put there row by row, only the rows that changed. Each retrace presents the frame, then
 // yields to the browser until the next 1/60 s (the program's modal loops block in the
 // retrace wait, so the build unwinds them there with Asyncify), and delivers the input that
-// arrived meanwhile. The page's own pacing does not matter: 60 retraces a second whatever
+// arrived meanwhile. A quiet page (nothing shown or heard for a second) yields for several
+// retraces at once, woken early by any event, and runs the retraces due in one burst. The page's own pacing does not matter: 60 retraces a second whatever
 // the display's rate, and a tab in the background slows down as the browser's timers do.
 //
 // Input comes from the page's events into the machine's input queue, through the window
@@ -26,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,7 +84,12 @@ class BrowserHost : public platform::PcMachine {
   void FocusLost();
   void NoteModifiers(const EmscriptenKeyboardEvent& event);
   void UpdateShiftState();
-  void Present();
+  // Shows the rows that changed; false when none did.
+  bool Present();
+  // An event of the page came: the host retraces frame by frame again, and an idle sleep ends.
+  void Heard();
+  // Tells the page the run's figures and takes its requests.
+  void Publish();
 
   WindowHostKit kit_;
   std::vector<std::uint32_t> rgba_;  // the frame as the canvas takes it
@@ -100,6 +107,9 @@ class BrowserHost : public platform::PcMachine {
   bool rightAltHeld_ = false;
   bool leftAltHeld_ = false;
 
+  int busyFrames_ = 0;  // retraces left before the host may sleep through several
+  FramePacer::Clock::time_point sleptUntil_{};  // when the last idle sleep ended
+  std::optional<FramePacer::Clock::time_point> heardAt_;  // the first event not delivered
   double awakeAt_ = 0;  // when the last retrace wait returned
   double busyMs_ = 0;   // time worked between retraces, the sleeps left out
 };

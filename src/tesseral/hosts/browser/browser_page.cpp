@@ -84,6 +84,24 @@ EM_JS(int, tesseral_publish, (double retraces, double busyMs, int waiting), {
   return requests;
 });
 
+EM_ASYNC_JS(int, tesseral_idle_sleep, (double ms), {
+  Module.idleSleeps = (Module.idleSleeps | 0) + 1;
+  const woken = await new Promise((resolve) => {
+    const timer = setTimeout(() => resolve(0), ms);
+    Module.tesseralWake = () => {
+      clearTimeout(timer);
+      resolve(1);
+    };
+  });
+  Module.tesseralWake = null;
+  Module.wokenByInput = (Module.wokenByInput | 0) + woken;
+  return woken;
+});
+
+EM_JS(void, tesseral_wake, (), {
+  if (Module.tesseralWake) Module.tesseralWake();
+});
+
 EM_JS(int, tesseral_recording_wanted, (), {
   const wanted = Module.recordNext ? 1 : 0;
   Module.recordNext = false;
@@ -96,6 +114,14 @@ EM_JS(void, tesseral_save_recording, (const char* text, int length), {
 // clang-format on
 
 namespace tesseral::hosts::page {
+
+bool IdleSleep(double ms) {
+  return tesseral_idle_sleep(ms) != 0;
+}
+
+void Wake() {
+  tesseral_wake();
+}
 
 void DrawRows(const std::uint32_t* pixels, int first, int count) {
   tesseral_draw_rows(pixels, first, count);
