@@ -332,6 +332,7 @@ class PlanarDisplay {
     }
     Touch(row, count * kPlaneCount);
   }
+
   // Direct views for hosts (showing the frame) and tests, bypassing the selection.
   const Plane& PlaneData(int plane) const { return planes_[plane]; }
   // Memory writes so far; a row's count is that of the last write that reached it.
