@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/gfx/screen_rect.h"
 #include "tesseral/hosts/memory/memory_host.h"
+#include "tesseral/mouse/cursor.h"
 #include "tesseral/text/text.h"
 
 namespace tesseral {
@@ -123,6 +126,80 @@ class Reference {
       }
     });
   }
+  // Bresenham's line, one pass a plane, a pixel at a time.
+  void Line(int x1, int y1, int x2, int y2, int colour) {
+    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    const int sx = x2 > x1 ? 1 : -1, sy = y2 > y1 ? 1 : -1;
+    Passes([&](int mask) {
+      int x = x1, y = y1;
+      if (dy > dx) {
+        long err = 2L * dx - dy;
+        for (int step = 0; step < dy; ++step, y += sy, err += 2L * dx) {
+          Bit(W(x), W(y), colour, mask);
+          if (err >= 0) x += sx, err -= 2L * dy;
+        }
+      } else {
+        long err = 2L * dy - dx;
+        for (int step = 0; step < dx; ++step, x += sx, err += 2L * dy) {
+          Bit(W(x), W(y), colour, mask);
+          if (err >= 0) y += sy, err -= 2L * dx;
+        }
+      }
+      Bit(W(x2), W(y2), colour, mask);
+    });
+  }
+  // GetPixel and PutPixel, each with its own plane passes; a pixel off the screen makes none.
+  int GetPixel(std::int16_t x, std::int16_t y) {
+    if (!OnScreen(x, y)) return 0;
+    int colour = 0;
+    Passes([&](int mask) {
+      const auto offset = static_cast<std::uint16_t>(y * 80 + x / 8);
+      if (vga_.ReadPlaneByte(offset) & (0x80 >> (x % 8))) colour |= mask;
+    });
+    return colour;
+  }
+  void PutPixel(std::int16_t x, std::int16_t y, int colour) {
+    if (!OnScreen(x, y)) return;
+    Passes([&](int mask) { Bit(x, y, colour, mask); });
+  }
+  // The cursor, a pixel at a time: each pixel beneath saved, then the picture's letter drawn
+  // (blanks clear); hiding puts every saved pixel back.
+  struct Cursor {
+    int width = 0, height = 0;
+    std::string picture;
+    int x = 0, y = 0;
+    std::array<std::uint8_t, kCursorBufferSize> saved{};
+  };
+  void CoverPixel(Cursor& c, int j, int i) {
+    const int k = i * c.width + j;
+    const std::int16_t px = W(c.x + j), py = W(c.y + i);
+    c.saved[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(GetPixel(px, py));
+    const char letter = c.picture[static_cast<std::size_t>(k)];
+    if (letter != ' ') PutPixel(px, py, letter & 15);
+  }
+  void ShowCursor(Cursor& c) {
+    for (int i = 0; i < c.height; ++i) {
+      for (int j = 0; j < c.width; ++j) CoverPixel(c, j, i);
+    }
+  }
+  void HideCursor(const Cursor& c) {
+    for (int i = 0; i < c.height; ++i) {
+      for (int j = 0; j < c.width; ++j) {
+        PutPixel(W(c.x + j), W(c.y + i), c.saved[static_cast<std::size_t>(i * c.width + j)]);
+      }
+    }
+  }
+  void TextBeneathCursor(Cursor& c, const std::string& text, int x, int y, int fore, int back) {
+    TextOpaque(text, x, y, fore, back);
+    const int right = W(x) + 8 * static_cast<int>(text.size()) - 1;
+    for (int i = 0; i < c.height; ++i) {
+      for (int j = 0; j < c.width; ++j) {
+        const int sx = c.x + j, sy = c.y + i;
+        if (sx < W(x) || sx > right || sy < W(y) || sy > W(y) + 11 || !OnScreen(sx, sy)) continue;
+        CoverPixel(c, j, i);
+      }
+    }
+  }
 
  private:
   VgaAdapter& vga_;
@@ -215,6 +292,25 @@ TEST_F(SpanEquivalenceTest, HorizontalAndVerticalLinesWriteWhatPixelsWould) {
   }
 }
 
+// Slopes that keep a row's pixels in one byte, cross bytes, or change row every pixel, in
+// every direction, from and to beyond the screen's edges.
+TEST_F(SpanEquivalenceTest, SlopedLinesWriteWhatPixelsWould) {
+  const std::vector<Box> lines = {
+      {3, 5, 100, 9},       {100, 9, 3, 5},       {7, 0, 9, 479},          {0, 0, 639, 479},
+      {639, 0, 0, 479},     {-20, -3, 30, 10},    {620, 470, 660, 490},    {5, 5, 6, 6},
+      {8, 100, 15, 101},    {300, 200, 290, 150}, {-32768, 0, 32767, 479}, {10, -32768, 20, 32767},
+      {240, 160, 400, 167}, {400, 167, 393, 320},
+  };
+  int colour = 2;
+  for (const Box& b : lines) {
+    colour = (colour + 7) % 17;
+    DrawLine(W(b.x1), W(b.y1), W(b.x2), W(b.y2), W(colour));
+    reference.Line(b.x1, b.y1, b.x2, b.y2, colour);
+    ExpectSame("line " + std::to_string(b.x1) + "," + std::to_string(b.y1) + " to " +
+               std::to_string(b.x2) + "," + std::to_string(b.y2));
+  }
+}
+
 TEST_F(SpanEquivalenceTest, ClearScreenWritesWhatBytesWould) {
   for (int colour : {3, 19, -1, 0}) {
     ClearScreen(W(colour));
@@ -258,6 +354,60 @@ TEST_F(SpanEquivalenceTest, RestoredRectanglesWriteWhatPixelsWould) {
     RestoreRect(saved);
     reference.Restore(saved);
     ExpectSame("rectangle " + std::to_string(b.x1) + "," + std::to_string(b.y1));
+  }
+}
+
+// The cursor shown over the busy screen, text drawn beneath it, and the cursor hidden: the
+// planes, the port log and the saved pixels as the pixel-at-a-time cursor leaves them.
+TEST_F(SpanEquivalenceTest, CursorSavesDrawsAndRestoresWhatPixelsWould) {
+  struct Shape {
+    int width, height;
+    std::string picture;
+  };
+  std::string checks;  // clear and drawn pixels alternating, every colour
+  for (int k = 0; k < 17 * 3; ++k) checks += k % 2 != 0 ? ' ' : static_cast<char>('a' + k % 16);
+  const Shape arrow{10, 10, std::string(ArrowPicture)};
+  const Shape wide{17, 3, checks};
+  const Shape dot{1, 1, "n"};
+  const Shape bar{1024, 1, std::string(1024, 'o') + ""};
+  const Shape block{32, 32, std::string(1024, 'i')};
+  const Shape empty{0, 40, ""};
+  struct Case {
+    Shape shape;
+    int x, y;
+  };
+  const std::vector<Case> cases = {
+      {arrow, 200, 150},   {arrow, 0, 0},     {arrow, 637, 475},  {arrow, 3, 5},
+      {arrow, -4, -3},     {arrow, 635, 100}, {arrow, 32764, 10}, {arrow, -32768, 470},
+      {arrow, 100, 32766}, {wide, 7, 1},      {wide, 629, 478},   {wide, -9, 200},
+      {dot, 639, 479},     {dot, 0, 0},       {bar, -300, 10},    {bar, 101, 479},
+      {block, 613, -7},    {block, 1, 455},   {empty, 10, 10},
+  };
+  int colour = 0;
+  for (const Case& c : cases) {
+    const std::string where = std::to_string(c.shape.width) + "x" + std::to_string(c.shape.height) +
+                              " at " + std::to_string(c.x) + "," + std::to_string(c.y);
+    Reference::Cursor cursor{c.shape.width, c.shape.height, c.shape.picture, c.x, c.y, {}};
+    SetCursorShape(W(c.shape.width), W(c.shape.height), 0, 0, c.shape.picture);
+    MoveCursor(W(c.x), W(c.y));
+    reference.ShowCursor(cursor);
+    ExpectSame("shown " + where);
+    const auto& saved = toolkit.cursor.saveUnder;
+    const auto size = static_cast<std::ptrdiff_t>(c.shape.width * c.shape.height);
+    EXPECT_TRUE(std::equal(saved.begin(), saved.begin() + size, cursor.saved.begin()))
+        << "saved " << where;
+    // Text over the cursor's left edge, over its middle, and off it.
+    for (const auto& [dx, dy] : {std::pair{-5, -4}, std::pair{3, 2}, std::pair{-40, 30}}) {
+      colour = (colour + 5) % 16;
+      DrawTextBeneathCursor("Ab", W(c.x + dx), W(c.y + dy), W(colour), W(15 - colour));
+      reference.TextBeneathCursor(cursor, "Ab", c.x + dx, c.y + dy, colour, 15 - colour);
+      ExpectSame("text beneath " + where);
+      EXPECT_TRUE(std::equal(saved.begin(), saved.begin() + size, cursor.saved.begin()))
+          << "saved under text " << where;
+    }
+    HideCursor();
+    reference.HideCursor(cursor);
+    ExpectSame("hidden " + where);
   }
 }
 

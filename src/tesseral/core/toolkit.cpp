@@ -6,16 +6,22 @@
 
 namespace tesseral {
 
+namespace detail {
+thread_local constinit Toolkit* currentToolkit = nullptr;
+
+void ThrowNoToolkit() {
+  throw NoToolkit();
+}
+}  // namespace detail
+
 namespace {
-// The one piece of process-wide state: which toolkit the free functions act on, per thread.
-thread_local Toolkit* current = nullptr;
 std::atomic<std::uint64_t> nextSerial{1};
 }  // namespace
 
 Toolkit::Toolkit(platform::Host& h)
     : host(h),
       display(h.Display()),
-      older_(current),
+      older_(detail::currentToolkit),
       serial_(nextSerial.fetch_add(1, std::memory_order_relaxed)),
       thread_(std::this_thread::get_id()) {
   if (host.CurrentDisplayMode() == platform::DisplayMode::kText) {
@@ -23,7 +29,7 @@ Toolkit::Toolkit(platform::Host& h)
   }
   // Joined to the thread's list last, so that a constructor that throws leaves no link.
   if (older_ != nullptr) older_->newer_ = this;
-  current = this;
+  detail::currentToolkit = this;
 }
 
 Toolkit::~Toolkit() {
@@ -38,7 +44,7 @@ Toolkit::~Toolkit() {
   if (newer_ != nullptr) {
     newer_->older_ = older_;
   } else {
-    current = older_;
+    detail::currentToolkit = older_;
   }
 }
 
@@ -47,15 +53,11 @@ NoToolkit::NoToolkit()
 
 namespace {
 Toolkit& Writable() {
-  if (current == nullptr) [[unlikely]]
+  if (detail::currentToolkit == nullptr) [[unlikely]]
     throw NoToolkit();
-  return *current;
+  return *detail::currentToolkit;
 }
 }  // namespace
-
-const Toolkit& Current() {
-  return Writable();
-}
 
 DrawingState& DrawingRecord() {
   return Writable().drawing;
@@ -78,11 +80,11 @@ WidgetState& WidgetRecord() {
 }
 
 bool HasToolkit() {
-  return current != nullptr;
+  return detail::currentToolkit != nullptr;
 }
 
 bool ToolkitAlive(std::uint64_t serial) {
-  for (const Toolkit* t = current; t != nullptr; t = t->older_) {
+  for (const Toolkit* t = detail::currentToolkit; t != nullptr; t = t->older_) {
     if (t->Serial() == serial) return true;
   }
   return false;

@@ -60,12 +60,25 @@ class NoToolkit : public std::logic_error {
   NoToolkit();
 };
 
+namespace detail {
+// The thread's current toolkit, the newest of its list, or none: the one process-wide
+// variable, a pointer a thread. Only toolkit.cpp changes it; it lies here so that Current(),
+// which every drawing operation calls, is inline.
+extern thread_local constinit Toolkit* currentToolkit;
+[[noreturn]] void ThrowNoToolkit();
+}  // namespace detail
+
 // The current toolkit, its records for reading; throws NoToolkit when there is none.
-const Toolkit& Current();
+inline const Toolkit& Current() {
+  const Toolkit* toolkit = detail::currentToolkit;
+  if (toolkit == nullptr) [[unlikely]]
+    detail::ThrowNoToolkit();
+  return *toolkit;
+}
 // The current toolkit's records for writing, each for its owning layer alone: the drawing
 // layer's (gfx), the cursor and the poll hook (mouse), the button table (buttons) and the
-// widget layer's (widgets). Everything else reads them through Current() and changes them through the
-// owner's operations; the include rules test holds the tree to it. Throw NoToolkit too.
+// widget layer's (widgets). Everything else reads them through Current() and changes them through
+// the owner's operations; the include rules test holds the tree to it. Throw NoToolkit too.
 DrawingState& DrawingRecord();
 CursorState& CursorRecord();
 PollState& PollRecord();

@@ -53,7 +53,7 @@ void VLine(std::int16_t x, std::int16_t ya, std::int16_t yb, std::int16_t colour
   platform::PlanarDisplay& display = Current().display;
   display.RepeatPlanePasses(1);
   if (x < 0 || x > kScreenMaxX) return;
-  for (int y = lo; y <= hi; ++y) display.WriteColourBits(y, x / 8, kPixelMask[x % 8], colour);
+  if (lo <= hi) display.WriteColumnColourBits(lo, hi, x / 8, kPixelMask[x % 8], colour);
 }
 
 void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
@@ -75,23 +75,29 @@ void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
 
   platform::PlanarDisplay& display = Current().display;
   display.RepeatPlanePasses(1);
-  int major = yMajor ? y1 : x1;
-  int minor = yMajor ? x1 : y1;
-  long err = 2L * dMinor - dMajor;
-  for (int step = 0; step < dMajor; ++step) {
-    if (yMajor) {
-      SetColourBitsOn(display, Wrap16(minor), Wrap16(major), colour);
-    } else {
-      SetColourBitsOn(display, Wrap16(major), Wrap16(minor), colour);
+  // The walk along the major axis, its minor step taken where the error term says; `put`
+  // gets each pixel's major and minor coordinates.
+  auto walk = [&](auto put) {
+    ColourPen pen(display, colour);
+    int major = yMajor ? y1 : x1;
+    int minor = yMajor ? x1 : y1;
+    long err = 2L * dMinor - dMajor;
+    for (int step = 0; step < dMajor; ++step) {
+      put(pen, Wrap16(major), Wrap16(minor));
+      if (err >= 0) {
+        minor += sMinor;
+        err -= 2L * dMajor;
+      }
+      major += sMajor;
+      err += 2L * dMinor;
     }
-    if (err >= 0) {
-      minor += sMinor;
-      err -= 2L * dMajor;
-    }
-    major += sMajor;
-    err += 2L * dMinor;
+    pen.Put(x2, y2);
+  };
+  if (yMajor) {
+    walk([](ColourPen& pen, int major, int minor) { pen.Put(minor, major); });
+  } else {
+    walk([](ColourPen& pen, int major, int minor) { pen.Put(major, minor); });
   }
-  SetColourBitsOn(display, x2, y2, colour);
 }
 
 void DrawRect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,

@@ -45,4 +45,35 @@ inline void SetColourBitsOn(platform::PlanarDisplay& display, int x, int y, int 
   display.WriteColourBits(y, x / 8, kPixelMask[x % 8], colour);
 }
 
+// SetColourBitsOn of pixels in one colour, the pixels that follow each other in one byte of a
+// row written together: the planes end the same, in a write a byte rather than a pixel.
+class ColourPen {
+ public:
+  ColourPen(platform::PlanarDisplay& display, int colour) : display_(display), colour_(colour) {}
+  ~ColourPen() { Flush(); }
+  ColourPen(const ColourPen&) = delete;
+  ColourPen& operator=(const ColourPen&) = delete;
+
+  void Put(int x, int y) {
+    if (!OnScreen(x, y)) return;
+    if (y != row_ || x / 8 != column_) {
+      Flush();
+      row_ = y;
+      column_ = x / 8;
+    }
+    mask_ = static_cast<std::uint8_t>(mask_ | kPixelMask[x % 8]);
+  }
+  void Flush() {
+    if (mask_ != 0) display_.WriteColourBits(row_, column_, mask_, colour_);
+    mask_ = 0;
+  }
+
+ private:
+  platform::PlanarDisplay& display_;
+  const int colour_;
+  int row_ = -1;
+  int column_ = -1;
+  std::uint8_t mask_ = 0;
+};
+
 }  // namespace tesseral

@@ -7,6 +7,7 @@
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/mouse/mouse_driver_calls.h"
 #include "tesseral/mouse/poll_hook.h"
+#include "tesseral/platform/planar_display.h"
 #include "tesseral/text/text.h"
 
 namespace tesseral {
@@ -19,10 +20,6 @@ constexpr std::int16_t kParkY = platform::kPointerParkY;
 constexpr int kMaxCornerX = 638;
 constexpr int kMaxCornerY = 478;
 constexpr std::uint8_t kClear = ' ';
-
-std::int16_t Offset(std::int16_t base, int delta) {
-  return static_cast<std::int16_t>(base + delta);
-}
 
 void Park() {
   MouseSetPos(kParkX, kParkY);
@@ -50,13 +47,42 @@ void RunPollHook() {
   hook();
 }
 
-// Saves the screen pixel under the picture's pixel (j, i) of the cursor drawn at (x, y) and
-// draws the picture's pixel over it; blanks are transparent.
-void CoverPixel(CursorState& c, std::int16_t x, std::int16_t y, int j, int i) {
-  const int k = i * c.width + j;
-  const std::int16_t px = Offset(x, j), py = Offset(y, i);
-  c.saveUnder[k] = static_cast<std::uint8_t>(GetPixel(px, py));
-  if (c.picture[k] != kClear) PutPixel(px, py, static_cast<std::int16_t>(c.picture[k] & 15));
+// The pixels (j, i) of the cursor's picture, drawn with its corner at (x, y), that fall on
+// the screen within columns left..right and rows top..bottom: j0..j1 by i0..i1. A picture
+// of any width has at most 1024 pixels, so x + j never needs the 16-bit wrap: a column that
+// would wrap lies far off the screen either way.
+struct Part {
+  int j0, j1, i0, i1;
+  bool Empty() const { return j0 > j1 || i0 > i1; }
+};
+
+Part VisiblePart(const CursorState& c, int x, int y, int left = 0, int top = 0,
+                 int right = kScreenMaxX, int bottom = kScreenMaxY) {
+  if (c.width == 0) return {0, -1, 0, -1};
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min<int>(right, kScreenMaxX);
+  bottom = std::min<int>(bottom, kScreenMaxY);
+  return {std::max(0, left - x), std::min(c.width - 1, right - x), std::max(0, top - y),
+          std::min(c.height - 1, bottom - y)};
+}
+
+// What GetPixel and PutPixel of each pixel of `part` would do, in their order: the screen
+// pixel under the picture's pixel saved, and the picture's pixel drawn over it (blanks are
+// transparent). Each pixel's read and write make their plane passes' register writes, the
+// same ones whatever the pixel, so they are made all at once.
+void Cover(CursorState& c, int x, int y, const Part& part) {
+  if (part.Empty()) return;
+  platform::PlanarDisplay& display = Current().display;
+  int passes = 0;
+  for (int i = part.i0; i <= part.i1; ++i) {
+    const int k = i * c.width + part.j0;
+    const int count = part.j1 - part.j0 + 1;
+    display.ReadRowColours(y + i, x + part.j0, x + part.j1, c.saveUnder.data() + k);
+    passes += count + display.WriteRowColours(y + i, x + part.j0, x + part.j1, c.picture.data() + k,
+                                              kClear);
+  }
+  display.RepeatPlanePasses(passes);
 }
 
 }  // namespace
@@ -67,9 +93,9 @@ void ShowCursor() {
   c.drawnX = c.x;
   c.drawnY = c.y;
   if (!Fits(c)) return;
-  for (int i = 0; i < c.height; ++i) {
-    for (int j = 0; j < c.width; ++j) CoverPixel(c, c.x, c.y, j, i);
-  }
+  // Pixels off the screen read as 0.
+  std::fill_n(c.saveUnder.begin(), c.width * c.height, std::uint8_t{0});
+  Cover(c, c.x, c.y, VisiblePart(c, c.x, c.y));
 }
 
 void DrawTextBeneathCursor(std::string_view text, std::int16_t x, std::int16_t y,
@@ -77,27 +103,24 @@ void DrawTextBeneathCursor(std::string_view text, std::int16_t x, std::int16_t y
   DrawTextOpaque(text, x, y, foreground, background);
   CursorState& c = CursorRecord();
   if (!Fits(c)) return;
+  // Only the screen's pixels the text covered changed beneath the cursor.
   const int right = x + kCharWidth * static_cast<int>(text.size()) - 1;
   const int bottom = y + kCharHeight - 1;
-  for (int i = 0; i < c.height; ++i) {
-    for (int j = 0; j < c.width; ++j) {
-      const int sx = c.drawnX + j;
-      const int sy = c.drawnY + i;
-      // Only the screen's pixels the text covered changed beneath the cursor.
-      if (sx < x || sx > right || sy < y || sy > bottom || !OnScreen(sx, sy)) continue;
-      CoverPixel(c, c.drawnX, c.drawnY, j, i);
-    }
-  }
+  Cover(c, c.drawnX, c.drawnY, VisiblePart(c, c.drawnX, c.drawnY, x, y, right, bottom));
 }
 
+// PutPixel of every saved pixel, made as Cover makes its writes.
 void HideCursor() {
   const CursorState& c = Current().cursor;
   if (!Fits(c)) return;
-  for (int i = 0; i < c.height; ++i) {
-    for (int j = 0; j < c.width; ++j) {
-      PutPixel(Offset(c.drawnX, j), Offset(c.drawnY, i), c.saveUnder[i * c.width + j]);
-    }
+  const Part part = VisiblePart(c, c.drawnX, c.drawnY);
+  if (part.Empty()) return;
+  platform::PlanarDisplay& display = Current().display;
+  for (int i = part.i0; i <= part.i1; ++i) {
+    display.WriteRowColours(c.drawnY + i, c.drawnX + part.j0, c.drawnX + part.j1,
+                            c.saveUnder.data() + i * c.width + part.j0, -1);
   }
+  display.RepeatPlanePasses((part.j1 - part.j0 + 1) * (part.i1 - part.i0 + 1));
 }
 
 // A shape that would not fit the 1024-pixel buffers, or has a negative side, is refused

@@ -21,6 +21,57 @@ inline constexpr int kBytesPerRow = kScreenWidth / 8;
 inline constexpr int kPlaneBytes = kBytesPerRow * kScreenHeight;  // 38,400
 inline constexpr int kPlaneCount = 4;
 
+// For each colour, 1 in byte p of the word where the colour has bit p: times a pixel's bit,
+// that pixel's bits of the four planes.
+inline constexpr std::array<std::uint32_t, 16> kColourPlaneBytes = [] {
+  std::array<std::uint32_t, 16> words{};
+  for (std::uint32_t c = 0; c < 16; ++c) {
+    for (int p = 0; p < kPlaneCount; ++p) words[c] |= ((c >> p) & 1u) << (8 * p);
+  }
+  return words;
+}();
+
+// For each byte of a plane, a word whose byte k is the byte's bit for pixel k (bit 7 - k).
+inline constexpr std::array<std::uint64_t, 256> kPixelBytes = [] {
+  std::array<std::uint64_t, 256> words{};
+  for (int b = 0; b < 256; ++b) {
+    for (int k = 0; k < 8; ++k)
+      words[b] |= static_cast<std::uint64_t>((b >> (7 - k)) & 1) << (8 * k);
+  }
+  return words;
+}();
+
+// The reverse: from a word whose byte k is 0 or 1, the plane byte with pixel k's bit (7 - k)
+// set where byte k is 1. Each byte's bit lands on its own place of the top byte, no carry.
+constexpr std::uint8_t GatherPixelBits(std::uint64_t ones) {
+  return static_cast<std::uint8_t>((ones * 0x8040201008040201ull) >> 56);
+}
+
+// The eight bytes from `at` as a word, byte k at bits 8k..8k+7, and back.
+inline std::uint64_t LoadPixelBytes(const std::uint8_t* at) {
+  std::uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, at, 8);
+  } else {
+    for (int k = 0; k < 8; ++k) word |= static_cast<std::uint64_t>(at[k]) << (8 * k);
+  }
+  return word;
+}
+inline void StorePixelBytes(std::uint8_t* at, std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &word, 8);
+  } else {
+    for (int k = 0; k < 8; ++k) at[k] = static_cast<std::uint8_t>(word >> (8 * k));
+  }
+}
+
+// The number of bits set in each byte.
+inline constexpr std::array<std::uint8_t, 256> kBitCounts = [] {
+  std::array<std::uint8_t, 256> counts{};
+  for (int b = 0; b < 256; ++b) counts[b] = static_cast<std::uint8_t>(std::popcount(unsigned(b)));
+  return counts;
+}();
+
 class PlanarDisplay {
  public:
   using Plane = std::array<std::uint8_t, kPlaneBytes>;
@@ -164,12 +215,30 @@ class PlanarDisplay {
   // of row `row` (0..479) take colour bit p in plane p.
   void WriteColourBits(int row, int column, std::uint8_t mask, int colour) {
     const int offset = row * kBytesPerRow + column;
-    for (int p = 0; p < kPlaneCount; ++p) {
-      std::uint8_t& byte = planes_[p][offset];
-      const std::uint8_t bits = (colour >> p) & 1 ? mask : 0;
-      byte = static_cast<std::uint8_t>((byte & ~mask) | bits);
-    }
+    const std::uint32_t bits = kColourPlaneBytes[colour & 15] * mask;
+    const auto keep = static_cast<std::uint8_t>(~mask);
+    // The four planes written out, so that each byte's update stays in registers.
+    std::uint8_t& b0 = planes_[0][offset];
+    std::uint8_t& b1 = planes_[1][offset];
+    std::uint8_t& b2 = planes_[2][offset];
+    std::uint8_t& b3 = planes_[3][offset];
+    b0 = static_cast<std::uint8_t>((b0 & keep) | bits);
+    b1 = static_cast<std::uint8_t>((b1 & keep) | (bits >> 8));
+    b2 = static_cast<std::uint8_t>((b2 & keep) | (bits >> 16));
+    b3 = static_cast<std::uint8_t>((b3 & keep) | (bits >> 24));
     Touch(row, kPlaneCount);
+  }
+  // WriteColourBits of byte `column` in each of rows top..bottom (all on the screen).
+  void WriteColumnColourBits(int top, int bottom, int column, std::uint8_t mask, int colour) {
+    const auto keep = static_cast<std::uint8_t>(~mask);
+    for (int p = 0; p < kPlaneCount; ++p) {
+      const std::uint8_t bits = (colour >> p) & 1 ? mask : 0;
+      std::uint8_t* at = planes_[p].data() + top * kBytesPerRow + column;
+      for (int row = top; row <= bottom; ++row, at += kBytesPerRow) {
+        *at = static_cast<std::uint8_t>((*at & keep) | bits);
+      }
+    }
+    TouchRows(top, bottom, kPlaneCount);
   }
   // The colour (0..15) of the pixel whose bit is `bit` in byte `offset` (on the screen).
   int ColourBits(int offset, std::uint8_t bit) const {
@@ -177,16 +246,88 @@ class PlanarDisplay {
     for (int p = 0; p < kPlaneCount; ++p) colour |= (planes_[p][offset] & bit) ? 1 << p : 0;
     return colour;
   }
-  // `count` bytes of row `row` from byte `column` (all on the screen): in plane p the bits of
-  // masks[i] take those of byte p (bits 8p..8p+7) of bits[i].
-  void WriteRowSpanBits(int row, int column, int count, const std::uint8_t* masks,
-                        const std::uint32_t* bits) {
+  // The colours (0..15) of pixels lo..hi of row `row` (all on the screen), one a byte.
+  void ReadRowColours(int row, int lo, int hi, std::uint8_t* colours) const {
+    const int base = row * kBytesPerRow;
+    // Byte i of `eights` is pixel lo / 8 * 8 + i: whole bytes of the planes turned at once.
+    std::uint8_t eights[kScreenWidth];
+    for (int column = lo / 8; column <= hi / 8; ++column) {
+      const int offset = base + column;
+      StorePixelBytes(eights + 8 * (column - lo / 8), kPixelBytes[planes_[0][offset]] |
+                                                          (kPixelBytes[planes_[1][offset]] << 1) |
+                                                          (kPixelBytes[planes_[2][offset]] << 2) |
+                                                          (kPixelBytes[planes_[3][offset]] << 3));
+    }
+    std::memcpy(colours, eights + lo % 8, static_cast<std::size_t>(hi - lo + 1));
+  }
+  // What the plane passes of PutPixel calls leave, written at once, for an operation that has
+  // made their register writes: pixels lo..hi of row `row` (all on the screen) take colour
+  // colours[i] & 15, except those whose byte is `skip` (-1 for none), which stay. Each byte
+  // of the row is read and written once a plane. Answers the number of pixels written.
+  int WriteRowColours(int row, int lo, int hi, const std::uint8_t* colours, int skip) {
+    constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    const int base = row * kBytesPerRow;
+    const int first = lo / 8, last = hi / 8;
+    // Byte i of `eights` is pixel 8 * first + i; those outside lo..hi are masked off.
+    std::uint8_t eights[kScreenWidth];
+    std::memset(eights, 0, 8);
+    std::memset(eights + 8 * (last - first), 0, 8);
+    std::memcpy(eights + lo % 8, colours, static_cast<std::size_t>(hi - lo + 1));
+    int bytes = 0, pixels = 0;
+    for (int column = first; column <= last; ++column) {
+      // Byte k of the word is the colour of the byte's pixel k.
+      const std::uint64_t eight = LoadPixelBytes(eights + 8 * (column - first));
+      auto mask = static_cast<std::uint8_t>(column == first ? 0xFF >> (lo % 8) : 0xFF);
+      if (column == last) mask &= static_cast<std::uint8_t>(0xFF << (7 - hi % 8));
+      if (skip >= 0) {
+        // Bytes that differ from `skip` have a nonzero difference: 1 in each such byte.
+        const std::uint64_t differs = eight ^ (kEachByte * static_cast<std::uint8_t>(skip));
+        mask &= GatherPixelBits(((((differs & kLow7) + kLow7) | differs) >> 7) & kEachByte);
+      }
+      if (mask == 0) continue;
+      const auto keep = static_cast<std::uint8_t>(~mask);
+      // The four planes written out, so that each byte's update stays in registers.
+      std::uint8_t& b0 = planes_[0][base + column];
+      std::uint8_t& b1 = planes_[1][base + column];
+      std::uint8_t& b2 = planes_[2][base + column];
+      std::uint8_t& b3 = planes_[3][base + column];
+      b0 = static_cast<std::uint8_t>((b0 & keep) | (GatherPixelBits(eight & kEachByte) & mask));
+      b1 = static_cast<std::uint8_t>((b1 & keep) |
+                                     (GatherPixelBits((eight >> 1) & kEachByte) & mask));
+      b2 = static_cast<std::uint8_t>((b2 & keep) |
+                                     (GatherPixelBits((eight >> 2) & kEachByte) & mask));
+      b3 = static_cast<std::uint8_t>((b3 & keep) |
+                                     (GatherPixelBits((eight >> 3) & kEachByte) & mask));
+      ++bytes;
+      pixels += kBitCounts[mask];
+    }
+    if (bytes != 0) Touch(row, bytes * kPlaneCount);
+    return pixels;
+  }
+  // `count` bytes of row `row` from byte `column` (all on the screen): the bits of masks[i]
+  // take colour `foreground` where ink[i] has them set and `background` where it has not.
+  void WriteRowInk(int row, int column, int count, const std::uint8_t* masks,
+                   const std::uint8_t* ink, int foreground, int background) {
     const int offset = row * kBytesPerRow + column;
     for (int p = 0; p < kPlaneCount; ++p) {
+      const std::uint64_t fore = (foreground >> p) & 1 ? ~0ull : 0;
+      const std::uint64_t back = (background >> p) & 1 ? ~0ull : 0;
       std::uint8_t* const line = planes_[p].data() + offset;
-      for (int i = 0; i < count; ++i) {
-        const auto in = static_cast<std::uint8_t>(bits[i] >> (8 * p));
-        line[i] = static_cast<std::uint8_t>((line[i] & ~masks[i]) | (in & masks[i]));
+      int i = 0;
+      // Eight bytes at a time, then the rest a byte at a time.
+      for (; i + 8 <= count; i += 8) {
+        std::uint64_t m, in, old;
+        std::memcpy(&m, masks + i, 8);
+        std::memcpy(&in, ink + i, 8);
+        std::memcpy(&old, line + i, 8);
+        const std::uint64_t value = (in & fore) | (~in & back);
+        const std::uint64_t now = (old & ~m) | (value & m);
+        std::memcpy(line + i, &now, 8);
+      }
+      for (; i < count; ++i) {
+        const auto value = static_cast<std::uint8_t>((ink[i] & fore) | (~ink[i] & back));
+        line[i] = static_cast<std::uint8_t>((line[i] & ~masks[i]) | (value & masks[i]));
       }
     }
     Touch(row, count * kPlaneCount);

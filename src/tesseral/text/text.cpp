@@ -46,10 +46,8 @@ void DrawCells(const std::uint8_t* chars, int count, std::int16_t x, std::int16_
 
   constexpr int kMaxBytes = platform::kBytesPerRow + 2;
   // Byte i of the arrays is byte column byteColumn + i; those off the screen are not written.
-  // A byte's bits for the four planes are the four bytes of one word, plane p's at 8 * p, so
-  // that one operation makes all four.
   std::uint8_t masks[kMaxBytes];
-  std::uint32_t bits[kMaxBytes];
+  std::uint8_t ink[kMaxBytes];
   const int spanBytes = cells + (shift != 0 ? 1 : 0);
   const int lo = byteColumn < 0 ? 1 : 0;
   const int hi = std::min(spanBytes, platform::kBytesPerRow - byteColumn);  // past the last
@@ -72,39 +70,30 @@ void DrawCells(const std::uint8_t* chars, int count, std::int16_t x, std::int16_
       if (shift != 0) masks[i + 1] |= static_cast<std::uint8_t>(visible[i] << (8 - shift));
     }
   }
-  // The planes' fill under set and clear glyph bits, a byte a plane.
-  std::uint32_t fore = 0, back = 0;
-  for (int p = 0; p < platform::kPlaneCount; ++p) {
-    if ((foreground >> p) & 1) fore |= 0xFFu << (8 * p);
-    if ((background >> p) & 1) back |= 0xFFu << (8 * p);
-  }
-  constexpr std::uint32_t kEachByte = 0x01010101u;
-  // Each byte of a word shifted on its own: the bits that stay within it.
-  const std::uint32_t rightKeep = kEachByte * (0xFFu >> shift);
-  const std::uint32_t leftKeep = kEachByte * ((0xFFu << (8 - shift)) & 0xFFu);
+  // Transparent cells write their glyphs' set pixels alone, in the foreground colour.
+  const std::uint8_t* const written = opaque ? masks : ink;
   for (int row = 0; row < kGlyphRows; ++row) {
     const int py = y + row;
     if (!OnScreen(0, py)) continue;
-    // Byte i gets the right part of cell i and the spill of cell i - 1, in that order.
-    bits[0] = 0;
-    if (!opaque) masks[0] = 0;
-    for (int i = 0; i < cells; ++i) {
-      const std::uint8_t glyph = glyphs[i][row];
-      const auto mask = static_cast<std::uint8_t>(opaque ? visible[i] : glyph & visible[i]);
-      if (!opaque) {
-        masks[i] |= static_cast<std::uint8_t>(mask >> shift);
-        masks[i + 1] = static_cast<std::uint8_t>(shift != 0 ? mask << (8 - shift) : 0);
+    // The row's visible set glyph pixels, byte i the right part of cell i and the spill of
+    // cell i - 1.
+    if (shift == 0) {
+      for (int i = 0; i < cells; ++i) ink[i] = glyphs[i][row] & visible[i];
+    } else {
+      unsigned spill = 0;  // of the cell before, kept in a register
+      for (int i = 0; i < cells; ++i) {
+        const unsigned g = glyphs[i][row] & visible[i];
+        ink[i] = static_cast<std::uint8_t>(spill | (g >> shift));
+        spill = (g << (8 - shift)) & 0xFFu;
       }
-      const std::uint32_t g = kEachByte * glyph;
-      const std::uint32_t value = ((g & fore) | (~g & back)) & (kEachByte * mask);
-      bits[i] |= (value >> shift) & rightKeep;
-      bits[i + 1] = shift != 0 ? (value << (8 - shift)) & leftKeep : 0;
+      ink[cells] = static_cast<std::uint8_t>(spill);
     }
     int from = lo, to = hi;
-    while (from < to && masks[from] == 0) ++from;
-    while (to > from && masks[to - 1] == 0) --to;
+    while (from < to && written[from] == 0) ++from;
+    while (to > from && written[to - 1] == 0) --to;
     if (from == to) continue;
-    display.WriteRowSpanBits(py, byteColumn + from, to - from, masks + from, bits + from);
+    display.WriteRowInk(py, byteColumn + from, to - from, written + from, ink + from, foreground,
+                        background);
   }
 }
 

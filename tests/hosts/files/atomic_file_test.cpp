@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "hosts/files/file_size_limit.h"
 #include "hosts/headless/headless_fixture.h"
@@ -157,6 +158,40 @@ TEST_F(AtomicFileTest, ALinkIsFollowedToTheFileItNames) {
   ASSERT_TRUE(file.Commit(error)) << error;
   EXPECT_TRUE(fs::is_symlink(At("link.txt")));
   EXPECT_EQ(Contents(At("real.txt")), "through the link");
+}
+
+// One file compared with many outputs, as a run checks its shots: the same file by another
+// name, by a link or through `..`, and places where neither or only one of them exists.
+TEST_F(AtomicFileTest, SameFileAsTellsEachOutputThatIsTheFile) {
+  Earlier("script.txt");
+  Earlier("other.txt");
+  fs::create_directory(At("sub"));
+  fs::create_symlink(At("script.txt"), At("link.txt"));
+  fs::create_hard_link(At("script.txt"), At("hard.txt"));
+  struct Case {
+    std::string b, a;
+    bool same;
+  };
+  const std::vector<Case> cases = {
+      {"script.txt", "script.txt", true},
+      {"script.txt", "sub/../script.txt", true},
+      {"script.txt", "link.txt", true},
+      {"script.txt", "hard.txt", true},
+      {"script.txt", "other.txt", false},
+      {"script.txt", "new.png", false},
+      {"script.txt", "none/../script.txt", true},
+      {"new.png", "new.png", true},
+      {"new.png", "sub/../new.png", true},
+      {"new.png", "gone/../new.png", true},
+      {"new.png", "new2.png", false},
+      {"new.png", "script.txt", false},
+      {"link.txt", "hard.txt", true},
+  };
+  for (const Case& c : cases) {
+    const SameFileAs same(At(c.b));
+    EXPECT_EQ(same(At(c.a)), c.same) << c.a << " against " << c.b;
+    EXPECT_EQ(SameFile(At(c.a), At(c.b)), c.same) << c.a << " against " << c.b;
+  }
 }
 
 }  // namespace

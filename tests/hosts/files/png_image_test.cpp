@@ -1,8 +1,11 @@
 #include "tesseral/hosts/files/png_image.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,34 @@ class PngImageTest : public tesseral::testing::ToolkitTest {
     EXPECT_EQ(image.width, 640) << what;
     EXPECT_EQ(image.height, 480) << what;
     EXPECT_EQ(image.pixels, CaptureScreen(host.Vga()).pixels) << what;
+    ExpectWholeZlibStream(path, what);
+  }
+
+  // The image data inflate as one zlib stream whose checksum holds, with nothing after it
+  // (a reader may ignore both, as libpng does).
+  static void ExpectWholeZlibStream(const std::filesystem::path& path, const char* what) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    std::string stream;
+    for (std::size_t at = 8; at + 12 <= bytes.size();) {
+      const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+      const std::size_t length = std::size_t{byte(at)} << 24 | std::size_t{byte(at + 1)} << 16 |
+                                 std::size_t{byte(at + 2)} << 8 | byte(at + 3);
+      if (bytes.compare(at + 4, 4, "IDAT") == 0) stream += bytes.substr(at + 8, length);
+      at += 12 + length;
+    }
+    std::vector<std::uint8_t> raw(481 * 321 + 1);
+    z_stream z{};
+    ASSERT_EQ(inflateInit(&z), Z_OK);
+    z.next_in = reinterpret_cast<Bytef*>(stream.data());
+    z.avail_in = static_cast<uInt>(stream.size());
+    z.next_out = raw.data();
+    z.avail_out = static_cast<uInt>(raw.size());
+    EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END) << what << ": " << (z.msg ? z.msg : "");
+    EXPECT_EQ(z.total_out, 480u * 321u) << what;
+    EXPECT_EQ(z.avail_in, 0u) << what << ": bytes after the stream";
+    inflateEnd(&z);
   }
 
   ScratchFolder scratch;
@@ -58,6 +89,15 @@ TEST_F(PngImageTest, EveryKindOfScreenDecodesToItsPixels) {
   ExpectShotDecodesToTheScreen("noise in the middle");
   FillRect(0, 0, 638, 479, 12);
   ExpectShotDecodesToTheScreen("runs a pixel short of the rows");
+  // The stream's last byte filled by many numbers of bits (15 pixels end it on a whole byte,
+  // once padded with a stray byte): screens that differ in how many single pixels break
+  // their one row of runs.
+  for (int pixels = 1; pixels <= 16; ++pixels) {
+    FillRect(0, 0, 639, 479, 3);
+    for (int i = 0; i < pixels; ++i) PutPixel(static_cast<std::int16_t>(40 * i), 240, 9);
+    const std::string what = std::to_string(pixels) + " single pixels";
+    ExpectShotDecodesToTheScreen(what.c_str());
+  }
 }
 
 }  // namespace

@@ -265,12 +265,33 @@ std::string OutputFolderProblem(const fs::path& folder) {
 }
 
 bool SameFile(const fs::path& a, const fs::path& b) {
+  return SameFileAs(b)(a);
+}
+
+SameFileAs::SameFileAs(const fs::path& b) {
+  if (b.empty()) return;  // names no file
+  struct stat info {};
+  if (::stat(b.c_str(), &info) == 0) {
+    exists_ = true;
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
+  }
   std::error_code ec;
-  if (fs::equivalent(a, b, ec) && !ec) return true;
-  std::error_code ea, eb;
-  const fs::path pa = fs::weakly_canonical(fs::absolute(a, ea), ea);
-  const fs::path pb = fs::weakly_canonical(fs::absolute(b, eb), eb);
-  return !ea && !eb && pa == pb;
+  place_ = fs::weakly_canonical(fs::absolute(b, ec), ec);
+  placed_ = !ec;
+}
+
+bool SameFileAs::operator()(const fs::path& a) const {
+  struct stat info {};
+  const bool exists = ::stat(a.c_str(), &info) == 0;
+  if (exists && exists_) {
+    // Two files that exist are the same file, or have different places.
+    return info.st_dev == device_ && info.st_ino == inode_;
+  }
+  if (!placed_) return false;
+  std::error_code ec;
+  const fs::path place = fs::weakly_canonical(fs::absolute(a, ec), ec);
+  return !ec && place == place_;
 }
 
 bool IsFileOfDescriptor(const fs::path& path, int descriptor) {

@@ -12,6 +12,7 @@
 // RemoveTemporariesOnSignals's handlers when the process is ended by a signal.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -53,9 +54,8 @@ class AtomicFile {
   std::filesystem::path writing_;
   bool direct_ = false;  // the target itself is written (not a regular file)
   std::FILE* file_ = nullptr;
-  int registered_ = -1;
-  int writeError_ = 0;  // errno of the first failed write through Stream()  // the temporary's
-                        // entry in the signal handlers' list
+  int registered_ = -1;  // the temporary's entry in the signal handlers' list
+  int writeError_ = 0;   // errno of the first failed write through Stream()
   std::unique_ptr<StdioBuffer> buffer_;
   std::unique_ptr<std::ostream> stream_;
 };
@@ -68,6 +68,19 @@ std::string OutputFolderProblem(const std::filesystem::path& folder);
 // Whether two paths name the same file: the same file where both exist, else the same
 // place once links and `..` of the parts that exist are resolved.
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+// SameFile(a, b) for many paths a and one b, with what it asks of b asked once.
+class SameFileAs {
+ public:
+  explicit SameFileAs(const std::filesystem::path& b);
+  bool operator()(const std::filesystem::path& a) const;
+
+ private:
+  bool exists_ = false;  // b's device and inode, where it exists
+  std::uint64_t device_ = 0;
+  std::uint64_t inode_ = 0;
+  bool placed_ = false;  // b's place with the links of its existing parts resolved
+  std::filesystem::path place_;
+};
 // Whether `path` names the file that the open descriptor is (other than /dev/null, where
 // any number of writers may go).
 bool IsFileOfDescriptor(const std::filesystem::path& path, int descriptor);

@@ -38,6 +38,44 @@ constexpr std::array<std::uint32_t, 256> PackBits() {
 
 constexpr std::array<std::uint32_t, 256> kPackBits = PackBits();
 
+#if defined(__x86_64__) || defined(__i386__)
+// A row of the planes packed sixteen columns at a time: in plane p, each two pixels' bits
+// (the left one's the higher) are looked up as their bit p in the byte of their two nibbles,
+// the planes' lookups combined, and the four bytes of each column put in memory order.
+__attribute__((target("ssse3"))) void PackVectors(const std::uint8_t* const (&planes)[4],
+                                                  std::uint8_t* out) {
+  const __m128i three = _mm_set1_epi8(3);
+  __m128i pairs[platform::kPlaneCount];
+  for (int p = 0; p < platform::kPlaneCount; ++p) {
+    pairs[p] = _mm_setr_epi8(0, static_cast<char>(0x01 << p), static_cast<char>(0x10 << p),
+                             static_cast<char>(0x11 << p), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  }
+  for (int column = 0; column < platform::kBytesPerRow; column += 16, out += 64) {
+    __m128i bytes[platform::kPlaneCount];
+    for (int p = 0; p < platform::kPlaneCount; ++p) {
+      bytes[p] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(planes[p] + column));
+    }
+    __m128i w[4];  // byte j of each column: pixels 2j and 2j + 1
+    for (int j = 0; j < 4; ++j) {
+      const int shift = 6 - 2 * j;
+      __m128i v = _mm_setzero_si128();
+      for (int p = 0; p < platform::kPlaneCount; ++p) {
+        // A 16-bit shift; the mask keeps the two bits that came from the byte itself.
+        const __m128i pair = _mm_and_si128(_mm_srli_epi16(bytes[p], shift), three);
+        v = _mm_or_si128(v, _mm_shuffle_epi8(pairs[p], pair));
+      }
+      w[j] = v;
+    }
+    const __m128i low01 = _mm_unpacklo_epi8(w[0], w[1]), low23 = _mm_unpacklo_epi8(w[2], w[3]);
+    const __m128i high01 = _mm_unpackhi_epi8(w[0], w[1]), high23 = _mm_unpackhi_epi8(w[2], w[3]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(low01, low23));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(low01, low23));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), _mm_unpacklo_epi16(high01, high23));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 48), _mm_unpackhi_epi16(high01, high23));
+  }
+}
+#endif
+
 // Where the rows come from: the planes, or an image of indexes. A row is packed two pixels a
 // byte, the left one in the high half.
 struct RowSource {
@@ -64,6 +102,13 @@ struct RowSource {
       const std::uint8_t* const p1 = (*planes)[1]->data() + at;
       const std::uint8_t* const p2 = (*planes)[2]->data() + at;
       const std::uint8_t* const p3 = (*planes)[3]->data() + at;
+#if defined(__x86_64__) || defined(__i386__)
+      if (__builtin_cpu_supports("ssse3")) {
+        const std::uint8_t* const rows[platform::kPlaneCount] = {p0, p1, p2, p3};
+        PackVectors(rows, out);
+        return;
+      }
+#endif
       for (int column = 0; column < platform::kBytesPerRow; ++column, out += 4) {
         const std::uint32_t four = kPackBits[p0[column]] | kPackBits[p1[column]] << 1 |
                                    kPackBits[p2[column]] << 2 | kPackBits[p3[column]] << 3;
@@ -179,52 +224,56 @@ class ScreenDeflater {
   }
 
   // `in` (rows of `rowBytes`) into `out`, which holds at least Bound(size) bytes; the size.
+  // repeated[r] says whether row r equals row r - 1.
   std::size_t Deflate(const std::uint8_t* in, std::size_t size, std::size_t rowBytes,
-                      std::uint8_t* out) {
-    out_ = out;
-    acc_ = 0;
-    filled_ = 0;
-    *out_++ = 0x78;      // deflate, 32 KB window
-    *out_++ = 0x01;      // no dictionary, fastest
-    Put(1 | 1 << 1, 3);  // the last block, fixed codes
+                      const std::uint8_t* repeated, std::uint8_t* out) {
+    // The stream's bits, kept in a local so that they stay in registers while its bytes
+    // are stored.
+    Bits w{out, 0, 0};
+    *w.out++ = 0x78;        // deflate, 32 KB window
+    *w.out++ = 0x01;        // no dictionary, fastest
+    Put(w, 1 | 1 << 1, 3);  // the last block, fixed codes
     // A row's distance back is that of the row above: code 0..29 with its extra bits.
     const Code rowDistance = Distance(static_cast<int>(rowBytes));
     const Code byteDistance = Distance(1);
-    for (std::size_t at = 0; at < size; at += rowBytes) {
+    // The checksum's two sums, a row at a time: a repeated row adds the sums of the row above.
+    std::uint64_t a = 1, b = 0, rowA = 0, rowB = 0;
+    for (std::size_t at = 0, r = 0; at < size; at += rowBytes, ++r) {
       const std::uint8_t* const row = in + at;
       const std::size_t n = std::min(rowBytes, size - at);
-      if (at >= rowBytes && n == rowBytes && std::memcmp(row, row - rowBytes, n) == 0) {
-        Match(static_cast<int>(n), rowDistance);
+      const bool same = r > 0 && n == rowBytes && repeated[r] != 0;
+      if (!same) RowSums(row, n, rowA, rowB);
+      b = (b + n % kAdlerBase * a + rowB) % kAdlerBase;
+      a = (a + rowA) % kAdlerBase;
+      if (same) {
+        Match(w, static_cast<int>(n), rowDistance);
         continue;
       }
       for (std::size_t i = 0; i < n;) {
         const std::uint8_t byte = row[i];
-        std::size_t run = 1;
-        const std::uint64_t eight = 0x0101010101010101ull * byte;
-        while (i + run + 8 <= n) {  // eight bytes at a time while they all match
-          std::uint64_t word = 0;
-          std::memcpy(&word, row + i + run, sizeof word);
-          if (word != eight) break;
-          run += 8;
+        if (i + 1 == n || row[i + 1] != byte) {  // no run: the most common case
+          Literal(w, byte);
+          ++i;
+          continue;
         }
-        while (i + run < n && row[i + run] == byte) ++run;
-        Literal(byte);
+        const std::size_t run = RunLength(row, i, n);
+        Literal(w, byte);
         std::size_t rest = run - 1;
         if (rest >= 3) {
-          Match(static_cast<int>(rest), byteDistance);
+          Match(w, static_cast<int>(rest), byteDistance);
         } else {
-          for (; rest > 0; --rest) Literal(byte);
+          for (; rest > 0; --rest) Literal(w, byte);
         }
         i += run;
       }
     }
-    Put(literal_[256].bits, literal_[256].length);  // end of the block
-    if (filled_ > 0) Put(0, 8 - filled_ % 8);       // to a whole byte
-    Flush();
-    const std::uint32_t adler = Adler32(in, size);
+    Put(w, literal_[256].bits, literal_[256].length);    // end of the block
+    if (w.filled % 8 != 0) Put(w, 0, 8 - w.filled % 8);  // to a whole byte, and no further
+    Flush(w);
+    const auto adler = static_cast<std::uint32_t>(b << 16 | a);
     for (int shift = 24; shift >= 0; shift -= 8)
-      *out_++ = static_cast<std::uint8_t>(adler >> shift);
-    return static_cast<std::size_t>(out_ - out);
+      *w.out++ = static_cast<std::uint8_t>(adler >> shift);
+    return static_cast<std::size_t>(w.out - out);
   }
 
   // Literals take at most 9 bits a byte.
@@ -252,43 +301,95 @@ class ScreenDeflater {
     return {Reversed(code, 5) | static_cast<std::uint32_t>(distance - kBase[code]) << 5, 5 + extra};
   }
 
-  void Put(std::uint32_t bits, int length) {
-    acc_ |= static_cast<std::uint64_t>(bits) << filled_;
-    filled_ += length;
-    if (filled_ >= 32) Flush();
+  // How many bytes from row[i] on, up to row[n - 1], are row[i]'s: sixteen or eight at a time,
+  // the first that differs found in the word that holds it.
+  static std::size_t RunLength(const std::uint8_t* row, std::size_t i, std::size_t n) {
+    const std::uint8_t byte = row[i];
+    std::size_t at = i + 1;
+#if defined(__SSE2__)
+    const __m128i sixteen = _mm_set1_epi8(static_cast<char>(byte));
+    for (; at + 16 <= n; at += 16) {
+      const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at));
+      const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(word, sixteen)));
+      if (same != 0xFFFF) return at + static_cast<std::size_t>(std::countr_one(same)) - i;
+    }
+#endif
+    if constexpr (std::endian::native == std::endian::little) {
+      const std::uint64_t eight = 0x0101010101010101ull * byte;
+      for (; at + 8 <= n; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, row + at, sizeof word);
+        if (word != eight)
+          return at + static_cast<std::size_t>(std::countr_zero(word ^ eight)) / 8 - i;
+      }
+    }
+    while (at < n && row[at] == byte) ++at;
+    return at - i;
   }
-  void Flush() {
-    while (filled_ >= 8) {
-      *out_++ = static_cast<std::uint8_t>(acc_);
-      acc_ >>= 8;
-      filled_ -= 8;
+
+  // Row sums of the checksum: the bytes' sum, and the sum of each byte by its weight n..1,
+  // both reduced; from the checksum of the row alone, which starts its first sum at 1.
+  static void RowSums(const std::uint8_t* row, std::size_t n, std::uint64_t& a, std::uint64_t& b) {
+    const std::uint32_t adler = Adler32(row, n);
+    a = ((adler & 0xFFFF) + kAdlerBase - 1) % kAdlerBase;
+    b = ((adler >> 16) + kAdlerBase - n % kAdlerBase) % kAdlerBase;
+  }
+
+  // The bytes written so far and the bits not yet written, the first in the lowest bits.
+  struct Bits {
+    std::uint8_t* out;
+    std::uint64_t acc;
+    int filled;
+  };
+
+  static void Put(Bits& w, std::uint32_t bits, int length) {
+    w.acc |= static_cast<std::uint64_t>(bits) << w.filled;
+    w.filled += length;
+    if (w.filled >= 32) {
+      // Four whole bytes at once.
+      if constexpr (std::endian::native == std::endian::little) {
+        const auto four = static_cast<std::uint32_t>(w.acc);
+        std::memcpy(w.out, &four, 4);
+        w.out += 4;
+        w.acc >>= 32;
+        w.filled -= 32;
+      } else {
+        Flush(w);
+      }
     }
   }
-  void Literal(std::uint8_t byte) { Put(literal_[byte].bits, literal_[byte].length); }
+  static void Flush(Bits& w) {
+    while (w.filled >= 8) {
+      *w.out++ = static_cast<std::uint8_t>(w.acc);
+      w.acc >>= 8;
+      w.filled -= 8;
+    }
+  }
+  void Literal(Bits& w, std::uint8_t byte) const {
+    Put(w, literal_[byte].bits, literal_[byte].length);
+  }
   // `length` bytes from `distance` back, as matches of 3..258 bytes.
-  void Match(int length, const Code& distance) {
+  void Match(Bits& w, int length, const Code& distance) const {
     while (length > 0) {
       int part = std::min(length, 258);
       if (length - part > 0 && length - part < 3) part = length - 3;  // leave a whole match
       const Code& l = length_[static_cast<std::size_t>(part)];
-      Put(l.bits, l.length);
-      Put(distance.bits, distance.length);
+      Put(w, l.bits, l.length);
+      Put(w, distance.bits, distance.length);
       length -= part;
     }
   }
 
   std::array<Code, 288> literal_{};
   std::array<Code, 259> length_{};
-  std::uint8_t* out_ = nullptr;
-  std::uint64_t acc_ = 0;
-  int filled_ = 0;
 };
 
 // The deflater and the rows of the shots of one thread, kept from one shot to the next: a
 // shot then allocates nothing but its file's bytes.
 struct Scratch {
   ScreenDeflater deflater;
-  std::vector<std::uint8_t> rows;  // each row's filter byte (none) and its packed pixels
+  std::vector<std::uint8_t> rows;      // each row's filter byte (none) and its packed pixels
+  std::vector<std::uint8_t> repeated;  // whether each row is the row above's
 };
 
 Scratch& ThreadScratch() {
@@ -328,13 +429,19 @@ bool Encode(int width, int height, const RowSource& source, std::vector<std::uin
   const std::size_t rawBytes = rowBytes * static_cast<std::size_t>(height);
   try {
     scratch.rows.resize(rawBytes);
+    scratch.repeated.assign(static_cast<std::size_t>(height), 0);
     for (int y = 0; y < height; ++y) {
       std::uint8_t* const row = scratch.rows.data() + rowBytes * static_cast<std::size_t>(y);
       row[0] = 0;  // filter type none
       if (y > 0 && source.SameAsRowAbove(y)) {
         std::memcpy(row + 1, row + 1 - rowBytes, rowBytes - 1);
+        scratch.repeated[static_cast<std::size_t>(y)] = 1;
       } else {
         source.Pack(y, row + 1);
+        // Packed rows of an image are compared once packed.
+        scratch.repeated[static_cast<std::size_t>(y)] =
+            y > 0 && source.planes == nullptr &&
+            std::memcmp(row + 1, row + 1 - rowBytes, rowBytes - 1) == 0;
       }
     }
     static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -355,7 +462,8 @@ bool Encode(int width, int height, const RowSource& source, std::vector<std::uin
       return std::size_t{3 * kPaletteSize};
     });
     AppendChunk(bytes, "IDAT", ScreenDeflater::Bound(rawBytes), [&](std::uint8_t* at) {
-      return scratch.deflater.Deflate(scratch.rows.data(), rawBytes, rowBytes, at);
+      return scratch.deflater.Deflate(scratch.rows.data(), rawBytes, rowBytes,
+                                      scratch.repeated.data(), at);
     });
     AppendChunk(bytes, "IEND", 0, [](std::uint8_t*) { return std::size_t{0}; });
   } catch (const std::bad_alloc&) {

@@ -19,10 +19,20 @@ std::string Reason(const std::string& reason) {
   return Shown(reason, 2 * kMaxShownPathBytes);
 }
 
+// The files the run's outputs must not be, each looked at once for all of them.
+struct RunFiles {
+  explicit RunFiles(const HeadlessOptions& options)
+      : script(options.scriptPath != "-" ? fs::path(options.scriptPath) : fs::path()),
+        recording(options.gifPath) {}
+  SameFileAs script;     // unless the script is standard input
+  SameFileAs recording;  // where there is one
+};
+
 // Why `output` may not be written by this run, or "": it is the script, or a file that
 // carries the report or the messages.
-std::string OutputClash(const fs::path& output, const HeadlessOptions& options) {
-  if (options.scriptPath != "-" && SameFile(output, options.scriptPath)) return "it is the script";
+std::string OutputClash(const fs::path& output, const HeadlessOptions& options,
+                        const RunFiles& files) {
+  if (options.scriptPath != "-" && files.script(output)) return "it is the script";
   for (const int descriptor : options.standardStreams) {
     if (descriptor == 0 && options.scriptPath != "-") continue;
     if (IsFileOfDescriptor(output, descriptor)) {
@@ -37,10 +47,11 @@ std::string OutputClash(const fs::path& output, const HeadlessOptions& options) 
 // What is wrong with the shot's place, or "": the same checks as for every output, another
 // output of the run, and a folder on the way that is a symbolic link (a shot stays inside
 // the output folder).
-std::string ShotProblem(std::string_view name, const HeadlessOptions& options) {
+std::string ShotProblem(std::string_view name, const HeadlessOptions& options,
+                        const RunFiles& files) {
   const fs::path path = options.outDir / fs::path(std::string(name));
-  if (std::string clash = OutputClash(path, options); !clash.empty()) return clash;
-  if (!options.gifPath.empty() && SameFile(path, options.gifPath)) return "it is the recording";
+  if (std::string clash = OutputClash(path, options, files); !clash.empty()) return clash;
+  if (!options.gifPath.empty() && files.recording(path)) return "it is the recording";
   return LinkProblem(options.outDir, name);
 }
 
@@ -52,8 +63,9 @@ int RunParsed(const Program& program, const Script& script, const HeadlessOption
         << ": cannot write screenshots there: " << Reason(problem) << '\n';
     return 2;
   }
+  const RunFiles files(options);
   if (!options.gifPath.empty()) {
-    if (const std::string clash = OutputClash(options.gifPath, options); !clash.empty()) {
+    if (const std::string clash = OutputClash(options.gifPath, options, files); !clash.empty()) {
       err << ShownPath(options.gifPath.native()) << ": cannot write the recording: " << clash
           << '\n';
       return 2;
@@ -63,7 +75,7 @@ int RunParsed(const Program& program, const Script& script, const HeadlessOption
     const CompactStep& s = script.steps.Compact(i);
     if (s.kind() != CompactStep::kShot) continue;
     const std::string_view name = script.steps.Pooled(s);
-    if (const std::string problem = ShotProblem(name, options); !problem.empty()) {
+    if (const std::string problem = ShotProblem(name, options, files); !problem.empty()) {
       err << script.fileName << ":" << script.steps.Line(i) << ": shot " << Shown(name)
           << ": cannot write it: " << problem << '\n';
       return 2;
