@@ -115,11 +115,10 @@ class LzwCoder {
     // At most one code of 12 bits a pixel, and a clear code each table.
     const std::size_t most = (pixels + pixels / 2048 + 4) * 12 / 8 + 16;
     if (bytes_.size() < most) bytes_.resize(most);
-    out_ = bytes_.data();
-    acc_ = 0;
-    filled_ = 0;
+    codes_ = {};
+    codes_.out = bytes_.data();
     Reset();
-    Put(kClear);
+    codes_.Put(kClear);
     prefix_ = -1;
   }
 
@@ -152,32 +151,11 @@ class LzwCoder {
     int prefix = prefix_;
     int runPixel = runPixel_;
     int runLength = runLength_;
-    // The codes' state, kept in locals here: each code made and each byte written would
+    // The codes' state, a local copy here: each code made and each byte written would
     // otherwise be read back from the object.
-    std::uint64_t acc = acc_;
-    int filled = filled_;
-    std::uint8_t* out = out_;
-    int next = next_;
-    int bits = bits_;
-    const auto put = [&](int code) {
-      acc |= static_cast<std::uint64_t>(code) << filled;
-      filled += bits;
-      PutBytes(out, acc);
-      const int whole = filled / 8;
-      out += whole;
-      acc >>= 8 * whole;
-      filled -= 8 * whole;
-    };
+    CodeStream codes = codes_;
     const auto added = [&] {
-      ++next;
-      if (next > (1 << bits) && bits < 12) ++bits;
-      if (next == kMaxCodes) {
-        put(kClear);
-        next_ = next;
-        Reset();
-        next = next_;
-        bits = bits_;
-      }
+      if (codes.Added()) Reset();
     };
     for (int x = first; x <= last;) {
       // The run from x: its index and its length.
@@ -215,12 +193,12 @@ class LzwCoder {
           runPixel = -1;
           continue;
         }
-        put(prefix);
+        codes.Put(prefix);
         // The reader's new entry is this string and the pixel; one the walk stopped short of
         // is in the table already, and stays there with what follows it.
         const int at = prefix * kAlphabet + pixel;
         if (table_[at] == 0) {
-          table_[at] = static_cast<std::uint16_t>(next);
+          table_[at] = static_cast<std::uint16_t>(codes.next);
           set_[setCount_++] = static_cast<std::uint16_t>(at);
         }
         added();
@@ -232,8 +210,8 @@ class LzwCoder {
       // pixel more, and the run goes on from that pixel.
       int total = runLength + length;
       for (int known = runLengths_[pixel]; total > known; known = runLengths_[pixel]) {
-        put(runs_[pixel][known]);
-        runs_[pixel][known + 1] = static_cast<std::uint16_t>(next);
+        codes.Put(runs_[pixel][known]);
+        runs_[pixel][known + 1] = static_cast<std::uint16_t>(codes.next);
         runLengths_[pixel] = known + 1;
         added();
         total -= known;
@@ -244,28 +222,24 @@ class LzwCoder {
     prefix_ = prefix;
     runPixel_ = runPixel;
     runLength_ = runLength;
-    acc_ = acc;
-    filled_ = filled;
-    out_ = out;
-    next_ = next;
-    bits_ = bits;
+    codes_ = codes;
   }
 
   // Ends the image: its codes into `blocks`, each sub-block its length byte and its bytes,
   // without the terminator.
   void End(std::vector<std::uint8_t>& blocks) {
     if (prefix_ >= 0) {
-      Put(prefix_);
+      codes_.Put(prefix_);
       // After the last code the reader adds its entry without one written after it.
-      if (next_ == (1 << bits_) && bits_ < 12) ++bits_;
+      if (codes_.next == (1 << codes_.bits) && codes_.bits < 12) ++codes_.bits;
     }
-    Put(kClear + 1);  // end of the image
-    while (filled_ > 0) {
-      *out_++ = static_cast<std::uint8_t>(acc_);
-      acc_ >>= 8;
-      filled_ = filled_ > 8 ? filled_ - 8 : 0;
+    codes_.Put(kClear + 1);  // end of the image
+    while (codes_.filled > 0) {
+      *codes_.out++ = static_cast<std::uint8_t>(codes_.acc);
+      codes_.acc >>= 8;
+      codes_.filled = codes_.filled > 8 ? codes_.filled - 8 : 0;
     }
-    const auto bytes = static_cast<std::size_t>(out_ - bytes_.data());
+    const auto bytes = static_cast<std::size_t>(codes_.out - bytes_.data());
     blocks.resize(bytes + (bytes + 254) / 255);
     std::uint8_t* block = blocks.data();
     for (std::size_t at = 0; at < bytes; at += 255) {
@@ -292,22 +266,43 @@ class LzwCoder {
     return word;
   }
 
-  // A code was added to the table: the width grows, and a full table starts again.
-  void Added() {
-    ++next_;
-    // The reader makes each entry a code later, and widens its codes when its table
-    // reaches the width's limit: one code after the writer.
-    if (next_ > (1 << bits_) && bits_ < 12) ++bits_;
-    if (next_ == kMaxCodes) {
-      Put(kClear);
-      Reset();
+  // The codes as they are written: the bits not yet whole bytes, where the next byte goes,
+  // the next entry's code and the codes' width.
+  struct CodeStream {
+    std::uint8_t* out = nullptr;
+    std::uint64_t acc = 0;
+    int filled = 0;
+    int next = kClear + 2;
+    int bits = kCodeSize + 1;  // room for the clear and end codes
+
+    void Put(int code) {
+      acc |= static_cast<std::uint64_t>(code) << filled;
+      filled += bits;
+      PutBytes(out, acc);
+      const int whole = filled / 8;
+      out += whole;
+      acc >>= 8 * whole;
+      filled -= 8 * whole;
     }
-  }
+    // An entry was added to the table: the width grows. True when the table is full: a
+    // clear code is written and the codes start again; the caller empties the table.
+    bool Added() {
+      ++next;
+      // The reader makes each entry a code later, and widens its codes when its table
+      // reaches the width's limit: one code after the writer.
+      if (next > (1 << bits) && bits < 12) ++bits;
+      if (next != kMaxCodes) return false;
+      Put(kClear);
+      next = kClear + 2;
+      bits = kCodeSize + 1;
+      return true;
+    }
+  };
+
+  // Empties the table (the entries set since it was last emptied) and starts the runs anew.
   void Reset() {
     for (int i = 0; i < setCount_; ++i) table_[set_[i]] = 0;
     setCount_ = 0;
-    next_ = kClear + 2;
-    bits_ = kCodeSize + 1;  // room for the clear and end codes
     for (int pixel = 0; pixel < kAlphabet; ++pixel) {
       runLengths_[pixel] = 1;
       runs_[pixel][1] = static_cast<std::uint16_t>(pixel);
@@ -320,15 +315,6 @@ class LzwCoder {
     for (int i = 0; i < 8; ++i) eight[i] = static_cast<std::uint8_t>(acc >> (8 * i));
     std::memcpy(out, eight, sizeof eight);
   }
-  void Put(int code) {
-    acc_ |= static_cast<std::uint64_t>(code) << filled_;
-    filled_ += bits_;
-    PutBytes(out_, acc_);
-    const int whole = filled_ / 8;
-    out_ += whole;
-    acc_ >>= 8 * whole;
-    filled_ -= 8 * whole;
-  }
 
   // (code, index) to the code of that string, or 0; the entries set since the last clear.
   alignas(64) std::uint16_t table_[kMaxCodes * kAlphabet] = {};
@@ -339,11 +325,7 @@ class LzwCoder {
   std::uint16_t runs_[kAlphabet][kMaxCodes + 1];
   int runLengths_[kAlphabet];
   std::vector<std::uint8_t> bytes_;
-  std::uint8_t* out_ = nullptr;
-  std::uint64_t acc_ = 0;
-  int filled_ = 0;
-  int next_ = 0;
-  int bits_ = 0;
+  CodeStream codes_;
   int prefix_ = -1;
   int runPixel_ = -1;
   int runLength_ = 0;
