@@ -27,15 +27,6 @@ constexpr int kSubpixels = 16;
 const char* const kDocument = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
 const char* const kWindow = EMSCRIPTEN_EVENT_TARGET_WINDOW;
 
-// The page's events and anything the host shows keep it retracing frame by frame for this
-// many retraces. Once quiet (nothing shown, nothing heard, nothing queued), the host yields
-// to the browser for this many retraces at once, woken early by any event of the page, and
-// then runs the retraces that fell due in one burst: the program sees every retrace as
-// before, and the page wakes a few times a second instead of sixty. A change the program
-// makes on its own after a quiet second shows at most kIdleRetraces retraces late.
-constexpr int kBusyFrames = 60;
-constexpr int kIdleRetraces = 8;
-
 // Whole milliseconds until `when`, rounded up; 0 when it has passed.
 unsigned MillisecondsUntil(FramePacer::Clock::time_point when) {
   const auto ms =
@@ -71,7 +62,7 @@ BrowserHost::BrowserHost(HotSpotProbe hotSpot)
   emscripten_set_resize_callback(kWindow, this, false, OnResize);
   emscripten_set_fullscreenchange_callback(kDocument, this, false, OnFullscreen);
   kit_.SetViewport({kSubpixels, 0, 0});
-  kit_.SetCatchUp(kIdleRetraces + 1);  // the retraces an idle sleep passed are run, not skipped
+  kit_.SetCatchUp(IdlePacing::kIdleRetraces + 1);  // the retraces an idle sleep passed are run
   UpdateViewport();
   // A run after an earlier one (Run again) starts with the cursor under the pointer, not
   // where the program puts it, as after any other move of the program's own.
@@ -125,23 +116,22 @@ void BrowserHost::WaitRetrace() {
   const double entered = emscripten_get_now();
   busyMs_ += entered - awakeAt_;
   kit_.BeginRetrace();
-  if (Present()) busyFrames_ = kBusyFrames;
+  if (Present()) idle_.NoteActivity();
   const FramePacer::Clock::time_point due = kit_.NextRetraceDue();
   busyMs_ += emscripten_get_now() - entered;
-  // A retrace that fell due while the host slept through several is run at once, without
-  // yielding again: the program sees every retrace.
-  bool caughtUp = due <= sleptUntil_;
-  if (!caughtUp && busyFrames_ == 0 && !heardAt_ && Input().Pending() == 0) {
-    page::IdleSleep(MillisecondsUntil(
-        due + std::chrono::duration_cast<FramePacer::Clock::duration>(
-                  FramePacer::Frame(kIdleRetraces - 1))));
-    sleptUntil_ = FramePacer::Clock::now();
-    caughtUp = due <= sleptUntil_;
+  // Quiet (nothing shown, nothing heard, nothing queued), the host yields to the browser for
+  // several retraces at once, woken early by any event of the page (IdlePacing); a retrace
+  // that fell due meanwhile is run at once, without yielding again.
+  bool caughtUp = idle_.SleptThrough(due);
+  if (!caughtUp && !idle_.Active() && !heardAt_ && Input().Pending() == 0) {
+    page::IdleSleep(MillisecondsUntil(IdlePacing::Deadline(due)));
+    idle_.Woke(FramePacer::Clock::now());
+    caughtUp = idle_.SleptThrough(due);
   }
   // Yields to the browser even when late, so that its events come in.
   if (!caughtUp) emscripten_sleep(MillisecondsUntil(due));
   awakeAt_ = emscripten_get_now();
-  if (busyFrames_ > 0) --busyFrames_;
+  idle_.Retraced();
   // Input heard after a retrace of the burst fell due waits for the first retrace due after
   // it, as when the host slept frame by frame.
   if (!caughtUp || !heardAt_ || *heardAt_ <= due) {
@@ -165,7 +155,7 @@ void BrowserHost::Publish() {
 }
 
 void BrowserHost::Heard() {
-  busyFrames_ = kBusyFrames;
+  idle_.NoteActivity();
   if (!heardAt_) heardAt_ = FramePacer::Clock::now();
   page::Wake();
 }

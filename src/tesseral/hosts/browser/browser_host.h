@@ -107,8 +107,7 @@ class BrowserHost : public platform::PcMachine {
   bool rightAltHeld_ = false;
   bool leftAltHeld_ = false;
 
-  int busyFrames_ = 0;  // retraces left before the host may sleep through several
-  FramePacer::Clock::time_point sleptUntil_{};  // when the last idle sleep ended
+  IdlePacing idle_;
   std::optional<FramePacer::Clock::time_point> heardAt_;  // the first event not delivered
   double awakeAt_ = 0;  // when the last retrace wait returned
   double busyMs_ = 0;   // time worked between retraces, the sleeps left out

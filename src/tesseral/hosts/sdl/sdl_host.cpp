@@ -33,19 +33,15 @@ using platform::kScreenWidth;
 // Larger scales make windows no desktop has room for.
 constexpr int kMaxScale = 16;
 
-// Events are pumped at every retrace for this many retraces after anything happened (an
-// event, a present, a warp): SDL finishes some of its work in later pumps (a focus change
-// settles after 200 ms). Once quiet, a retrace pumps only when the display has something to
-// read, and at least every kPumpEvery retraces for SDL's own timers.
-constexpr int kBusyFrames = 60;
+// Events are pumped at every retrace while the host is active (IdlePacing: anything that
+// happened, an event, a present, a warp, within the last second): SDL finishes some of its
+// work in later pumps (a focus change settles after 200 ms). Once quiet, a retrace pumps only
+// when the display has something to read, and at least every kPumpEvery retraces for SDL's
+// own timers. Idle (quiet, nothing to present, nothing queued), the host sleeps through
+// several retraces at once on the display's connection, woken early by its input or a
+// signal; input that wakes it is pumped at the first retrace due after it, as when it slept
+// frame by frame.
 constexpr std::uint64_t kPumpEvery = 30;
-// Idle (quiet for kBusyFrames, nothing to present, nothing queued), the host sleeps through
-// this many retraces at once, woken early by the display's input or a signal, and then runs
-// the retraces that fell due in one burst: the program sees every retrace as before, and the
-// process wakes a few times a second instead of sixty. Input that wakes it is pumped at the
-// first retrace due after it, as when it slept frame by frame; a change the program makes on
-// its own after a quiet second shows at most this many retraces late.
-constexpr int kIdleRetraces = 8;
 
 // How long the title says what just happened (a screenshot), and how long after Alt-Enter
 // the window's new size may take to come.
@@ -97,7 +93,7 @@ SdlHost::SdlHost(const WindowOptions& options)
     : kit_(*this, ArgbPalette(), options.hotSpot),
       name_(options.programName),
       title_(options.title) {
-  kit_.SetCatchUp(kIdleRetraces + 1);
+  kit_.SetCatchUp(IdlePacing::kIdleRetraces + 1);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The end signals are this host's own (EndSignals), with SIGHUP among them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -209,20 +205,19 @@ void SdlHost::WaitRetrace() {
   const FramePacer::Clock::time_point due = kit_.NextRetraceDue();
   // A retrace that fell due while the host slept through several runs at once: the input
   // that woke it belongs to the first retrace due after it.
-  bool slept = due <= sleptUntil_;
-  if (!slept && busyFrames_ == 0 && !repaint_ && !Input().Pending() && watch_->Quiet() &&
+  bool slept = idle_.SleptThrough(due);
+  if (!slept && !idle_.Active() && !repaint_ && !Input().Pending() && watch_->Quiet() &&
       SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
-    watch_->WaitForInput(due + std::chrono::duration_cast<FramePacer::Clock::duration>(
-                                   FramePacer::Frame(kIdleRetraces - 1)));
-    sleptUntil_ = FramePacer::Clock::now();
-    slept = due <= sleptUntil_;
+    watch_->WaitForInput(IdlePacing::Deadline(due));
+    idle_.Woke(FramePacer::Clock::now());
+    slept = idle_.SleptThrough(due);
   }
   if (!slept) SleepUntil(due);
-  if (!slept && (busyFrames_ > 0 || frame % kPumpEvery == 0 || !watch_->Quiet() ||
+  if (!slept && (idle_.Active() || frame % kPumpEvery == 0 || !watch_->Quiet() ||
                  SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE)) {
     PumpEvents();
   }
-  if (busyFrames_ > 0) --busyFrames_;
+  idle_.Retraced();
   if (noticeUntil_ != 0 && frame >= noticeUntil_) {
     noticeUntil_ = 0;
     notice_.clear();
@@ -235,7 +230,7 @@ void SdlHost::WaitRetrace() {
   }
   if (const auto warp = kit_.DeliverInput(recorder_)) {
     SDL_WarpMouseInWindow(window_, warp->x, warp->y);
-    busyFrames_ = kBusyFrames;
+    idle_.NoteActivity();
   }
 }
 
@@ -261,14 +256,14 @@ void SdlHost::Present() {
                         kScreenHeight * viewport_.scale};
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
-  busyFrames_ = kBusyFrames;
+  idle_.NoteActivity();
 }
 
 void SdlHost::PumpEvents() {
   SDL_Event event;
   while (watch_->PollEvent(event)) {
     HandleEvent(event);
-    busyFrames_ = kBusyFrames;
+    idle_.NoteActivity();
   }
   kit_.EndOfKeyEvents();  // a key whose text did not come with it gets none
 }
@@ -426,7 +421,7 @@ void SdlHost::KeepCursorSpot() {
   const int y = viewport_.y + keptSpot_->y * viewport_.scale + viewport_.scale / 2;
   SDL_WarpMouseInWindow(window_, x, y);
   kit_.PointerAt(x, y);
-  busyFrames_ = kBusyFrames;
+  idle_.NoteActivity();
 }
 
 void SdlHost::EnterFullscreen() {

@@ -109,9 +109,7 @@ class SdlHost : public platform::PcMachine {
   WindowHostKit kit_;
   bool repaint_ = true;  // the window needs painting even if the frame did not change
   SessionRecorder* recorder_ = nullptr;
-  int busyFrames_ = 0;  // retraces left that pump events whatever the display has
-  // Where an idle sleep through several retraces ended; the retraces due before it run at once.
-  FramePacer::Clock::time_point sleptUntil_{};
+  IdlePacing idle_;
   std::uint64_t closedAt_ = 0;
   bool closing_ = false;
   // Full screen as the desktop gives it, or by the window's own size and place where the

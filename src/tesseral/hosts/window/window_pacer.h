@@ -28,4 +28,38 @@ class FramePacer {
   int catchUp_ = 1;
 };
 
+// The idle policy of a window host: anything that happens (an event, a present) keeps it
+// retracing frame by frame for kBusyFrames retraces; once quiet it may sleep through up to
+// kIdleRetraces retraces at once, woken early by its input, and then run the retraces that
+// fell due in one burst (its pacer's catch-up is kIdleRetraces + 1), so that the program
+// sees every retrace as before and the host wakes a few times a second instead of sixty. A
+// change the program makes on its own after a quiet second shows at most kIdleRetraces late.
+class IdlePacing {
+ public:
+  static constexpr int kBusyFrames = 60;
+  static constexpr int kIdleRetraces = 8;
+
+  // Something happened: frame by frame again.
+  void NoteActivity() { busyFrames_ = kBusyFrames; }
+  // Something happened within the last kBusyFrames retraces.
+  bool Active() const { return busyFrames_ > 0; }
+  // A retrace's wait is over.
+  void Retraced() {
+    if (busyFrames_ > 0) --busyFrames_;
+  }
+  // The latest end of an idle sleep taken at the retrace due at `due`.
+  static FramePacer::Clock::time_point Deadline(FramePacer::Clock::time_point due) {
+    return due + std::chrono::duration_cast<FramePacer::Clock::duration>(
+                     FramePacer::Frame(kIdleRetraces - 1));
+  }
+  // An idle sleep ended at `now`.
+  void Woke(FramePacer::Clock::time_point now) { sleptUntil_ = now; }
+  // Whether the retrace due at `due` fell due during the last idle sleep: it runs at once.
+  bool SleptThrough(FramePacer::Clock::time_point due) const { return due <= sleptUntil_; }
+
+ private:
+  int busyFrames_ = 0;
+  FramePacer::Clock::time_point sleptUntil_{};
+};
+
 }  // namespace tesseral::hosts
