@@ -17,6 +17,18 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/tesseral/
 # The application's front door (app.h) needs the hosts: it comes with them.
 install(EXPORT tesseralTargets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
 
+# The headers of the host folders named, under tesseral/hosts/<folder>, and the application
+# entry's header beside the toolkit's.
+function(tesseral_install_host_headers)
+  foreach(folder IN LISTS ARGN)
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/tesseral/hosts/${folder}/
+      DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral/hosts/${folder}
+      FILES_MATCHING PATTERN "*.h")
+  endforeach()
+  install(FILES ${PROJECT_SOURCE_DIR}/src/tesseral/app.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral)
+endfunction()
+
 # Under Emscripten: the browser host and the application's frame on the parts it uses, the
 # page's template and tesseral_add_web_page.
 if(EMSCRIPTEN)
@@ -28,13 +40,7 @@ if(EMSCRIPTEN)
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   install(EXPORT tesseralBrowserTargets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
-  foreach(folder IN ITEMS common window browser)
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/tesseral/hosts/${folder}/
-      DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral/hosts/${folder}
-      FILES_MATCHING PATTERN "*.h")
-  endforeach()
-  install(FILES ${PROJECT_SOURCE_DIR}/src/tesseral/app.h
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral)
+  tesseral_install_host_headers(common window browser)
   install(FILES ${PROJECT_SOURCE_DIR}/src/tesseral/hosts/command_line/app_options.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral/hosts/command_line)
   install(FILES ${PROJECT_SOURCE_DIR}/cmake/tesseral_web_page.cmake
@@ -59,13 +65,7 @@ if(TESSERAL_BUILD_HOSTS AND NOT EMSCRIPTEN)
       INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
     install(EXPORT tesseral${set}Targets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
   endforeach()
-  foreach(folder IN ITEMS common memory files headless window sdl command_line)
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/tesseral/hosts/${folder}/
-      DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral/hosts/${folder}
-      FILES_MATCHING PATTERN "*.h")
-  endforeach()
-  install(FILES ${PROJECT_SOURCE_DIR}/src/tesseral/app.h
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral)
+  tesseral_install_host_headers(common memory files headless window sdl command_line)
 endif()
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/tesseralConfig.cmake.in
