@@ -4,9 +4,9 @@
 // to it (link), a plain file (f.txt) and a folder whose entries are links out of it (out);
 // arguments that could name a place outside it (an absolute path other than a few devices,
 // "..") are not run. Whatever the arguments: the status is 0, 1 or 2; a refused run prints
-// no report and leaves no file; no run leaves a temporary file or changes the fixtures;
-// every message is printable text (names escaped); the window is asked for only without
-// --script, with a scale in range.
+// no report and leaves no file; no run leaves a temporary file (one the input does not name)
+// or changes the fixtures; every message is printable text (names escaped); the window is
+// asked for only without --script, with a scale in range.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,8 +166,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(out.str().empty(), "a refused run prints no report", out.str());
     Require(after == before, "a refused run writes nothing");
   }
+  // A file being written is ".<name>.tmp-<pid>-<n>" beside its place; one the input itself
+  // names (an output called so) is the user's file, not a leftover.
+  const std::string temporary = ".tmp-" + std::to_string(getpid()) + "-";
   for (const std::string& entry : after) {
-    Require(entry.find(".tmp-") == std::string::npos, "no temporary file is left", entry);
+    const std::string name = fs::path(entry).filename().string();
+    if (name.find(temporary) == std::string::npos) continue;
+    Require(bytes.find(name) != std::string_view::npos, "no temporary file is left", entry);
   }
   bool scriptRead = false;
   for (std::size_t i = 1; i < words.size(); ++i) {
