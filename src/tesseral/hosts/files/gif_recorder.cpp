@@ -310,10 +310,11 @@ class LzwCoder {
   }
   // The bits of `acc` as eight bytes at `out`, the low ones first: of them, as many whole
   // bytes are kept as the codes have filled (at most two, as codes have 12 bits).
+  // On a little-endian machine that is the word as it is, one store: built byte by byte on
+  // the stack, the word read back from there waited for all eight stores every code.
   static void PutBytes(std::uint8_t* out, std::uint64_t acc) {
-    std::uint8_t eight[8];
-    for (int i = 0; i < 8; ++i) eight[i] = static_cast<std::uint8_t>(acc >> (8 * i));
-    std::memcpy(out, eight, sizeof eight);
+    if constexpr (std::endian::native != std::endian::little) acc = __builtin_bswap64(acc);
+    std::memcpy(out, &acc, sizeof acc);
   }
 
   // (code, index) to the code of that string, or 0; the entries set since the last clear.
