@@ -387,14 +387,16 @@ class PlanarDisplay {
       }
     }
   }
-  // Touch of rows top..bottom, `bytes` each, with the count kept in a register.
+  // Touch of rows top..bottom, `bytes` each: row r's count is what it would be after the
+  // rows above it, so that the rows' stores do not wait on each other (whole vectors).
   void TouchRows(int top, int bottom, int bytes) {
-    std::uint64_t count = writeCount_;
+    if (bottom < top) return;
+    const std::uint64_t before = writeCount_;
+    const auto step = static_cast<std::uint64_t>(bytes);
     for (int row = top; row <= bottom; ++row) {
-      count += static_cast<std::uint64_t>(bytes);
-      rowWrites_[row] = count;
+      rowWrites_[row] = before + step * static_cast<std::uint64_t>(row - top + 1);
     }
-    writeCount_ = count;
+    writeCount_ = before + step * static_cast<std::uint64_t>(bottom - top + 1);
   }
   void Touch(int row, int bytes) {
     writeCount_ += static_cast<std::uint64_t>(bytes);
