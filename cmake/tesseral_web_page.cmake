@@ -10,7 +10,8 @@
 #
 # Runs the link of <target> with NODE_PATH at the Node modules of emcc's optimiser, which
 # Debian keeps outside Node's own path, unless NODE_PATH is set; tesseral_add_web_page does
-# it for its program, the demo's page for its own.
+# it for its program, the demo's page for its own. That needs CMake 3.21 (the link's
+# launcher); below it, the configure stops and says so.
 
 function(tesseral_web_link_node_path target)
   if(DEFINED ENV{NODE_PATH})
@@ -18,6 +19,13 @@ function(tesseral_web_link_node_path target)
   endif()
   foreach(folder /usr/share/nodejs /usr/lib/nodejs)
     if(EXISTS ${folder}/acorn)
+      # CMake before 3.21 would ignore the launcher, and the link would fail.
+      if(CMAKE_VERSION VERSION_LESS 3.21)
+        message(FATAL_ERROR "${target}'s web page: emcc's optimiser needs "
+          "NODE_PATH=${folder}, which CMake sets for the link only from 3.21 on (this is "
+          "${CMAKE_VERSION}): use CMake 3.21 or newer, or set NODE_PATH=${folder} for the "
+          "configure and the build")
+      endif()
       set_property(TARGET ${target} PROPERTY CXX_LINKER_LAUNCHER
         ${CMAKE_COMMAND} -E env NODE_PATH=${folder})
       return()
