@@ -2,8 +2,10 @@
 # runs every program of CONSUMERS against it, once with find_package and once with
 # pkg-config; then builds the project from SOURCE_DIR as a subproject of SUBPROJECT. Any step
 # that fails stops the script with the step's output. A program whose folder holds
-# <name>.script uses the hosts: it is linked with tesseral-app too and runs
-# headless with that script (whose expect lines must hold), in a folder of its own.
+# <name>.script or <name>-*.script uses the hosts: it is linked with tesseral-app too and
+# runs headless with each of those scripts in turn, by their names' order (their expect
+# lines must hold), all in one folder of its own, so that a script sees what the ones
+# before it left.
 
 function(run what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out
