@@ -34,12 +34,13 @@ class PngImageTest : public tesseral::testing::ToolkitTest {
     EXPECT_EQ(image.width, 640) << what;
     EXPECT_EQ(image.height, 480) << what;
     EXPECT_EQ(image.pixels, CaptureScreen(host.Vga()).pixels) << what;
-    ExpectWholeZlibStream(path, what);
+    ExpectWholeZlibStream(path, 480u * 321u, what);
   }
 
   // The image data inflate as one zlib stream whose checksum holds, with nothing after it
   // (a reader may ignore both, as libpng does).
-  static void ExpectWholeZlibStream(const std::filesystem::path& path, const char* what) {
+  static void ExpectWholeZlibStream(const std::filesystem::path& path, std::size_t rawBytes,
+                                    const char* what) {
     std::ifstream file(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)),
                             std::istreambuf_iterator<char>());
@@ -51,7 +52,7 @@ class PngImageTest : public tesseral::testing::ToolkitTest {
       if (bytes.compare(at + 4, 4, "IDAT") == 0) stream += bytes.substr(at + 8, length);
       at += 12 + length;
     }
-    std::vector<std::uint8_t> raw(481 * 321 + 1);
+    std::vector<std::uint8_t> raw(rawBytes + 1);
     z_stream z{};
     ASSERT_EQ(inflateInit(&z), Z_OK);
     z.next_in = reinterpret_cast<Bytef*>(stream.data());
@@ -59,7 +60,7 @@ class PngImageTest : public tesseral::testing::ToolkitTest {
     z.next_out = raw.data();
     z.avail_out = static_cast<uInt>(raw.size());
     EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END) << what << ": " << (z.msg ? z.msg : "");
-    EXPECT_EQ(z.total_out, 480u * 321u) << what;
+    EXPECT_EQ(z.total_out, rawBytes) << what;
     EXPECT_EQ(z.avail_in, 0u) << what << ": bytes after the stream";
     inflateEnd(&z);
   }
@@ -97,6 +98,41 @@ TEST_F(PngImageTest, EveryKindOfScreenDecodesToItsPixels) {
     for (int i = 0; i < pixels; ++i) PutPixel(static_cast<std::int16_t>(40 * i), 240, 9);
     const std::string what = std::to_string(pixels) + " single pixels";
     ExpectShotDecodesToTheScreen(what.c_str());
+  }
+}
+
+// Images of indexes (a window's screenshot) of sizes other than the screen's, read back with
+// libpng pixel for pixel: rows too long to be matched whole within the compressor's window
+// of 32,768 bytes.
+TEST_F(PngImageTest, ImagesOfAnySizeDecodeToTheirPixels) {
+  struct Case {
+    const char* what;
+    int width;
+    int height;
+    std::uint8_t (*pixel)(int x, int y);
+  };
+  static constexpr Case kCases[] = {
+      {"repeated rows wider than the window", 65536, 4,
+       [](int x, int y) { return static_cast<std::uint8_t>((x / 5 + (y < 2 ? 0 : 7)) % 16); }},
+  };
+  for (const Case& c : kCases) {
+    IndexedImage written;
+    written.width = c.width;
+    written.height = c.height;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) written.pixels.push_back(c.pixel(x, y));
+    }
+    const std::filesystem::path path = scratch.Path() / "image.png";
+    std::string error;
+    ASSERT_TRUE(WritePng(path, written, error)) << c.what << ": " << error;
+    IndexedImage read;
+    std::vector<Rgb> palette;
+    ASSERT_TRUE(ReadPng(path, read, palette, error)) << c.what << ": " << error;
+    EXPECT_EQ(read.width, c.width) << c.what;
+    EXPECT_EQ(read.height, c.height) << c.what;
+    EXPECT_EQ(read.pixels, written.pixels) << c.what;
+    const std::size_t rowBytes = 1 + (static_cast<std::size_t>(c.width) + 1) / 2;
+    ExpectWholeZlibStream(path, rowBytes * static_cast<std::size_t>(c.height), c.what);
   }
 }
 

@@ -190,9 +190,10 @@ std::uint32_t Adler32(const std::uint8_t* in, std::size_t size) {
 }
 
 // A zlib stream of one deflate block with the fixed codes, made for screens: a row equal to
-// the row above is one match of a row's length, and within a row each run of one byte is
-// that byte and a match of the byte before it; the rest are literals. It takes a few
-// operations a byte where a general compressor searches for matches.
+// the row above is one match of a row's length (where the window reaches that far back),
+// and within a row each run of one byte is that byte and a match of the byte before it; the
+// rest are literals. It takes a few operations a byte where a general compressor searches
+// for matches.
 class ScreenDeflater {
  public:
   ScreenDeflater() {
@@ -233,15 +234,17 @@ class ScreenDeflater {
     *w.out++ = 0x78;        // deflate, 32 KB window
     *w.out++ = 0x01;        // no dictionary, fastest
     Put(w, 1 | 1 << 1, 3);  // the last block, fixed codes
-    // A row's distance back is that of the row above: code 0..29 with its extra bits.
-    const Code rowDistance = Distance(static_cast<int>(rowBytes));
+    // A row's distance back is that of the row above: code 0..29 with its extra bits. A row
+    // longer than the window cannot be matched with the row above.
+    const bool rowsFit = rowBytes <= kWindow;
+    const Code rowDistance = rowsFit ? Distance(static_cast<int>(rowBytes)) : Code{};
     const Code byteDistance = Distance(1);
     // The checksum's two sums, a row at a time: a repeated row adds the sums of the row above.
     std::uint64_t a = 1, b = 0, rowA = 0, rowB = 0;
     for (std::size_t at = 0, r = 0; at < size; at += rowBytes, ++r) {
       const std::uint8_t* const row = in + at;
       const std::size_t n = std::min(rowBytes, size - at);
-      const bool same = r > 0 && n == rowBytes && repeated[r] != 0;
+      const bool same = rowsFit && r > 0 && n == rowBytes && repeated[r] != 0;
       if (!same) RowSums(row, n, rowA, rowB);
       b = (b + n % kAdlerBase * a + rowB) % kAdlerBase;
       a = (a + rowA) % kAdlerBase;
@@ -280,6 +283,8 @@ class ScreenDeflater {
   static std::size_t Bound(std::size_t size) { return size + size / 8 + 64; }
 
  private:
+  static constexpr std::size_t kWindow = 32768;  // the farthest a match reaches back
+
   struct Code {
     std::uint32_t bits = 0;  // in the order they go into the stream
     int length = 0;
