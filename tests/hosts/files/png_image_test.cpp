@@ -102,8 +102,8 @@ TEST_F(PngImageTest, EveryKindOfScreenDecodesToItsPixels) {
 }
 
 // Images of indexes (a window's screenshot) of sizes other than the screen's, read back with
-// libpng pixel for pixel: rows too long to be matched whole within the compressor's window
-// of 32,768 bytes.
+// libpng pixel for pixel: rows whose last byte holds one pixel, rows repeated, and rows too
+// long to be matched whole within the compressor's window of 32,768 bytes.
 TEST_F(PngImageTest, ImagesOfAnySizeDecodeToTheirPixels) {
   struct Case {
     const char* what;
@@ -112,6 +112,13 @@ TEST_F(PngImageTest, ImagesOfAnySizeDecodeToTheirPixels) {
     std::uint8_t (*pixel)(int x, int y);
   };
   static constexpr Case kCases[] = {
+      {"one pixel", 1, 1, [](int, int) -> std::uint8_t { return 9; }},
+      {"an odd width", 5, 3,
+       [](int x, int y) { return static_cast<std::uint8_t>((x + 3 * y + 1) % 16); }},
+      {"repeated rows", 40, 6,
+       [](int x, int y) { return static_cast<std::uint8_t>((x / 3 + (y < 3 ? 0 : 5)) % 16); }},
+      {"repeated rows as wide as the window", 65534, 2,
+       [](int x, int) { return static_cast<std::uint8_t>(x / 5 % 16); }},
       {"repeated rows wider than the window", 65536, 4,
        [](int x, int y) { return static_cast<std::uint8_t>((x / 5 + (y < 2 ? 0 : 7)) % 16); }},
   };
