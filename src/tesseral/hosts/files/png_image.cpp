@@ -224,9 +224,9 @@ class ScreenDeflater {
     }
   }
 
-  // `in` (rows of `rowBytes`) into `out`, which holds at least Bound(size) bytes; the size.
-  // repeated[r] says whether row r equals row r - 1.
-  std::size_t Deflate(const std::uint8_t* in, std::size_t size, std::size_t rowBytes,
+  // `in` (`rows` rows of `rowBytes`) into `out`, which holds at least Bound(rows * rowBytes)
+  // bytes; the size. repeated[r] says whether row r equals row r - 1.
+  std::size_t Deflate(const std::uint8_t* in, std::size_t rows, std::size_t rowBytes,
                       const std::uint8_t* repeated, std::uint8_t* out) {
     // The stream's bits, kept in a local so that they stay in registers while its bytes
     // are stored.
@@ -241,25 +241,24 @@ class ScreenDeflater {
     const Code byteDistance = Distance(1);
     // The checksum's two sums, a row at a time: a repeated row adds the sums of the row above.
     std::uint64_t a = 1, b = 0, rowA = 0, rowB = 0;
-    for (std::size_t at = 0, r = 0; at < size; at += rowBytes, ++r) {
-      const std::uint8_t* const row = in + at;
-      const std::size_t n = std::min(rowBytes, size - at);
-      const bool same = rowsFit && r > 0 && n == rowBytes && repeated[r] != 0;
-      if (!same) RowSums(row, n, rowA, rowB);
-      b = (b + n % kAdlerBase * a + rowB) % kAdlerBase;
+    for (std::size_t r = 0; r < rows; ++r) {
+      const std::uint8_t* const row = in + r * rowBytes;
+      const bool same = rowsFit && r > 0 && repeated[r] != 0;
+      if (!same) RowSums(row, rowBytes, rowA, rowB);
+      b = (b + rowBytes % kAdlerBase * a + rowB) % kAdlerBase;
       a = (a + rowA) % kAdlerBase;
       if (same) {
-        Match(w, static_cast<int>(n), rowDistance);
+        Match(w, static_cast<int>(rowBytes), rowDistance);
         continue;
       }
-      for (std::size_t i = 0; i < n;) {
+      for (std::size_t i = 0; i < rowBytes;) {
         const std::uint8_t byte = row[i];
-        if (i + 1 == n || row[i + 1] != byte) {  // no run: the most common case
+        if (i + 1 == rowBytes || row[i + 1] != byte) {  // no run: the most common case
           Literal(w, byte);
           ++i;
           continue;
         }
-        const std::size_t run = RunLength(row, i, n);
+        const std::size_t run = RunLength(row, i, rowBytes);
         Literal(w, byte);
         std::size_t rest = run - 1;
         if (rest >= 3) {
@@ -467,8 +466,8 @@ bool Encode(int width, int height, const RowSource& source, std::vector<std::uin
       return std::size_t{3 * kPaletteSize};
     });
     AppendChunk(bytes, "IDAT", ScreenDeflater::Bound(rawBytes), [&](std::uint8_t* at) {
-      return scratch.deflater.Deflate(scratch.rows.data(), rawBytes, rowBytes,
-                                      scratch.repeated.data(), at);
+      return scratch.deflater.Deflate(scratch.rows.data(), static_cast<std::size_t>(height),
+                                      rowBytes, scratch.repeated.data(), at);
     });
     AppendChunk(bytes, "IEND", 0, [](std::uint8_t*) { return std::size_t{0}; });
   } catch (const std::bad_alloc&) {
