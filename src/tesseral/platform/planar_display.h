@@ -65,6 +65,17 @@ inline void StorePixelBytes(std::uint8_t* at, std::uint64_t word) {
   }
 }
 
+// `bytes` bytes from each of the four planes (plane p gives bit p of each colour) as the
+// colours (0..15) of their pixels into `out`, one a byte, eight a plane byte, its top bit first.
+inline void ColoursOfPlaneBytes(const std::uint8_t* p0, const std::uint8_t* p1,
+                                const std::uint8_t* p2, const std::uint8_t* p3, int bytes,
+                                std::uint8_t* out) {
+  for (int i = 0; i < bytes; ++i, out += 8) {
+    StorePixelBytes(out, kPixelBytes[p0[i]] | kPixelBytes[p1[i]] << 1 | kPixelBytes[p2[i]] << 2 |
+                             kPixelBytes[p3[i]] << 3);
+  }
+}
+
 // The number of bits set in each byte.
 inline constexpr std::array<std::uint8_t, 256> kBitCounts = [] {
   std::array<std::uint8_t, 256> counts{};
@@ -248,16 +259,12 @@ class PlanarDisplay {
   }
   // The colours (0..15) of pixels lo..hi of row `row` (all on the screen), one a byte.
   void ReadRowColours(int row, int lo, int hi, std::uint8_t* colours) const {
-    const int base = row * kBytesPerRow;
+    const int offset = row * kBytesPerRow + lo / 8;
     // Byte i of `eights` is pixel lo / 8 * 8 + i: whole bytes of the planes turned at once.
     std::uint8_t eights[kScreenWidth];
-    for (int column = lo / 8; column <= hi / 8; ++column) {
-      const int offset = base + column;
-      StorePixelBytes(eights + 8 * (column - lo / 8), kPixelBytes[planes_[0][offset]] |
-                                                          (kPixelBytes[planes_[1][offset]] << 1) |
-                                                          (kPixelBytes[planes_[2][offset]] << 2) |
-                                                          (kPixelBytes[planes_[3][offset]] << 3));
-    }
+    ColoursOfPlaneBytes(planes_[0].data() + offset, planes_[1].data() + offset,
+                        planes_[2].data() + offset, planes_[3].data() + offset, hi / 8 - lo / 8 + 1,
+                        eights);
     std::memcpy(colours, eights + lo % 8, static_cast<std::size_t>(hi - lo + 1));
   }
   // What the plane passes of PutPixel calls leave, written at once, for an operation that has

@@ -10,43 +10,13 @@
 
 namespace tesseral::hosts {
 
-namespace {
-
-// Entry b: the eight pixels of plane byte b, one a byte in memory order (the byte's top bit
-// first), each 1 where its bit is set; shifted left by p, they are plane p's bits of eight
-// colours.
-constexpr std::array<std::uint64_t, 256> SpreadBits() {
-  std::array<std::uint64_t, 256> table{};
-  for (int b = 0; b < 256; ++b) {
-    for (int pixel = 0; pixel < 8; ++pixel) {
-      if ((b & (0x80 >> pixel)) == 0) continue;
-      const int byte = std::endian::native == std::endian::little ? pixel : 7 - pixel;
-      table[static_cast<std::size_t>(b)] |= std::uint64_t{1} << (8 * byte);
-    }
-  }
-  return table;
-}
-
-constexpr std::array<std::uint64_t, 256> kSpreadBits = SpreadBits();
-
-}  // namespace
-
-void IndexesOfPlaneBytes(const std::uint8_t* p0, const std::uint8_t* p1, const std::uint8_t* p2,
-                         const std::uint8_t* p3, int bytes, std::uint8_t* out) {
-  for (int offset = 0; offset < bytes; ++offset, out += 8) {
-    const std::uint64_t colours = kSpreadBits[p0[offset]] | kSpreadBits[p1[offset]] << 1 |
-                                  kSpreadBits[p2[offset]] << 2 | kSpreadBits[p3[offset]] << 3;
-    std::memcpy(out, &colours, sizeof colours);
-  }
-}
-
 void ImageOfPlanes(const PlaneViews& planes, IndexedImage& image) {
   image.width = platform::kScreenWidth;
   image.height = platform::kScreenHeight;
   image.pixels.resize(static_cast<std::size_t>(image.width * image.height));
   // The rows lie back to back in the planes as in the image.
-  IndexesOfPlaneBytes(planes[0]->data(), planes[1]->data(), planes[2]->data(), planes[3]->data(),
-                      platform::kPlaneBytes, image.pixels.data());
+  platform::ColoursOfPlaneBytes(planes[0]->data(), planes[1]->data(), planes[2]->data(),
+                                planes[3]->data(), platform::kPlaneBytes, image.pixels.data());
 }
 
 IndexedImage ImageOfPlanes(const PlaneViews& planes) {

@@ -20,10 +20,6 @@ struct IndexedImage {
 
 using PlaneViews = std::array<const platform::VgaAdapter::Plane*, platform::kPlaneCount>;
 
-// `bytes` bytes from each of the four planes (plane p gives bit p of each colour) as eight
-// colour indexes a byte into `out`, the byte's top bit first.
-void IndexesOfPlaneBytes(const std::uint8_t* p0, const std::uint8_t* p1, const std::uint8_t* p2,
-                         const std::uint8_t* p3, int bytes, std::uint8_t* out);
 // The 640x480 picture of four planes, plane p giving bit p of each colour.
 IndexedImage ImageOfPlanes(const PlaneViews& planes);
 // The same into `image`, reusing its storage.
