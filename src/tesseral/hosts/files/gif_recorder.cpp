@@ -445,10 +445,9 @@ void GifRecorder::AddFrame(const platform::VgaAdapter& vga) {
 }
 
 void GifRecorder::WritePending() {
-  // The first image is the whole screen; an image that changes nothing is one pixel, which
-  // keeps the time.
-  Area area = imageWritten_ ? pendingChange_
-                            : Area{0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1};
+  // The first image is the whole screen (its pending change); an image that changes nothing
+  // is one pixel, which keeps the time.
+  Area area = pendingChange_;
   if (area.right < area.left || area.bottom < area.top) area = {0, 0, 0, 0};
 
   framesWritten_ += pendingFrames_;
@@ -459,7 +458,6 @@ void GifRecorder::WritePending() {
 
   const int firstDelay = static_cast<int>(std::min<std::int64_t>(delay, kMaxDelay));
   WriteImage(area, firstDelay);
-  imageWritten_ = true;
   // A delay beyond the field's range goes on in one-pixel images that change nothing.
   for (delay -= firstDelay; delay > 0; delay -= kMaxDelay) {
     WriteImage({0, 0, 0, 0}, static_cast<int>(std::min<std::int64_t>(delay, kMaxDelay)));
@@ -514,10 +512,11 @@ bool GifRecorder::Finish(std::string& error) {
   }
   if (pendingFrames_ > 0) {
     WritePending();
-  } else if (!imageWritten_) {
+  } else if (framesWritten_ == 0) {
     // No frame at all: one black image, so that the file is a picture.
     for (auto& plane : pending_) plane.fill(0);
     pendingFrames_ = 1;
+    pendingChange_ = {0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1};
     WritePending();
   }
   int code = 0;

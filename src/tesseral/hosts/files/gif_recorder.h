@@ -72,7 +72,6 @@ class GifRecorder {
   std::uint64_t frames_ = 0;         // frames added
   std::uint64_t framesWritten_ = 0;  // frames of the images written
   std::uint64_t centisecondsWritten_ = 0;
-  bool imageWritten_ = false;
   // The frame now on show, not yet written, and for how many frames it has been; what it
   // changed of the picture the images written so far leave (all of it for the first).
   std::vector<platform::VgaAdapter::Plane> pending_;
