@@ -405,14 +405,8 @@ void GifRecorder::AddFrame(const platform::VgaAdapter& vga) {
     } else {
       written.fill(~std::uint64_t{0});
     }
-    for (int row = 0; row < platform::kScreenHeight; ++row) {
-      const std::uint64_t word = written[static_cast<std::size_t>(row / 64)];
-      if ((word >> (row % 64)) == 0) {  // none of the word's rows from here
-        row = (row / 64 + 1) * 64 - 1;
-        continue;
-      }
-      row += std::countr_zero(word >> (row % 64));
-      if (row >= platform::kScreenHeight) break;
+    for (int row = NextWrittenRow(written, 0); row < platform::kScreenHeight;
+         row = NextWrittenRow(written, row + 1)) {
       int first = 0, last = 0;
       if (!RowChange(vga, pending_, row, first, last)) continue;
       changed_[static_cast<std::size_t>(changedRows++)] = static_cast<std::uint16_t>(row);

@@ -354,22 +354,17 @@ RowSpan FrameChanges::Take(const platform::VgaAdapter& vga) {
   } else {
     // Only rows written since the last take can differ from the copy; each run of written
     // rows is compared whole first, as a rewritten frame is mostly unchanged.
-    WrittenRows written = RowsWrittenSince(vga, writes_);
-    const auto isWritten = [&](int row) { return (written[row / 64] >> (row % 64) & 1) != 0; };
+    const WrittenRows written = RowsWrittenSince(vga, writes_);
     int first = kScreenHeight, last = -1;
-    for (std::size_t w = 0; w < written.size(); ++w) {
-      while (written[w] != 0) {
-        const int row = static_cast<int>(w) * 64 + std::countr_zero(written[w]);
-        int end = row + 1;
-        while (end < kScreenHeight && isWritten(end)) ++end;
-        if (RowsDiffer(vga, shown_, row, end - row)) {
-          for (int r = row; r < end; ++r) {
-            if (RowsDiffer(vga, shown_, r)) first = std::min(first, r), last = r;
-          }
+    for (int row = NextWrittenRow(written, 0); row < kScreenHeight;) {
+      int end = row + 1;
+      while (end < kScreenHeight && IsWrittenRow(written, end)) ++end;
+      if (RowsDiffer(vga, shown_, row, end - row)) {
+        for (int r = row; r < end; ++r) {
+          if (RowsDiffer(vga, shown_, r)) first = std::min(first, r), last = r;
         }
-        // The run's rows are done with, in this word and any after it.
-        for (int r = row; r < end; ++r) written[r / 64] &= ~(std::uint64_t{1} << (r % 64));
       }
+      row = NextWrittenRow(written, end);
     }
     if (last < 0) {
       writes_ = vga.WriteCount();
