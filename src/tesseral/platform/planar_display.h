@@ -125,23 +125,6 @@ class PlanarDisplay {
     Store(offset, static_cast<std::uint8_t>((old & ~mask) | (bits & mask)));
     Touch(row, 1);
   }
-  // Pixels lo..hi (0 <= lo <= hi < 640) of row `row` (0..479) set or cleared in the
-  // selected plane: edge bytes masked, whole bytes between.
-  void FillPlaneSpan(int row, int lo, int hi, bool set) {
-    const int first = lo / 8, last = hi / 8;
-    const auto leftMask = static_cast<std::uint8_t>(0xFF >> (lo % 8));
-    const auto rightMask = static_cast<std::uint8_t>(0xFF << (7 - hi % 8));
-    const std::uint8_t fill = set ? 0xFF : 0x00;
-    const int base = row * kBytesPerRow;
-    if (first == last) {
-      MaskedStore(base + first, leftMask & rightMask, fill);
-    } else {
-      MaskedStore(base + first, leftMask, fill);
-      StoreRun(base + first + 1, last - first - 1, fill);
-      MaskedStore(base + last, rightMask, fill);
-    }
-    Touch(row, last - first + 1);
-  }
   // `count` bytes from `offset` of one row, read from or written to the selected plane.
   void ReadPlaneBytes(int offset, int count, std::uint8_t* out) const {
     std::memcpy(out, planes_[readPlane_].data() + offset, static_cast<std::size_t>(count));
@@ -380,18 +363,6 @@ class PlanarDisplay {
     }
     for (int p = 0; p < kPlaneCount; ++p) {
       if (writeMask_ & (1 << p)) planes_[p][offset] = value;
-    }
-  }
-  void MaskedStore(int offset, std::uint8_t mask, std::uint8_t bits) {
-    const std::uint8_t old = planes_[readPlane_][offset];
-    Store(offset, static_cast<std::uint8_t>((old & ~mask) | (bits & mask)));
-  }
-  void StoreRun(int offset, int count, std::uint8_t value) {
-    if (count <= 0) return;
-    for (int p = 0; p < kPlaneCount; ++p) {
-      if (writeMask_ & (1 << p)) {
-        std::memset(planes_[p].data() + offset, value, static_cast<std::size_t>(count));
-      }
     }
   }
   // Touch of rows top..bottom, `bytes` each: row r's count is what it would be after the

@@ -151,7 +151,12 @@ TEST_F(FrameChangesTest, EveryKindOfWriteNamesItsRows) {
     RowSpan rows;
   };
   const Case cases[] = {
-      {"a span", [](VgaAdapter& v) { v.FillPlaneSpan(200, 3, 600, true); }, {200, 1}},
+      {"a row of ink",
+       [](VgaAdapter& v) {
+         const std::uint8_t masks[76] = {0x1F, 0xFF, 0xFF}, ink[76] = {0xF0};
+         v.WriteRowInk(200, 0, 76, masks, ink, 15, 1);
+       },
+       {200, 1}},
       {"masked bits", [](VgaAdapter& v) { v.WritePlaneBits(7 * 80 + 79, 0x01, 0xFF); }, {7, 1}},
       {"a run of bytes",
        [](VgaAdapter& v) {
