@@ -190,7 +190,6 @@ TEST_F(AtomicFileTest, SameFileAsTellsEachOutputThatIsTheFile) {
   for (const Case& c : cases) {
     const SameFileAs same(At(c.b));
     EXPECT_EQ(same(At(c.a)), c.same) << c.a << " against " << c.b;
-    EXPECT_EQ(SameFile(At(c.a), At(c.b)), c.same) << c.a << " against " << c.b;
   }
 }
 

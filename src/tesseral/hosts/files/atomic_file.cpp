@@ -264,10 +264,6 @@ std::string OutputFolderProblem(const fs::path& folder) {
   return problem;
 }
 
-bool SameFile(const fs::path& a, const fs::path& b) {
-  return SameFileAs(b)(a);
-}
-
 SameFileAs::SameFileAs(const fs::path& b) {
   if (b.empty()) return;  // names no file
   struct stat info {};

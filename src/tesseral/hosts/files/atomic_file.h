@@ -65,10 +65,9 @@ class AtomicFile {
 // made (they are made and removed again to find out; they are made for good when needed).
 std::string OutputFolderProblem(const std::filesystem::path& folder);
 
-// Whether two paths name the same file: the same file where both exist, else the same
-// place once links and `..` of the parts that exist are resolved.
-bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
-// SameFile(a, b) for many paths a and one b, with what it asks of b asked once.
+// Whether paths a name the same file as one path b: the same file where both exist, else the
+// same place once links and `..` of the parts that exist are resolved. What it asks of b is
+// asked once, for many paths a.
 class SameFileAs {
  public:
   explicit SameFileAs(const std::filesystem::path& b);
