@@ -3,9 +3,10 @@
 #include <bit>
 #include <cstring>
 
+// On x86 the AVX-512 code is built, and run where the processor has it.
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-#define TESSERAL_HAVE_AVX512 1
+#define TESSERAL_X86 1
 #endif
 
 namespace tesseral::hosts {
@@ -45,7 +46,7 @@ void FindWrittenRows(const std::uint64_t* counts, std::uint64_t since, WrittenRo
   }
 }
 
-#ifdef TESSERAL_HAVE_AVX512
+#ifdef TESSERAL_X86
 __attribute__((target("avx512f"))) void FindWrittenRowsAvx512(const std::uint64_t* counts,
                                                               std::uint64_t since,
                                                               WrittenRows& written) {
@@ -63,7 +64,7 @@ __attribute__((target("avx512f"))) void FindWrittenRowsAvx512(const std::uint64_
 
 WrittenRows RowsWrittenSince(const platform::VgaAdapter& vga, std::uint64_t since) {
   WrittenRows written{};
-#ifdef TESSERAL_HAVE_AVX512
+#ifdef TESSERAL_X86
   if (__builtin_cpu_supports("avx512f")) {
     FindWrittenRowsAvx512(vga.RowWriteCounts().data(), since, written);
     return written;

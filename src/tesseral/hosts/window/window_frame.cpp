@@ -4,9 +4,10 @@
 #include <bit>
 #include <cstring>
 
+// On x86 the SSSE3, AVX2 and AVX-512 code is built, and run where the processor has it.
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-#define TESSERAL_HAVE_SSSE3 1
+#define TESSERAL_X86 1
 #endif
 
 namespace tesseral::hosts {
@@ -73,7 +74,7 @@ FrameConverter::FrameConverter(const PixelPalette& palette, Vectors vectors) : p
       channels_[channel][colour] = static_cast<std::uint8_t>(palette[colour] >> (8 * channel));
     }
   }
-#ifdef TESSERAL_HAVE_SSSE3
+#ifdef TESSERAL_X86
   if (vectors != Vectors::kNever && __builtin_cpu_supports("ssse3")) way_ = Way::kSsse3;
   if (vectors != Vectors::kSsse3AtMost && vectors != Vectors::kNever &&
       __builtin_cpu_supports("avx2")) {
@@ -152,7 +153,7 @@ void FrameConverter::ConvertPlain(const std::uint8_t* const planes[], int bytes,
   }
 }
 
-#ifdef TESSERAL_HAVE_SSSE3
+#ifdef TESSERAL_X86
 __attribute__((target("ssse3"))) void FrameConverter::ConvertVectors(
     const std::uint8_t* const planes[], int bytes, std::uint32_t* out) const {
   auto table = [&](int channel) {
