@@ -35,7 +35,7 @@ void DrawCells(const std::uint8_t* chars, int count, std::int16_t x, std::int16_
   display.RepeatPlanePasses(count);
   // The cells whose columns reach the screen: x + 8 * i from -7 to 639.
   int first = 0;
-  if (x < -7) first = (-7 - x + 7) / 8;
+  if (x < -7) first = -x / 8;  // the first i with x + 8 * i >= -7
   if (x > kScreenMaxX) return;
   const int last = std::min(count - 1, (kScreenMaxX - x) / 8);
   if (last < first) return;
