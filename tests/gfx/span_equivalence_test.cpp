@@ -369,7 +369,7 @@ TEST_F(SpanEquivalenceTest, CursorSavesDrawsAndRestoresWhatPixelsWould) {
   const Shape arrow{10, 10, std::string(ArrowPicture)};
   const Shape wide{17, 3, checks};
   const Shape dot{1, 1, "n"};
-  const Shape bar{1024, 1, std::string(1024, 'o') + ""};
+  const Shape bar{1024, 1, std::string(1024, 'o')};
   const Shape block{32, 32, std::string(1024, 'i')};
   const Shape empty{0, 40, ""};
   struct Case {

@@ -220,12 +220,6 @@ TEST_F(InputQueueTest, TheBacklogDropsWholeClicksOnlyAndNeverKeys) {
   EXPECT_EQ(unbounded.DroppedClicks(), 0u);
 }
 
-}  // namespace
-}  // namespace tesseral::platform
-
-namespace tesseral::platform {
-namespace {
-
 // The aimer: the motion that brings the hot spot to a point, counting what is on its way,
 // never more than one read carries.
 TEST_F(InputQueueTest, TheAimerBringsTheHotSpotThereWithinWhatOneReadCarries) {
@@ -276,12 +270,6 @@ TEST_F(InputQueueTest, AimingEachRetraceArrivesAcrossTheScreen) {
   EXPECT_EQ(reads, 10);
   EXPECT_EQ(mouse.Unread(), (ScreenPoint{})) << "no motion left over to overshoot with";
 }
-
-}  // namespace
-}  // namespace tesseral::platform
-
-namespace tesseral::platform {
-namespace {
 
 // A long queue (a script's lines all run in one retrace) is delivered in order in one pass:
 // the keys a full buffer cannot take are dropped as they come, what waits for the cursor
