@@ -317,6 +317,12 @@ void FindUnchangedFrame(benchmark::State& state) {
       [] { tesseral::FillRect(8, 452, 31, 463, 10); });
 }
 
+// A folder of this run's own in the temporary folder.
+std::filesystem::path BenchFolder(const std::string& name) {
+  return std::filesystem::temp_directory_path() /
+         ("tesseral-bench-" + name + "-" + std::to_string(::getpid()));
+}
+
 // One `shot` of the About box (the file made in an empty folder, as a run makes its shots)
 // against zlib's fastest level compressing the same rows, packed beforehand, with one
 // compressor reused.
@@ -334,8 +340,7 @@ void ShotAgainstZlib(benchmark::State& state) {
   std::vector<std::uint8_t> out(compressBound(static_cast<uLong>(rows.size())));
   z_stream zs{};
   deflateInit(&zs, 1);
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("tesseral-bench-shots-" + std::to_string(::getpid()));
+  const std::filesystem::path dir = BenchFolder("shots");
   int shot = 0;
   Paired(
       state, "one `shot` / zlib level 1 of the same screen's rows", "<= 1.0x", 10,
@@ -400,11 +405,6 @@ RunTime RunHeadless(const std::string& script, const std::filesystem::path& outD
     std::exit(1);
   }
   return run;
-}
-
-std::filesystem::path BenchFolder(const std::string& name) {
-  return std::filesystem::temp_directory_path() /
-         ("tesseral-bench-" + name + "-" + std::to_string(::getpid()));
 }
 
 // A run with a recording against the same run without, alternately.
@@ -552,8 +552,7 @@ double PeakOfRun(const std::filesystem::path& scriptFile) {
 // Peak memory of a 4 M-line script (the mouse moving) beyond that of `wait 1`, a line.
 void ScriptMemory(benchmark::State& state) {
   constexpr int kLines = 4000000;
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("tesseral-bench-" + std::to_string(::getpid()));
+  const std::filesystem::path folder = BenchFolder("memory");
   std::filesystem::create_directories(folder);
   const std::filesystem::path longScript = folder / "long.script";
   const std::filesystem::path shortScript = folder / "short.script";
