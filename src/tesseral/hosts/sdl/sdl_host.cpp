@@ -93,7 +93,7 @@ SdlHost::SdlHost(const WindowOptions& options)
     : kit_(*this, ArgbPalette(), options.hotSpot),
       name_(options.programName),
       title_(options.title) {
-  kit_.SetCatchUp(IdlePacing::kIdleRetraces + 1);
+  kit_.SetCatchUp(IdlePacing::kCatchUp);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The end signals are this host's own (EndSignals), with SIGHUP among them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -205,13 +205,16 @@ void SdlHost::WaitRetrace() {
   const FramePacer::Clock::time_point due = kit_.NextRetraceDue();
   // A retrace that fell due while the host slept through several runs at once: the input
   // that woke it belongs to the first retrace due after it.
-  bool slept = idle_.SleptThrough(due);
-  if (!slept && !idle_.Active() && !repaint_ && !Input().Pending() && watch_->Quiet() &&
-      SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
-    watch_->WaitForInput(IdlePacing::Deadline(due));
-    idle_.Woke(FramePacer::Clock::now());
-    slept = idle_.SleptThrough(due);
-  }
+  const bool slept = idle_.RunsAtOnce(
+      due,
+      [&] {
+        return !repaint_ && !Input().Pending() && watch_->Quiet() &&
+               SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE;
+      },
+      [&](FramePacer::Clock::time_point deadline) {
+        watch_->WaitForInput(deadline);
+        return FramePacer::Clock::now();
+      });
   if (!slept) SleepUntil(due);
   if (!slept && (idle_.Active() || frame % kPumpEvery == 0 || !watch_->Quiet() ||
                  SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE)) {
