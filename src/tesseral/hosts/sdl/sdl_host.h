@@ -77,7 +77,10 @@ class SdlHost : public platform::PcMachine {
   bool DisplayLost() const { return watch_ && watch_->Lost(); }
 
  private:
-  void PumpEvents();
+  // Handles every event SDL has, at the retrace `frame`.
+  void PumpEvents(std::uint64_t frame);
+  // Whether the retrace `frame` may start an idle sleep (IdlePacing::RunsAtOnce's quiet).
+  bool QuietAt(std::uint64_t frame);
   void HandleEvent(const SDL_Event& event);
   void KeyDown(const SDL_KeyboardEvent& key);
   void UpdateShiftState(std::uint16_t sdlMod);
@@ -110,6 +113,7 @@ class SdlHost : public platform::PcMachine {
   bool repaint_ = true;  // the window needs painting even if the frame did not change
   SessionRecorder* recorder_ = nullptr;
   IdlePacing idle_;
+  std::uint64_t pumpedAt_ = 0;  // the retrace of the last pump
   std::uint64_t closedAt_ = 0;
   bool closing_ = false;
   // Full screen as the desktop gives it, or by the window's own size and place where the
