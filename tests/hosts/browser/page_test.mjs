@@ -724,8 +724,6 @@ const cases = {
     }
   },
 
-  // The page's figures: size, load time, retraces a second, the program's time per idle
-  // retrace.
   // A page left alone sleeps through several retraces at a time and still runs every one;
   // a key and a click that come then wake it at once and show as on a busy page.
   async idle(session) {
@@ -765,6 +763,8 @@ const cases = {
     await afterQuiet(steps[3]);
   },
 
+  // The page's figures: size, load time, retraces a second, the program's time per idle
+  // retrace.
   async figures(session) {
     const {page} = session;
     const sample = () => page.evaluate(() => [Module.retraces, Module.busyMs, performance.now()]);
