@@ -4,10 +4,11 @@
 #
 #   window_test.sh CASE DEMO PROBE WORK
 #
-# CASE is one of: launch1, launch2, point1, point2, point3, fullscreen, fit, capture, about,
-# keys, hostkeys, altx, close, sigterm, sigint, sighup, xgone, windowkill, destroyed, record,
-# recordplace, nodisplay; with -wm after it, the case runs under a window manager (openbox),
-# as on a desktop.
+# CASE is one of: launch1, launch2, quiet, point1, point2, point3, about, keys, hostkeys,
+# fullscreen, fit, capture, comforts, altx, close, sigterm, sigint, sighup, unmapped, idle,
+# burst, endsignals, xgone, windowkill, destroyed, logout, recordplace, record, depth8,
+# nodisplay; with -wm after it, the case runs under a window manager (openbox), as on a
+# desktop (logout only so).
 # DEMO is tesseral-demo, PROBE window_probe, WORK a folder for the run (emptied first).
 set -u
 set -m  # background jobs keep the default handling of SIGINT, as from a terminal
