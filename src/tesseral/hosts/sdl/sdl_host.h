@@ -3,10 +3,12 @@
 // The frame appears in a window titled as the options say, scaled by a whole number with sharp
 // pixels and letterboxed; the desktop pointer drives the mouse driver and the keyboard the
 // BIOS keyboard buffer and shift-state byte. Each retrace presents the frame if it changed,
-// sleeps until the next 1/60 s and delivers the input that arrived. The window's close
-// button, SIGINT, SIGTERM and SIGHUP end the session (HostClosed), and so does losing the
-// display (the X server gone, the window killed or destroyed from outside), after which
-// DisplayLost says so.
+// sleeps until the next 1/60 s and delivers the input that arrived. A quiet window (nothing
+// shown or heard for a second) sleeps through several retraces at once, woken early by its
+// input, and runs the retraces due in one burst (IdlePacing). The window's close button,
+// SIGINT, SIGTERM and SIGHUP end the session (HostClosed), and so does losing the display
+// (the X server gone, the window killed or destroyed from outside), after which DisplayLost
+// says so.
 //
 // The cursor is aimed at the desktop pointer (WindowInput), and the hidden desktop pointer is
 // warped to the cursor when the program moves it. A --scale too large for the usable desktop
