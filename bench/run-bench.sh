@@ -84,12 +84,12 @@ if need_tools Xvfb xdotool; then
   fi
 fi
 
-page_rows="| idle page renderer / a page whose 60 Hz timer draws nothing | (not measured: no page, node or Chromium) | <= 1.0x |"
+page_rows="| idle page renderer / a page whose 60 Hz timer draws nothing (headless Chromium) | (not measured: no page, node or Chromium) | <= 1.0x |"
 if [ -n "$site" ] && [ -f "$site/index.html" ] && command -v node >/dev/null 2>&1 &&
    [ -x "${CHROMIUM:-/usr/bin/chromium}" ]; then
   here=$(cd "$(dirname "$0")" && pwd)
   page_rows=$(node "$here/idle_page.mjs" "$site" 2>"$work/page.err") ||
-    page_rows="| idle page renderer / a page whose 60 Hz timer draws nothing | (failed: $(tail -n 1 "$work/page.err")) | <= 1.0x |"
+    page_rows="| idle page renderer / a page whose 60 Hz timer draws nothing (headless Chromium) | (failed: $(tail -n 1 "$work/page.err")) | <= 1.0x |"
 fi
 
 echo "Benchmarks (${pin[*]:-not pinned}); each ratio is the median of pairs measured"
