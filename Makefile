@@ -16,9 +16,6 @@ CMAKE_ARGS ?=
 .PHONY: run test bench deps build build-asan build-fuzz test-normal test-asan test-fuzz fuzz web serve \
   soak format clean
 
-# Emscripten's optimiser needs the Node modules that Debian keeps outside Node's own path.
-WEB_ENV := NODE_PATH=$$(dpkg -L node-acorn 2>/dev/null | grep -m 1 '/nodejs$$' || echo /usr/share/nodejs)
-
 # In a window where a display is available; otherwise the guided tour, headless.
 run: build
 	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
@@ -49,9 +46,9 @@ build-asan: deps
 
 # The demo as a web page in $(WEB_BUILD)/site/: index.html, index.js, index.wasm.
 web: deps
-	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DTESSERAL_WERROR=ON \
+	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DTESSERAL_WERROR=ON \
 	  $(CMAKE_ARGS) >/dev/null
-	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
 	@echo "The page is in $(WEB_BUILD)/site/; make serve shows it."
 
 serve: web

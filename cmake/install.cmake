@@ -23,23 +23,25 @@ function(tesseral_install_host_headers)
   foreach(folder IN LISTS ARGN)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/tesseral/hosts/${folder}/
       DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral/hosts/${folder}
-      FILES_MATCHING PATTERN "*.h")
+      FILES_MATCHING PATTERN "*.h" PATTERN page EXCLUDE)  # browser/page/ holds no header
   endforeach()
   install(FILES ${PROJECT_SOURCE_DIR}/src/tesseral/app.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral)
 endfunction()
 
+# The host libraries named, as the export set tesseral<set>Targets.
+function(tesseral_install_export set)
+  install(TARGETS ${ARGN} EXPORT tesseral${set}Targets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(EXPORT tesseral${set}Targets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
+endfunction()
+
 # Under Emscripten: the browser host and the application's frame on the parts it uses, the
 # page's template and tesseral_add_web_page.
 if(EMSCRIPTEN)
-  install(TARGETS tesseral_common tesseral_window EXPORT tesseralHostTargets
-    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-  install(EXPORT tesseralHostTargets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
-  install(TARGETS tesseral_browser tesseral_app EXPORT tesseralBrowserTargets
-    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-  install(EXPORT tesseralBrowserTargets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
+  tesseral_install_export(Host tesseral_common tesseral_window)
+  tesseral_install_export(Browser tesseral_browser tesseral_app)
   tesseral_install_host_headers(common window browser)
   install(FILES ${PROJECT_SOURCE_DIR}/src/tesseral/hosts/command_line/app_options.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral/hosts/command_line)
@@ -52,19 +54,9 @@ endif()
 # library (common, memory, the window-host kit), libpng and giflib (files, headless, the
 # command line), and SDL2 besides (sdl, app).
 if(TESSERAL_BUILD_HOSTS AND NOT EMSCRIPTEN)
-  foreach(set IN ITEMS Host Headless Sdl)
-    if(set STREQUAL "Host")
-      set(targets tesseral_common tesseral_memory tesseral_window)
-    elseif(set STREQUAL "Headless")
-      set(targets tesseral_files tesseral_headless tesseral_command_line)
-    else()
-      set(targets tesseral_sdl tesseral_app)
-    endif()
-    install(TARGETS ${targets} EXPORT tesseral${set}Targets
-      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-      INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-    install(EXPORT tesseral${set}Targets NAMESPACE tesseral:: DESTINATION ${TESSERAL_CMAKE_DIR})
-  endforeach()
+  tesseral_install_export(Host tesseral_common tesseral_memory tesseral_window)
+  tesseral_install_export(Headless tesseral_files tesseral_headless tesseral_command_line)
+  tesseral_install_export(Sdl tesseral_sdl tesseral_app)
   tesseral_install_host_headers(common memory files headless window sdl command_line)
 endif()
 

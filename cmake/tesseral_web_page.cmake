@@ -4,11 +4,34 @@
 # linked with tesseral::app) a web page in one step: <dir>/index.html, the page titled
 # <title>, loads <dir>/<name>.js and <dir>/<name>.wasm, <name> being the target's output
 # name. <title> is the target's name unless given, <dir> ${CMAKE_CURRENT_BINARY_DIR}/site.
-# Only under Emscripten (emcmake cmake ...); Debian's emscripten finds the Node modules of
-# its optimiser without NODE_PATH being set.
-if(NOT DEFINED _tesseral_page_template)
-  set(_tesseral_page_template ${CMAKE_CURRENT_LIST_DIR}/index.html.in)
-endif()
+# Only under Emscripten (emcmake cmake ...).
+#
+# tesseral_web_link_node_path(<target>)
+#
+# Runs the link of <target> with NODE_PATH at the Node modules of emcc's optimiser, which
+# Debian keeps outside Node's own path, unless NODE_PATH is set; tesseral_add_web_page does
+# it for its program, the demo's page for its own. That needs CMake 3.21 (the link's
+# launcher); below it, the configure stops and says so.
+
+function(tesseral_web_link_node_path target)
+  if(DEFINED ENV{NODE_PATH})
+    return()
+  endif()
+  foreach(folder /usr/share/nodejs /usr/lib/nodejs)
+    if(EXISTS ${folder}/acorn)
+      # CMake before 3.21 would ignore the launcher, and the link would fail.
+      if(CMAKE_VERSION VERSION_LESS 3.21)
+        message(FATAL_ERROR "${target}'s web page: emcc's optimiser needs "
+          "NODE_PATH=${folder}, which CMake sets for the link only from 3.21 on (this is "
+          "${CMAKE_VERSION}): use CMake 3.21 or newer, or set NODE_PATH=${folder} for the "
+          "configure and the build")
+      endif()
+      set_property(TARGET ${target} PROPERTY CXX_LINKER_LAUNCHER
+        ${CMAKE_COMMAND} -E env NODE_PATH=${folder})
+      return()
+    endif()
+  endforeach()
+endfunction()
 
 function(tesseral_add_web_page target)
   cmake_parse_arguments(PARSE_ARGV 1 PAGE "" "TITLE;DIRECTORY" "")
@@ -40,16 +63,12 @@ function(tesseral_add_web_page target)
   string(REPLACE "<" "&lt;" TESSERAL_PAGE_TITLE "${TESSERAL_PAGE_TITLE}")
   string(REPLACE ">" "&gt;" TESSERAL_PAGE_TITLE "${TESSERAL_PAGE_TITLE}")
   set(TESSERAL_PAGE_SCRIPT ${name}.js)
-  configure_file(${_tesseral_page_template} ${PAGE_DIRECTORY}/index.html @ONLY)
-
-  # Debian keeps the Node modules that emcc's optimiser needs outside Node's own path.
-  if(NOT DEFINED ENV{NODE_PATH})
-    foreach(folder /usr/share/nodejs /usr/lib/nodejs)
-      if(EXISTS ${folder}/acorn)
-        set_property(TARGET ${target} PROPERTY CXX_LINKER_LAUNCHER
-          ${CMAKE_COMMAND} -E env NODE_PATH=${folder})
-        break()
-      endif()
-    endforeach()
+  # Installed, the template lies beside this file; in the source tree, with the browser host.
+  set(template ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/index.html.in)
+  if(NOT EXISTS ${template})
+    set(template
+      ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../src/tesseral/hosts/browser/page/index.html.in)
   endif()
+  configure_file(${template} ${PAGE_DIRECTORY}/index.html @ONLY)
+  tesseral_web_link_node_path(${target})
 endfunction()

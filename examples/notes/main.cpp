@@ -1,11 +1,10 @@
 // notes: a list of notes kept in notes.txt in the current folder.
 //
 // Pinned notes come first. Click a note to select it (or PgUp, PgDn), click it again (or
-// Space) to read it;
-// Note > Add (Insert) adds one through a form, Note > Rename (F2) renames it and pins or
-// unpins it, Note > Delete (Delete) asks before it deletes. The status line at the bottom
-// counts the notes and says whether they are saved, and the clock beside it keeps running
-// under every box. The notes are saved on eXit and when the window is closed.
+// Space) to read it; Note > Add (Insert) adds one through a form, Note > Rename (F2) renames
+// it and pins or unpins it, Note > Delete (Delete) asks before it deletes. The status line
+// at the bottom counts the notes and says whether they are saved, and the clock beside it
+// keeps running under every box. The notes are saved on eXit and when the window is closed.
 //
 // `notes` opens a window, `notes --script FILE` runs it headless, `notes --help` says more;
 // built with Emscripten the same main runs it in a web page.
@@ -15,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,7 +80,10 @@ std::string Clean(std::string_view text) {
 
 class NotesProgram {
  public:
-  explicit NotesProgram(platform::Host& host) : host_(host), notes_(Load(kFile)) { Order(); }
+  explicit NotesProgram(platform::Host& host) : host_(host), notes_(Load(kFile)) {
+    Order();
+    if (!notes_.empty()) selected_ = 0;
+  }
 
   void Run() {
     Toolkit toolkit(host_);
@@ -214,14 +217,14 @@ class NotesProgram {
     Changed(std::min(selected_, static_cast<int>(notes_.size()) - 1));
   }
 
-  // After a change: pinned notes first, the note at `index` selected, unsaved until eXit.
+  // After a change: pinned notes first, the note at `index` (none if -1) found again by its
+  // title and text and selected, unsaved until eXit.
   void Changed(int index) {
-    const Note* keep = index >= 0 ? &notes_[index] : nullptr;
-    const Note kept = keep != nullptr ? *keep : Note{};
+    const std::optional<Note> kept = index >= 0 ? std::optional<Note>(notes_[index]) : std::nullopt;
     Order();
     selected_ = -1;
-    for (int i = 0; keep != nullptr && i < static_cast<int>(notes_.size()); ++i) {
-      if (notes_[i].title == kept.title && notes_[i].text == kept.text) selected_ = i;
+    for (int i = 0; kept && i < static_cast<int>(notes_.size()); ++i) {
+      if (notes_[i].title == kept->title && notes_[i].text == kept->text) selected_ = i;
     }
     unsaved_ = true;
     DrawList();
@@ -229,8 +232,6 @@ class NotesProgram {
 
   void Order() {
     std::stable_partition(notes_.begin(), notes_.end(), [](const Note& n) { return n.pinned; });
-    if (selected_ >= static_cast<int>(notes_.size())) selected_ = -1;
-    if (selected_ < 0 && !notes_.empty()) selected_ = 0;
   }
 
   void Select(int index) {

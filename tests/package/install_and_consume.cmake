@@ -2,8 +2,10 @@
 # runs every program of CONSUMERS against it, once with find_package and once with
 # pkg-config; then builds the project from SOURCE_DIR as a subproject of SUBPROJECT. Any step
 # that fails stops the script with the step's output. A program whose folder holds
-# <name>.script uses the hosts: it is linked with tesseral-app too and runs
-# headless with that script (whose expect lines must hold), in a folder of its own.
+# <name>.script or <name>-*.script uses the hosts: it is linked with tesseral-app too and
+# runs headless with each of those scripts in turn, by their names' order (their expect
+# lines must hold), all in one folder of its own, so that a script sees what the ones
+# before it left.
 
 function(run what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out
@@ -70,8 +72,8 @@ find_program(PKG_CONFIG pkg-config REQUIRED)
 
 # Every installed header, as an outside build includes them (-I, not as system headers, so
 # that their warnings show): no warning with GCC and Clang at C++20 and C++23, the option
-# structs filled with designated initialisers that leave fields out; below C++20 the build
-# stops at once, saying so.
+# structs filled with designated initialisers that leave fields out; below C++20 a build
+# that includes either front door, alone, stops at once, saying so.
 file(GLOB_RECURSE headers RELATIVE ${prefix}/include ${prefix}/include/tesseral/*.h)
 list(SORT headers)
 set(source "")
@@ -80,7 +82,10 @@ foreach(header IN LISTS headers)
 endforeach()
 file(READ ${SOURCE_DIR}/tests/package/headers/options.cpp options)
 file(WRITE ${WORK_DIR}/headers.cpp "${source}${options}")
-file(WRITE ${WORK_DIR}/front_door.cpp "#include <tesseral/tesseral.h>\n#include <tesseral/app.h>\n")
+set(front_doors tesseral app)
+foreach(door IN LISTS front_doors)
+  file(WRITE ${WORK_DIR}/front_door_${door}.cpp "#include <tesseral/${door}.h>\n")
+endforeach()
 set(compilers "")
 foreach(compiler g++ clang++)
   find_program(found_${compiler} ${compiler})
@@ -98,14 +103,17 @@ foreach(compiler IN LISTS compilers)
       -Wall -Wextra -Wpedantic -Werror -fsyntax-only -I${prefix}/include ${sdl_flags}
       ${WORK_DIR}/headers.cpp)
   endforeach()
-  execute_process(COMMAND ${compiler} -std=c++17 -fsyntax-only -I${prefix}/include
-    ${WORK_DIR}/front_door.cpp RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  string(REGEX MATCHALL "error:" errors "${out}")
-  list(LENGTH errors error_count)
-  if(rc EQUAL 0 OR NOT out MATCHES "needs C\\+\\+20" OR NOT error_count EQUAL 1)
-    message(FATAL_ERROR "${compiler} -std=c++17 should stop at once with one error saying "
-      "that C++20 is needed:\n${out}")
-  endif()
+  foreach(door IN LISTS front_doors)
+    execute_process(COMMAND ${compiler} -std=c++17 -fsyntax-only -I${prefix}/include
+      ${WORK_DIR}/front_door_${door}.cpp RESULT_VARIABLE rc OUTPUT_VARIABLE out
+      ERROR_VARIABLE out)
+    string(REGEX MATCHALL "error:" errors "${out}")
+    list(LENGTH errors error_count)
+    if(rc EQUAL 0 OR NOT out MATCHES "needs C\\+\\+20" OR NOT error_count EQUAL 1)
+      message(FATAL_ERROR "<tesseral/${door}.h> with ${compiler} -std=c++17 should stop at "
+        "once with one error saying that C++20 is needed:\n${out}")
+    endif()
+  endforeach()
 endforeach()
 
 string(REPLACE "|" ";" CONSUMERS "${CONSUMERS}")
