@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     }
     latency.push_back(Ms(Clock::now() - moved));
     std::this_thread::sleep_for(
-        std::chrono::milliseconds(pauseMs > 0 ? pauseMs + 7 * (round % 5) : 50 + 7 * (round % 5)));
+        std::chrono::milliseconds((pauseMs > 0 ? pauseMs : 50) + 7 * (round % 5)));
   }
   std::printf("Pointer move to drawn cursor in the window (scale %d), %d rounds%s:\n", scale,
               rounds, pauseMs > 0 ? ", each after the window went idle" : "");

@@ -11,6 +11,7 @@
 #
 #   bench/run-bench.sh DEMO TESSERAL_BENCH SLEEP_LOOP SITE     (make bench)
 set -u
+source "$(cd "$(dirname "$0")" && pwd)/../tests/support/xvfb.sh"
 demo=$1
 suite=$2
 sleep_loop=${3:-}
@@ -18,7 +19,6 @@ site=${4:-}
 seconds=10
 
 work=$(mktemp -d)
-xvfb_pid=""
 demo_pid=""
 loop_pid=""
 cleanup() {
@@ -42,7 +42,7 @@ fi
 
 idle="(not measured: Xvfb or xdotool missing)"
 idle_ratio="(not measured)"
-if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1; then
+if need_tools Xvfb xdotool; then
   # Processor time of a process (all its threads) in nanoseconds, from the scheduler's
   # counts; where they are missing, from user + system time in clock ticks.
   if [ -r /proc/self/schedstat ]; then
@@ -52,13 +52,12 @@ if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1; then
     cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
     hz=$(getconf CLK_TCK)
   fi
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  export DISPLAY=":$(head -n 1 "$work/display")"
-  "$demo" >"$work/out.txt" 2>"$work/err.txt" &
-  demo_pid=$!
-  if timeout 20 xdotool search --sync --onlyvisible --name '^TESSERAL$' >/dev/null; then
+  if start_xvfb "$work" 1600x1200x24; then
+    "$demo" >"$work/out.txt" 2>"$work/err.txt" &
+    demo_pid=$!
+    wait_for_window TESSERAL "$demo_pid" "the demo"
+  fi
+  if [ -n "$window" ]; then
     sleep 1  # past the start-up
     before=$(cpu_ticks "$demo_pid")
     sleep "$seconds"
@@ -81,16 +80,16 @@ if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1; then
         { r[NR] = $1 } END { printf "%.2fx (%.2f..%.2f)", r[3], r[2], r[4] }')
     fi
   else
-    idle="(not measured: the demo's window did not appear)"
+    idle="(not measured: $xvfb_problem)"
   fi
 fi
 
-page_rows="| idle page renderer / a page whose 60 Hz timer draws nothing | (not measured: no page, node or Chromium) | <= 1.0x |"
+page_rows="| idle page renderer / a page whose 60 Hz timer draws nothing (headless Chromium) | (not measured: no page, node or Chromium) | <= 1.0x |"
 if [ -n "$site" ] && [ -f "$site/index.html" ] && command -v node >/dev/null 2>&1 &&
    [ -x "${CHROMIUM:-/usr/bin/chromium}" ]; then
   here=$(cd "$(dirname "$0")" && pwd)
   page_rows=$(node "$here/idle_page.mjs" "$site" 2>"$work/page.err") ||
-    page_rows="| idle page renderer / a page whose 60 Hz timer draws nothing | (failed: $(tail -n 1 "$work/page.err")) | <= 1.0x |"
+    page_rows="| idle page renderer / a page whose 60 Hz timer draws nothing (headless Chromium) | (failed: $(tail -n 1 "$work/page.err")) | <= 1.0x |"
 fi
 
 echo "Benchmarks (${pin[*]:-not pinned}); each ratio is the median of pairs measured"

@@ -3,17 +3,12 @@
 
 #include "tesseral/hosts/command_line/app_options.h"
 
-#ifndef TESSERAL_VERSION
-#define TESSERAL_VERSION "unknown"
-#endif
-
 namespace tesseral::apps {
 
 inline hosts::AppOptions DemoOptions() {
   return {.name = "tesseral-demo",
           .title = "TESSERAL",
           .description = "The demonstration program of the TESSERAL toolkit.",
-          .version = TESSERAL_VERSION,
           .helpName = "the demo"};
 }
 

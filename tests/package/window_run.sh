@@ -6,6 +6,7 @@
 #
 # NOTES is the program, PROBE window_probe, WORK a folder for the run (emptied first).
 set -u
+source "$(cd "$(dirname "$0")" && pwd)/../support/xvfb.sh"
 
 program=$1
 probe=$2
@@ -22,7 +23,6 @@ fail() {
   exit 1
 }
 
-xvfb_pid=""
 program_pid=""
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
@@ -33,29 +33,12 @@ trap cleanup EXIT
 # Two notes and a damaged line, which the program skips: saving leaves it out.
 printf '*\tShopping\tMilk, eggs\nnot a note\n-\tCall Sam\tabout the party\n' >notes.txt
 
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (scripts/install-deps.sh)"
-done
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>display.txt 2>xvfb.log &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s display.txt ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
-  sleep 0.05
-done
-[ -s display.txt ] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n 1 display.txt)"
+need_tools Xvfb xdotool || fail "$xvfb_problem (scripts/install-deps.sh)"
+start_xvfb . 1024x768x24 || fail "$xvfb_problem"
 
 "$program" --scale 1 >out.txt 2>err.txt &
 program_pid=$!
-window=""
-for _ in $(seq 200); do
-  window=$(xdotool search --onlyvisible --name '^Notes$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window appeared"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled Notes appeared"
+wait_for_window Notes "$program_pid" || fail "$xvfb_problem"
 
 # The pinned note first and selected, the other below it.
 "$probe" expect "$window" 1 278 50 1 278 65 7 0 470 7 || fail "the window does not show the notes"

@@ -28,3 +28,16 @@ export async function compareCanvas(page, pngBase64) {
     return {differ, first, shown: differ ? screen.toDataURL('image/png') : null};
   }, pngBase64);
 }
+
+// Compares the canvas with the PNG again and again until they are equal or `ms` have passed.
+// Returns the last comparison (differ 0 when they became equal), for the caller to report.
+export async function waitForCanvas(page, pngBase64, ms) {
+  const deadline = Date.now() + ms;
+  let result;
+  do {
+    result = await compareCanvas(page, pngBase64);
+    if (result.differ === 0) return result;
+    await page.waitForTimeout(50);
+  } while (Date.now() < deadline);
+  return result;
+}

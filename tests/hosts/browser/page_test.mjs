@@ -19,7 +19,7 @@ import {chromium} from 'playwright-core';
 
 import {serveFolder} from '../../../scripts/serve-web.mjs';
 
-import {compareCanvas} from './canvas_compare.mjs';
+import {waitForCanvas} from './canvas_compare.mjs';
 
 const [caseName, site, demo, work] = process.argv.slice(2);
 const kChromium = process.env.CHROMIUM || '/usr/bin/chromium';
@@ -105,13 +105,8 @@ async function clickAt(page, x, y) {
 async function expectScreen(page, name) {
   const file = join(work, 'reference', `${name}.png`);
   const png = readFileSync(file).toString('base64');
-  const deadline = Date.now() + kPatienceMs;
-  let result;
-  do {
-    result = await compareCanvas(page, png);
-    if (result.differ === 0) return;
-    await page.waitForTimeout(50);
-  } while (Date.now() < deadline);
+  const result = await waitForCanvas(page, png, kPatienceMs);
+  if (result.differ === 0) return;
   const shownFile = join(work, `${name}.shown.png`);
   writeFileSync(shownFile, Buffer.from(result.shown.split(',')[1], 'base64'));
   fail(`step ${name}: the canvas differs from ${file} in ${result.differ} pixels, the first ` +
@@ -729,8 +724,6 @@ const cases = {
     }
   },
 
-  // The page's figures: size, load time, retraces a second, the program's time per idle
-  // retrace.
   // A page left alone sleeps through several retraces at a time and still runs every one;
   // a key and a click that come then wake it at once and show as on a busy page.
   async idle(session) {
@@ -770,6 +763,8 @@ const cases = {
     await afterQuiet(steps[3]);
   },
 
+  // The page's figures: size, load time, retraces a second, the program's time per idle
+  // retrace.
   async figures(session) {
     const {page} = session;
     const sample = () => page.evaluate(() => [Module.retraces, Module.busyMs, performance.now()]);

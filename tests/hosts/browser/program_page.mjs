@@ -16,7 +16,7 @@ import {chromium} from 'playwright-core';
 
 import {serveFolder} from '../../../scripts/serve-web.mjs';
 
-import {compareCanvas} from './canvas_compare.mjs';
+import {waitForCanvas} from './canvas_compare.mjs';
 
 const [site, program, title, work] = process.argv.slice(2);
 const kChromium = process.env.CHROMIUM || '/usr/bin/chromium';
@@ -44,13 +44,8 @@ function reference() {
 
 async function expectScreen(page, name, what) {
   const png = readFileSync(join(work, 'reference', `${name}.png`)).toString('base64');
-  const deadline = Date.now() + kPatienceMs;
-  let differ;
-  do {
-    ({differ} = await compareCanvas(page, png));
-    if (differ === 0) return;
-    await page.waitForTimeout(50);
-  } while (Date.now() < deadline);
+  const {differ} = await waitForCanvas(page, png, kPatienceMs);
+  if (differ === 0) return;
   fail(`${what}: the canvas differs from the headless program's ${name}.png in ${differ} pixels`);
 }
 

@@ -4,13 +4,15 @@
 #
 #   window_test.sh CASE DEMO PROBE WORK
 #
-# CASE is one of: launch1, launch2, point1, point2, point3, fullscreen, fit, capture, about,
-# keys, hostkeys, altx, close, sigterm, sigint, sighup, xgone, windowkill, destroyed, record,
-# recordplace, nodisplay; with -wm after it, the case runs under a window manager (openbox),
-# as on a desktop.
+# CASE is one of: launch1, launch2, quiet, point1, point2, point3, about, keys, hostkeys,
+# fullscreen, fit, capture, comforts, altx, close, sigterm, sigint, sighup, unmapped, idle,
+# burst, endsignals, xgone, windowkill, destroyed, logout, recordplace, record, depth8,
+# nodisplay; with -wm after it, the case runs under a window manager (openbox), as on a
+# desktop (logout only so).
 # DEMO is tesseral-demo, PROBE window_probe, WORK a folder for the run (emptied first).
 set -u
 set -m  # background jobs keep the default handling of SIGINT, as from a terminal
+source "$(cd "$(dirname "$0")" && pwd)/../../support/xvfb.sh"
 
 case_name=$1
 demo=$2
@@ -34,7 +36,6 @@ fail() {
 
 completed="Test of TESSERAL.QLB completed"
 
-xvfb_pid=""
 demo_pid=""
 cleanup() {
   [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
@@ -44,25 +45,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts a private X server on a display number it picks itself, so tests can run side by
-# side; waits until it is ready. Without -noreset the server resets whenever its last client
-# leaves (an xdotool call before the demo starts), and a client connecting then is refused.
+# Starts a private X server (start_xvfb), and the window manager for a -wm case.
 start_x() {
   local screen=${1:-1600x1200} depth=${2:-24}
-  for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null 2>&1 ||
-      fail "$tool is not installed: the window tests need Xvfb and xdotool" \
-        "(scripts/install-deps.sh installs them; make test runs it)"
-  done
-  Xvfb -displayfd 3 -screen 0 "${screen}x${depth}" -nolisten tcp -noreset 3>display.txt 2>xvfb.log &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s display.txt ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat xvfb.log)"
-    sleep 0.05
-  done
-  [ -s display.txt ] || fail "Xvfb gave no display number"
-  export DISPLAY=":$(head -n 1 display.txt)"
+  need_tools Xvfb xdotool ||
+    fail "$xvfb_problem: the window tests need Xvfb and xdotool" \
+      "(scripts/install-deps.sh installs them; make test runs it)"
+  start_xvfb . "${screen}x${depth}" || fail "$xvfb_problem"
   [ -n "$use_wm" ] && start_wm
 }
 
@@ -84,19 +73,10 @@ start_wm() {
 
 # Starts the demo in a window with the given options and waits for the window.
 scale=1
-window=""
 start_demo() {
   "$demo" "$@" >out.txt 2>err.txt &
   demo_pid=$!
-  # Searched again and again rather than with --sync: a search stops at an X error when a
-  # window it looks at goes away meanwhile, as SDL's short-lived windows at start-up do.
-  for _ in $(seq 200); do
-    window=$(xdotool search --onlyvisible --name '^TESSERAL$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && return
-    kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before its window appeared"
-    sleep 0.1
-  done
-  fail "no window titled TESSERAL appeared"
+  wait_for_window TESSERAL "$demo_pid" "the demo" || fail "$xvfb_problem"
 }
 
 # Waits until the window is WxH, as full screen and back may take a moment.
@@ -592,8 +572,7 @@ case "${case_name%-wm}" in
       sleep "$pause"
       kill "$xvfb_pid"
       wait "$wm_pid" "$xvfb_pid" 2>/dev/null
-      wm_pid="" xvfb_pid=""
-      expect_clean_exit 3
+      wm_pid=""       expect_clean_exit 3
       grep -q "the display was lost" err.txt || fail "after $pause s: no message says the display was lost"
       expect_recording_complete
       rm -f session.txt display.txt

@@ -62,7 +62,7 @@ BrowserHost::BrowserHost(HotSpotProbe hotSpot)
   emscripten_set_resize_callback(kWindow, this, false, OnResize);
   emscripten_set_fullscreenchange_callback(kDocument, this, false, OnFullscreen);
   kit_.SetViewport({kSubpixels, 0, 0});
-  kit_.SetCatchUp(IdlePacing::kIdleRetraces + 1);  // the retraces an idle sleep passed are run
+  kit_.SetCatchUp(IdlePacing::kCatchUp);
   UpdateViewport();
   // A run after an earlier one (Run again) starts with the cursor under the pointer, not
   // where the program puts it, as after any other move of the program's own.
@@ -122,12 +122,12 @@ void BrowserHost::WaitRetrace() {
   // Quiet (nothing shown, nothing heard, nothing queued), the host yields to the browser for
   // several retraces at once, woken early by any event of the page (IdlePacing); a retrace
   // that fell due meanwhile is run at once, without yielding again.
-  bool caughtUp = idle_.SleptThrough(due);
-  if (!caughtUp && !idle_.Active() && !heardAt_ && Input().Pending() == 0) {
-    page::IdleSleep(MillisecondsUntil(IdlePacing::Deadline(due)));
-    idle_.Woke(FramePacer::Clock::now());
-    caughtUp = idle_.SleptThrough(due);
-  }
+  const bool caughtUp = idle_.RunsAtOnce(
+      due, [&] { return !heardAt_ && Input().Pending() == 0; },
+      [](FramePacer::Clock::time_point deadline) {
+        page::IdleSleep(MillisecondsUntil(deadline));
+        return FramePacer::Clock::now();
+      });
   // Yields to the browser even when late, so that its events come in.
   if (!caughtUp) emscripten_sleep(MillisecondsUntil(due));
   awakeAt_ = emscripten_get_now();

@@ -5,8 +5,9 @@
 // yields to the browser until the next 1/60 s (the program's modal loops block in the
 // retrace wait, so the build unwinds them there with Asyncify), and delivers the input that
 // arrived meanwhile. A quiet page (nothing shown or heard for a second) yields for several
-// retraces at once, woken early by any event, and runs the retraces due in one burst. The page's own pacing does not matter: 60 retraces a second whatever
-// the display's rate, and a tab in the background slows down as the browser's timers do.
+// retraces at once, woken early by any event, and runs the retraces due in one burst. The
+// page's own pacing does not matter: 60 retraces a second whatever the display's rate, and a
+// tab in the background slows down as the browser's timers do.
 //
 // Input comes from the page's events into the machine's input queue, through the window
 // host's WindowInput: the cursor is aimed at the page pointer (the canvas is the window,

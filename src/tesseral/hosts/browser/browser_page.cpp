@@ -84,7 +84,7 @@ EM_JS(int, tesseral_publish, (double retraces, double busyMs, int waiting), {
   return requests;
 });
 
-EM_ASYNC_JS(int, tesseral_idle_sleep, (double ms), {
+EM_ASYNC_JS(void, tesseral_idle_sleep, (double ms), {
   Module.idleSleeps = (Module.idleSleeps | 0) + 1;
   const woken = await new Promise((resolve) => {
     const timer = setTimeout(() => resolve(0), ms);
@@ -95,7 +95,6 @@ EM_ASYNC_JS(int, tesseral_idle_sleep, (double ms), {
   });
   Module.tesseralWake = null;
   Module.wokenByInput = (Module.wokenByInput | 0) + woken;
-  return woken;
 });
 
 EM_JS(void, tesseral_wake, (), {
@@ -115,8 +114,8 @@ EM_JS(void, tesseral_save_recording, (const char* text, int length), {
 
 namespace tesseral::hosts::page {
 
-bool IdleSleep(double ms) {
-  return tesseral_idle_sleep(ms) != 0;
+void IdleSleep(double ms) {
+  tesseral_idle_sleep(ms);
 }
 
 void Wake() {

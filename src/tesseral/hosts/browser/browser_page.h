@@ -51,10 +51,10 @@ struct Requests {
 // in the machine's queue (Module.inputWaiting: a press waits there for the cursor). Returns
 // the page's requests since the last call.
 Requests Publish(double retraces, double busyMs, bool inputWaiting);
-// Yields to the browser for `ms` milliseconds, or until Wake is called (an event came):
-// true when woken. Module.idleSleeps counts the sleeps and Module.wokenByInput those that
-// Wake ended, for the page's tests.
-bool IdleSleep(double ms);
+// Yields to the browser for `ms` milliseconds, or until Wake is called (an event came).
+// Module.idleSleeps counts the sleeps and Module.wokenByInput those that Wake ended, for the
+// page's tests.
+void IdleSleep(double ms);
 // Ends an IdleSleep now; nothing when the host is not in one. The page's own controls call
 // Module.tesseralWake for their requests.
 void Wake();

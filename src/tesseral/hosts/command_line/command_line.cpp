@@ -190,9 +190,11 @@ std::string ProgramName(const AppOptions& options, int argc, const char* const* 
   return "tesseral";
 }
 
-int RunCommandLine(const Program& program, int argc, const char* const* argv,
-                   const AppOptions& options, const CommandLineIo& io) {
-  const std::string name = ProgramName(options, argc, argv);
+namespace {
+
+// RunCommandLine with the program's name already worked out.
+int RunNamed(const Program& program, const std::string& name, int argc, const char* const* argv,
+             const AppOptions& options, const CommandLineIo& io) {
   const std::string& title = options.title.empty() ? name : options.title;
   CLI::App app{options.description.empty() ? title : options.description, name};
   app.set_version_flag("--version",
@@ -219,6 +221,13 @@ int RunCommandLine(const Program& program, int argc, const char* const* argv,
   return io.window(line.window);
 }
 
+}  // namespace
+
+int RunCommandLine(const Program& program, int argc, const char* const* argv,
+                   const AppOptions& options, const CommandLineIo& io) {
+  return RunNamed(program, ProgramName(options, argc, argv), argc, argv, options, io);
+}
+
 int RunCommandLine(const Program& program, int argc, char** argv, const AppOptions& options,
                    const WindowRunner& runWindow) {
   const std::string name = ProgramName(options, argc, argv);
@@ -237,7 +246,7 @@ int RunCommandLine(const Program& program, int argc, char** argv, const AppOptio
       RemoveTemporariesOnSignals,
       [&](const WindowOptions& window) { return runWindow(program, window, std::cerr); }};
   try {
-    return WithReportWritten(name, RunCommandLine(program, argc, argv, options, io));
+    return WithReportWritten(name, RunNamed(program, name, argc, argv, options, io));
   } catch (const std::bad_alloc&) {
     std::cerr << name << ": there is not enough memory\n";
     return kRefused;

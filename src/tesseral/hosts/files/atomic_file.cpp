@@ -300,6 +300,17 @@ bool IsFileOfDescriptor(const fs::path& path, int descriptor) {
            null.st_rdev == named.st_rdev);
 }
 
+std::string StandardStreamClash(const fs::path& path, std::span<const int> descriptors) {
+  for (const int descriptor : descriptors) {
+    if (descriptor != 1 && descriptor != 2) continue;
+    if (IsFileOfDescriptor(path, descriptor)) {
+      return descriptor == 2 ? "it is standard error, which carries the messages"
+                             : "it is standard output, which carries the report";
+    }
+  }
+  return {};
+}
+
 fs::path LinkInside(const fs::path& folder, const fs::path& name) {
   fs::path part;
   for (const fs::path& piece : name) {

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 
 namespace tesseral::hosts {
@@ -83,6 +84,11 @@ class SameFileAs {
 // Whether `path` names the file that the open descriptor is (other than /dev/null, where
 // any number of writers may go).
 bool IsFileOfDescriptor(const std::filesystem::path& path, int descriptor);
+// Why an output may not go to `path`, or "": it is standard output (which carries the report)
+// or standard error (which carries the messages), of those among `descriptors`; other
+// descriptors are not looked at.
+std::string StandardStreamClash(const std::filesystem::path& path,
+                                std::span<const int> descriptors);
 // The first part of `name` (relative) inside `folder` that is a symbolic link, which could
 // lead out of the folder, as a path relative to the folder; empty when there is none.
 std::filesystem::path LinkInside(const std::filesystem::path& folder,

@@ -1,5 +1,6 @@
 #include "tesseral/hosts/headless/headless_run.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -33,15 +34,12 @@ struct RunFiles {
 std::string OutputClash(const fs::path& output, const HeadlessOptions& options,
                         const RunFiles& files) {
   if (options.scriptPath != "-" && files.script(output)) return "it is the script";
-  for (const int descriptor : options.standardStreams) {
-    if (descriptor == 0 && options.scriptPath != "-") continue;
-    if (IsFileOfDescriptor(output, descriptor)) {
-      if (descriptor == 0) return "it is standard input, which gives the script";
-      return descriptor == 2 ? "it is standard error, which carries the messages"
-                             : "it is standard output, which carries the report";
-    }
+  const auto& streams = options.standardStreams;
+  if (options.scriptPath == "-" && std::find(streams.begin(), streams.end(), 0) != streams.end() &&
+      IsFileOfDescriptor(output, 0)) {
+    return "it is standard input, which gives the script";
   }
-  return {};
+  return StandardStreamClash(output, streams);
 }
 
 // What is wrong with the shot's place, or "": the same checks as for every output, another

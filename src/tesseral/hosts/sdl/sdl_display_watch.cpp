@@ -122,11 +122,9 @@ bool DisplayWatch::Quiet() const {
 
 void DisplayWatch::WaitForInput(std::chrono::steady_clock::time_point deadline) const {
   using std::chrono::steady_clock;
-  if (watched == nullptr || connectionLost) {
-    std::this_thread::sleep_until(deadline);
-    return;
-  }
   XFlush(watched);  // what was asked goes out before the host sleeps on the answers
+  // A flush that had to wait to write may read what the display sent meanwhile into Xlib's
+  // queue, where the connection no longer shows it.
   if (XEventsQueued(watched, QueuedAlready) != 0) return;
   pollfd connection{ConnectionNumber(watched), POLLIN, 0};
   for (;;) {

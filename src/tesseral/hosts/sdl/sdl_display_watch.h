@@ -35,8 +35,8 @@ class DisplayWatch {
   // connection. Without an X11 display to look at, never quiet.
   bool Quiet() const;
   // Sleeps until `deadline` on the steady clock, or until the display has something to read
-  // (or a signal comes), whichever is first. Without an X11 display to watch, sleeps to the
-  // deadline.
+  // (or a signal comes), whichever is first. Only when Quiet(): there is an X11 display to
+  // watch, and nothing from it waits.
   void WaitForInput(std::chrono::steady_clock::time_point deadline) const;
   // Waits for the answers to everything asked so far, so that their errors reach the watch
   // (SDL_Quit puts Xlib's own handler back before it closes the connection).

@@ -36,11 +36,13 @@ constexpr int kMaxScale = 16;
 // Events are pumped at every retrace while the host is active (IdlePacing: anything that
 // happened, an event, a present, a warp, within the last second): SDL finishes some of its
 // work in later pumps (a focus change settles after 200 ms). Once quiet, a retrace pumps only
-// when the display has something to read, and at least every kPumpEvery retraces for SDL's
-// own timers. Idle (quiet, nothing to present, nothing queued), the host sleeps through
-// several retraces at once on the display's connection, woken early by its input or a
-// signal; input that wakes it is pumped at the first retrace due after it, as when it slept
-// frame by frame.
+// when the display has something to read, and at least kPumpEvery retraces after the last
+// pump for SDL's own housekeeping. Idle (quiet, nothing to present, nothing queued), the host
+// sleeps through several retraces at once on the display's connection, woken early by its
+// input or a signal; input that wakes it is pumped at the first retrace due after it, as
+// when it slept frame by frame. A retrace about to sleep pumps first once kPumpEvery
+// retraces have passed since the last pump (what it brings belongs to that retrace), and
+// does not sleep if that brought something.
 constexpr std::uint64_t kPumpEvery = 30;
 
 // How long the title says what just happened (a screenshot), and how long after Alt-Enter
@@ -93,7 +95,7 @@ SdlHost::SdlHost(const WindowOptions& options)
     : kit_(*this, ArgbPalette(), options.hotSpot),
       name_(options.programName),
       title_(options.title) {
-  kit_.SetCatchUp(IdlePacing::kIdleRetraces + 1);
+  kit_.SetCatchUp(IdlePacing::kCatchUp);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The end signals are this host's own (EndSignals), with SIGHUP among them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -205,17 +207,18 @@ void SdlHost::WaitRetrace() {
   const FramePacer::Clock::time_point due = kit_.NextRetraceDue();
   // A retrace that fell due while the host slept through several runs at once: the input
   // that woke it belongs to the first retrace due after it.
-  bool slept = idle_.SleptThrough(due);
-  if (!slept && !idle_.Active() && !repaint_ && !Input().Pending() && watch_->Quiet() &&
-      SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
-    watch_->WaitForInput(IdlePacing::Deadline(due));
-    idle_.Woke(FramePacer::Clock::now());
-    slept = idle_.SleptThrough(due);
-  }
-  if (!slept) SleepUntil(due);
-  if (!slept && (idle_.Active() || frame % kPumpEvery == 0 || !watch_->Quiet() ||
-                 SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE)) {
-    PumpEvents();
+  const bool atOnce = idle_.RunsAtOnce(
+      due, [&] { return QuietAt(frame); },
+      [&](FramePacer::Clock::time_point deadline) {
+        watch_->WaitForInput(deadline);
+        return FramePacer::Clock::now();
+      });
+  if (!atOnce) {
+    SleepUntil(due);
+    if (idle_.Active() || frame - pumpedAt_ >= kPumpEvery || !watch_->Quiet() ||
+        SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+      PumpEvents(frame);
+    }
   }
   idle_.Retraced();
   if (noticeUntil_ != 0 && frame >= noticeUntil_) {
@@ -259,7 +262,19 @@ void SdlHost::Present() {
   idle_.NoteActivity();
 }
 
-void SdlHost::PumpEvents() {
+bool SdlHost::QuietAt(std::uint64_t frame) {
+  const auto nothing = [this] {
+    return !repaint_ && !Input().Pending() && watch_->Quiet() &&
+           SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE;
+  };
+  if (!nothing()) return false;
+  if (frame - pumpedAt_ < kPumpEvery) return true;
+  PumpEvents(frame);
+  return !idle_.Active() && nothing();
+}
+
+void SdlHost::PumpEvents(std::uint64_t frame) {
+  pumpedAt_ = frame;
   SDL_Event event;
   while (watch_->PollEvent(event)) {
     HandleEvent(event);

@@ -3,10 +3,12 @@
 // The frame appears in a window titled as the options say, scaled by a whole number with sharp
 // pixels and letterboxed; the desktop pointer drives the mouse driver and the keyboard the
 // BIOS keyboard buffer and shift-state byte. Each retrace presents the frame if it changed,
-// sleeps until the next 1/60 s and delivers the input that arrived. The window's close
-// button, SIGINT, SIGTERM and SIGHUP end the session (HostClosed), and so does losing the
-// display (the X server gone, the window killed or destroyed from outside), after which
-// DisplayLost says so.
+// sleeps until the next 1/60 s and delivers the input that arrived. A quiet window (nothing
+// shown or heard for a second) sleeps through several retraces at once, woken early by its
+// input, and runs the retraces due in one burst (IdlePacing). The window's close button,
+// SIGINT, SIGTERM and SIGHUP end the session (HostClosed), and so does losing the display
+// (the X server gone, the window killed or destroyed from outside), after which DisplayLost
+// says so.
 //
 // The cursor is aimed at the desktop pointer (WindowInput), and the hidden desktop pointer is
 // warped to the cursor when the program moves it. A --scale too large for the usable desktop
@@ -77,7 +79,10 @@ class SdlHost : public platform::PcMachine {
   bool DisplayLost() const { return watch_ && watch_->Lost(); }
 
  private:
-  void PumpEvents();
+  // Handles every event SDL has, at the retrace `frame`.
+  void PumpEvents(std::uint64_t frame);
+  // Whether the retrace `frame` may start an idle sleep (IdlePacing::RunsAtOnce's quiet).
+  bool QuietAt(std::uint64_t frame);
   void HandleEvent(const SDL_Event& event);
   void KeyDown(const SDL_KeyboardEvent& key);
   void UpdateShiftState(std::uint16_t sdlMod);
@@ -110,6 +115,7 @@ class SdlHost : public platform::PcMachine {
   bool repaint_ = true;  // the window needs painting even if the frame did not change
   SessionRecorder* recorder_ = nullptr;
   IdlePacing idle_;
+  std::uint64_t pumpedAt_ = 0;  // the retrace of the last pump
   std::uint64_t closedAt_ = 0;
   bool closing_ = false;
   // Full screen as the desktop gives it, or by the window's own size and place where the

@@ -18,13 +18,8 @@ namespace {
 
 constexpr int kRefused = 2;
 
-// Why the recording may not go to `path`, or "": the file that carries the report or the
-// messages would be replaced by it, or mixed into it.
-std::string RecordingClash(const std::string& path) {
-  if (IsFileOfDescriptor(path, STDOUT_FILENO)) return "it is standard output, which carries the report";
-  if (IsFileOfDescriptor(path, STDERR_FILENO)) return "it is standard error, which carries the messages";
-  return {};
-}
+// The streams a recording must not replace or be mixed into.
+constexpr int kOutputStreams[] = {STDOUT_FILENO, STDERR_FILENO};
 
 // Why PrintScreen could not write into the current folder, or "".
 std::string ScreenshotFolderProblem() {
@@ -39,7 +34,7 @@ int RunInWindow(const Program& program, const WindowOptions& options, std::ostre
   // The recording's place is checked before the window opens.
   AtomicFile file;
   if (!options.recordPath.empty()) {
-    std::string error = RecordingClash(options.recordPath);
+    std::string error = StandardStreamClash(options.recordPath, kOutputStreams);
     if (!error.empty() || !file.Open(options.recordPath, error)) {
       err << name << ": cannot write the recording to " << options.recordPath << ": " << error
           << '\n';

@@ -31,13 +31,17 @@ class FramePacer {
 // The idle policy of a window host: anything that happens (an event, a present) keeps it
 // retracing frame by frame for kBusyFrames retraces; once quiet it may sleep through up to
 // kIdleRetraces retraces at once, woken early by its input, and then run the retraces that
-// fell due in one burst (its pacer's catch-up is kIdleRetraces + 1), so that the program
-// sees every retrace as before and the host wakes a few times a second instead of sixty. A
-// change the program makes on its own after a quiet second shows at most kIdleRetraces late.
+// fell due in one burst (its pacer's catch-up is kCatchUp), so that the program sees every
+// retrace as before and the host wakes a few times a second instead of sixty. A change the
+// program makes on its own after a quiet second shows at most kIdleRetraces late.
 class IdlePacing {
  public:
+  using Clock = FramePacer::Clock;
   static constexpr int kBusyFrames = 60;
   static constexpr int kIdleRetraces = 8;
+  // The catch-up a host's pacer needs (FramePacer::SetCatchUp): the retraces an idle sleep
+  // passed are run, not skipped.
+  static constexpr int kCatchUp = kIdleRetraces + 1;
 
   // Something happened: frame by frame again.
   void NoteActivity() { busyFrames_ = kBusyFrames; }
@@ -47,19 +51,30 @@ class IdlePacing {
   void Retraced() {
     if (busyFrames_ > 0) --busyFrames_;
   }
-  // The latest end of an idle sleep taken at the retrace due at `due`.
-  static FramePacer::Clock::time_point Deadline(FramePacer::Clock::time_point due) {
-    return due + std::chrono::duration_cast<FramePacer::Clock::duration>(
-                     FramePacer::Frame(kIdleRetraces - 1));
+
+  // The retrace due at `due`: whether it runs at once, without waiting for `due`. It does
+  // when it fell due during the last idle sleep. Otherwise, when the host is not active and
+  // `quiet()` says it is quiet (asked only then: nothing to show, nothing queued), the host
+  // sleeps with `sleepUntil(deadline)`, which returns when it woke, early on input; the
+  // retrace runs at once if it fell due meanwhile. False: the host waits for `due` itself.
+  template <class Quiet, class Sleep>
+  bool RunsAtOnce(Clock::time_point due, Quiet quiet, Sleep sleepUntil) {
+    if (SleptThrough(due)) return true;
+    if (Active() || !quiet()) return false;
+    sleptUntil_ = sleepUntil(Deadline(due));
+    return SleptThrough(due);
   }
-  // An idle sleep ended at `now`.
-  void Woke(FramePacer::Clock::time_point now) { sleptUntil_ = now; }
-  // Whether the retrace due at `due` fell due during the last idle sleep: it runs at once.
-  bool SleptThrough(FramePacer::Clock::time_point due) const { return due <= sleptUntil_; }
 
  private:
+  // The latest end of an idle sleep taken at the retrace due at `due`.
+  static Clock::time_point Deadline(Clock::time_point due) {
+    return due + std::chrono::duration_cast<Clock::duration>(FramePacer::Frame(kIdleRetraces - 1));
+  }
+  // Whether the retrace due at `due` fell due during the last idle sleep.
+  bool SleptThrough(Clock::time_point due) const { return due <= sleptUntil_; }
+
   int busyFrames_ = 0;
-  FramePacer::Clock::time_point sleptUntil_{};
+  Clock::time_point sleptUntil_{};
 };
 
 }  // namespace tesseral::hosts
