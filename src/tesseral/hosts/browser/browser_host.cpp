@@ -44,6 +44,19 @@ std::uint8_t OwnCharacter(std::string_view code) {
   return 0;
 }
 
+// The capture as the browser has it. Its first moves of a captured pointer may come before
+// it tells of the capture, its first free ones before it tells of the release: each move
+// asks, and a change is made once (making it again would drop the motion owed since).
+void FollowCapture(WindowHostKit& kit, bool captured) {
+  if (kit.Captured() != captured) kit.SetCaptured(captured);
+}
+
+bool PointerLocked() {
+  EmscriptenPointerlockChangeEvent status{};
+  return emscripten_get_pointerlock_status(&status) == EMSCRIPTEN_RESULT_SUCCESS &&
+         status.isActive != 0;
+}
+
 }  // namespace
 
 BrowserHost::BrowserHost(HotSpotProbe hotSpot)
@@ -202,6 +215,7 @@ WindowPoint BrowserHost::OnFrame(double pageX, double pageY) const {
 
 void BrowserHost::MouseMoved(const EmscriptenMouseEvent& event) {
   UpdateViewport();
+  FollowCapture(kit_, PointerLocked());
   if (kit_.Captured()) {
     kit_.PointerMoved(static_cast<int>(std::lround(event.movementX * kSubpixels * kScreenWidth /
                                                    std::max(canvas_.width, 1.0))),
@@ -245,7 +259,7 @@ int BrowserHost::OnFullscreen(int, const EmscriptenFullscreenChangeEvent*, void*
 
 int BrowserHost::OnPointerLock(int, const EmscriptenPointerlockChangeEvent* event, void* host) {
   static_cast<BrowserHost*>(host)->Heard();
-  static_cast<BrowserHost*>(host)->kit_.SetCaptured(event->isActive != 0);
+  FollowCapture(static_cast<BrowserHost*>(host)->kit_, event->isActive != 0);
   return EM_FALSE;
 }
 
