@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "support/button_fields.h"
 #include "support/dialog_fixture.h"
 #include "support/keystrokes.h"
 #include "tesseral/buttons/button_table.h"
@@ -13,6 +14,8 @@ namespace {
 
 using platform::KeyStroke;
 using testing::DialogTest;
+using testing::FieldsOf;
+using testing::SlotFields;
 
 using namespace testing::key;
 
@@ -59,13 +62,8 @@ TEST_F(ChooseListTest, ShowsTheItemsAsRadioButtonsInASunkenFrameWithOkAndQuit) {
     EXPECT_TRUE(ShowsText(" Dark Black", 22, 101, 1, 11));
     EXPECT_TRUE(ShowsText(" Bright White", 22, 296, 1, 11));
     EXPECT_EQ(Dotted(), std::vector<int>{4});
-    const ButtonSlot& ok = Slot(121);
-    const ButtonSlot& quit = Slot(122);
-    EXPECT_EQ(std::vector<int>({ok.kind, ok.x1, ok.y1, ok.x2, ok.y2, ok.textColor, ok.fillColor}),
-              std::vector<int>({'t', 9, 309, 37, 327, 1, 7}));
-    EXPECT_EQ(std::vector<int>(
-                  {quit.kind, quit.x1, quit.y1, quit.x2, quit.y2, quit.textColor, quit.fillColor}),
-              std::vector<int>({'t', 39, 309, 143, 327, 4, 7}));
+    EXPECT_EQ(FieldsOf(Slot(121)), (SlotFields{'t', 9, 309, 37, 327, 1, 7})) << "OK";
+    EXPECT_EQ(FieldsOf(Slot(122)), (SlotFields{'t', 39, 309, 143, 327, 4, 7})) << "Quit";
     EXPECT_TRUE(ShowsText("Quit", 75, 313, 4, 7));
   });
   Key(kEscape);
