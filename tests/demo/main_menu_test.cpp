@@ -11,9 +11,7 @@ namespace tesseral::demo {
 namespace {
 
 using platform::KeyStroke;
-using testing::DemoSession;
-using testing::Pixel;
-namespace key = testing::key;
+using namespace testing;  // the demo session and its checks
 
 constexpr int kExit = 21, kMouse = 22, kColors = 23, kBoxes = 24, kAbout = 25;
 constexpr int kBarY = 6;

@@ -14,8 +14,6 @@ namespace {
 
 using platform::KeyStroke;
 using testing::DialogTest;
-using testing::FieldsOf;
-using testing::SlotFields;
 
 using namespace testing::key;
 
@@ -62,8 +60,10 @@ TEST_F(ChooseListTest, ShowsTheItemsAsRadioButtonsInASunkenFrameWithOkAndQuit) {
     EXPECT_TRUE(ShowsText(" Dark Black", 22, 101, 1, 11));
     EXPECT_TRUE(ShowsText(" Bright White", 22, 296, 1, 11));
     EXPECT_EQ(Dotted(), std::vector<int>{4});
-    EXPECT_EQ(FieldsOf(Slot(121)), (SlotFields{'t', 9, 309, 37, 327, 1, 7})) << "OK";
-    EXPECT_EQ(FieldsOf(Slot(122)), (SlotFields{'t', 39, 309, 143, 327, 4, 7})) << "Quit";
+    EXPECT_EQ(testing::FieldsOf(Slot(121)), (testing::SlotFields{'t', 9, 309, 37, 327, 1, 7}))
+        << "OK";
+    EXPECT_EQ(testing::FieldsOf(Slot(122)), (testing::SlotFields{'t', 39, 309, 143, 327, 4, 7}))
+        << "Quit";
     EXPECT_TRUE(ShowsText("Quit", 75, 313, 4, 7));
   });
   Key(kEscape);

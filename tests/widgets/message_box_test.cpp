@@ -15,8 +15,6 @@ namespace {
 
 using platform::KeyStroke;
 using testing::DialogTest;
-using testing::FieldsOf;
-using testing::SlotFields;
 
 using namespace testing::key;
 
@@ -51,7 +49,7 @@ TEST_F(MessageBoxTest, MsgBoxShowsItsMessageAndButtonCentredAndClosesOnEnter) {
     EXPECT_EQ(Seen(419, 279), 15);
     EXPECT_TRUE(SeenRectIs(223, 203, 418, 218, 0)) << "the box in the back colour";
     EXPECT_TRUE(ShowsText("New Colors", 280, 220, 10, 0));
-    EXPECT_EQ(FieldsOf(Slot(140)), (SlotFields{'t', 304, 246, 336, 265, 10, 0}));
+    EXPECT_EQ(testing::FieldsOf(Slot(140)), (testing::SlotFields{'t', 304, 246, 336, 265, 10, 0}));
     EXPECT_EQ(Seen(304, 246), 15) << "raised";
     EXPECT_TRUE(ShowsText("OK", 312, 250, 10, 0));
     EXPECT_EQ(Slot(141).kind, 0);
@@ -69,8 +67,8 @@ TEST_F(MessageBoxTest, MsgBoxShowsItsMessageAndButtonCentredAndClosesOnEnter) {
 TEST_F(MessageBoxTest, AskBoxLaysOutTwoButtonsAndMovesTheFocusWithLeftAndRight) {
   Then([this] {
     EXPECT_TRUE(ShowsText("Keep This Mouse?", 256, 220, 0, 10));
-    EXPECT_EQ(FieldsOf(Slot(140)), (SlotFields{'t', 270, 245, 302, 270, 0, 10}));
-    EXPECT_EQ(FieldsOf(Slot(141)), (SlotFields{'t', 306, 245, 370, 270, 0, 10}));
+    EXPECT_EQ(testing::FieldsOf(Slot(140)), (testing::SlotFields{'t', 270, 245, 302, 270, 0, 10}));
+    EXPECT_EQ(testing::FieldsOf(Slot(141)), (testing::SlotFields{'t', 306, 245, 370, 270, 0, 10}));
     EXPECT_TRUE(ShowsText("Cancel", 314, 252, 0, -1));
     EXPECT_TRUE(FocusOn(140)) << "in colour 10 + 8, of which the low bits give 2";
   });
