@@ -5,6 +5,7 @@
 #include "support/button_fields.h"
 #include "support/dialog_fixture.h"
 #include "support/keystrokes.h"
+#include "support/pixel_checks.h"
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/widgets/btns.h"
@@ -52,9 +53,11 @@ class ChooseListTest : public DialogTest {
 
 TEST_F(ChooseListTest, ShowsTheItemsAsRadioButtonsInASunkenFrameWithOkAndQuit) {
   Then([this] {
-    EXPECT_TRUE(SeenOutlineIs(6, 98, 146, 330, 7)) << "sunken frame";
-    EXPECT_EQ(Seen(7, 99), 8);
-    EXPECT_EQ(Seen(145, 329), 15);
+    {
+      SCOPED_TRACE("sunken frame");
+      testing::ExpectAreas([this](int x, int y) { return Seen(x, y); },
+                           testing::SunkenEdges(6, 98, 146, 330));
+    }
     EXPECT_TRUE(SeenRectIs(8, 100, 8, 328, 11)) << "the face left of the items";
     for (int s = 31; s <= 46; ++s) EXPECT_EQ(Slot(s).kind, 'r') << s;
     EXPECT_TRUE(ShowsText(" Dark Black", 22, 101, 1, 11));

@@ -6,6 +6,7 @@
 #include "support/button_fields.h"
 #include "support/dialog_fixture.h"
 #include "support/keystrokes.h"
+#include "support/pixel_checks.h"
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/widgets/btns.h"
@@ -44,9 +45,11 @@ class MessageBoxTest : public DialogTest {
 
 TEST_F(MessageBoxTest, MsgBoxShowsItsMessageAndButtonCentredAndClosesOnEnter) {
   Then([this] {
-    EXPECT_TRUE(SeenOutlineIs(221, 201, 420, 280, 7)) << "sunken frame on the box's edge";
-    EXPECT_EQ(Seen(222, 202), 8);
-    EXPECT_EQ(Seen(419, 279), 15);
+    {
+      SCOPED_TRACE("sunken frame on the box's edge");
+      testing::ExpectAreas([this](int x, int y) { return Seen(x, y); },
+                           testing::SunkenEdges(221, 201, 420, 280));
+    }
     EXPECT_TRUE(SeenRectIs(223, 203, 418, 218, 0)) << "the box in the back colour";
     EXPECT_TRUE(ShowsText("New Colors", 280, 220, 10, 0));
     EXPECT_EQ(testing::FieldsOf(Slot(140)), (testing::SlotFields{'t', 304, 246, 336, 265, 10, 0}));
