@@ -25,6 +25,14 @@ tesseral::testing::InputSteps& ToMenuScreen(DemoSession& s) {
   return s.Polls(2).Click(38, 25).Polls(2);
 }
 
+// The menu screen, then the keys, each read in the two polls after it.
+tesseral::testing::InputSteps& KeysOnMenuScreen(DemoSession& s,
+                                                const std::vector<KeyStroke>& keys) {
+  ToMenuScreen(s);
+  for (KeyStroke k : keys) s.Key(k).Polls(2);
+  return s;
+}
+
 // The bar item shown pressed: 0 for none, -1 for more than one.
 int Selected(const hosts::MemoryHost& h) {
   int found = 0;
@@ -75,9 +83,7 @@ TEST(MainMenuKeys, LeftAndRightWrapAroundTheBar) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DemoSession s;
-    ToMenuScreen(s);
-    for (KeyStroke k : c.keys) s.Key(k).Polls(2);
-    s.Then([c](hosts::MemoryHost& h) {
+    KeysOnMenuScreen(s, c.keys).Then([c](hosts::MemoryHost& h) {
       EXPECT_EQ(Selected(h), c.selected);
       EXPECT_TRUE(OnMenuScreen());
       EXPECT_FALSE(AboutOpen() || ListOpen());
@@ -105,9 +111,7 @@ TEST(MainMenuKeys, EnterAndDownOpenTheSelectedItemButNotFromNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DemoSession s;
-    ToMenuScreen(s);
-    for (KeyStroke k : c.keys) s.Key(k).Polls(2);
-    s.Polls(2).Then([c](hosts::MemoryHost&) { EXPECT_TRUE(c.state()); });
+    KeysOnMenuScreen(s, c.keys).Polls(2).Then([c](hosts::MemoryHost&) { EXPECT_TRUE(c.state()); });
     s.Run();
   }
 }
