@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/pixel_checks.h"
 #include "support/toolkit_fixture.h"
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/core/wrap16.h"
@@ -15,6 +16,7 @@
 namespace tesseral {
 namespace {
 
+using testing::ExpectPixels;
 using testing::ToolkitTest;
 
 class ButtonLooksTest : public ToolkitTest {
@@ -52,14 +54,16 @@ class ButtonLooksTest : public ToolkitTest {
 TEST_F(ButtonLooksTest, TextButtonNormalIsFaceRaisedBevelAndCentredLabel) {
   DefineButton(1, 't', 100, 100, 180, 120, 14, 1, "OK");
   DrawButton(1);
-  EXPECT_EQ(Pixel(100, 100), 15);
-  EXPECT_EQ(Pixel(100, 120), 15);
-  EXPECT_EQ(Pixel(180, 100), 8);
-  EXPECT_EQ(Pixel(180, 120), 8);
-  EXPECT_EQ(Pixel(101, 101), 7);
-  EXPECT_EQ(Pixel(179, 119), 7);
-  EXPECT_EQ(Pixel(102, 102), 1);
-  EXPECT_EQ(Pixel(178, 118), 1);
+  ExpectPixels(host.Vga(), {
+                               {100, 100, 15},  // light top and left edges
+                               {100, 120, 15},
+                               {180, 100, 8},  // dark bottom and right edges
+                               {180, 120, 8},
+                               {101, 101, 7},  // grey outline
+                               {179, 119, 7},
+                               {102, 102, 1},  // face
+                               {178, 118, 1},
+                           });
   ExpectLabel("OK", 132, 105, 14, 1);  // 100 + 80/2 - 4*2, 100 + 20/2 - 5
   for (auto [x, y] : LitPixels()) {
     ASSERT_TRUE(x >= 100 && x <= 180 && y >= 100 && y <= 120) << x << "," << y;
@@ -86,13 +90,15 @@ TEST_F(ButtonLooksTest, TextButtonPressedIsTheSunkenBevelAlone) {
   const std::vector<int> normal = Region(100, 100, 180, 120);
   const std::vector<int> face = Region(102, 102, 178, 118);
   PressButton(1);
-  EXPECT_EQ(Pixel(100, 100), 7);
-  EXPECT_EQ(Pixel(180, 120), 7);
-  EXPECT_EQ(Pixel(101, 101), 8);
-  EXPECT_EQ(Pixel(101, 119), 8);
-  EXPECT_EQ(Pixel(179, 101), 8);
-  EXPECT_EQ(Pixel(179, 102), 15);
-  EXPECT_EQ(Pixel(179, 119), 15);
+  ExpectPixels(host.Vga(), {
+                               {100, 100, 7},  // grey outline outside
+                               {180, 120, 7},
+                               {101, 101, 8},  // dark top and left inside it
+                               {101, 119, 8},
+                               {179, 101, 8},
+                               {179, 102, 15},  // light right and bottom
+                               {179, 119, 15},
+                           });
   EXPECT_EQ(Region(102, 102, 178, 118), face) << "face and label stay";
   PressButton(-1);
   EXPECT_EQ(Region(100, 100, 180, 120), normal);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/button_fields.h"
 #include "support/toolkit_fixture.h"
 #include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/lines.h"
@@ -11,11 +12,10 @@
 namespace tesseral {
 namespace {
 
+using testing::FieldsOf;
+using testing::LabelOf;
+using testing::SlotFields;
 using testing::ToolkitTest;
-
-std::string LabelOf(const ButtonSlot& b) {
-  return std::string(b.text.begin(), b.text.begin() + b.textLength);
-}
 
 bool SameSlot(const ButtonSlot& a, const ButtonSlot& b) {
   return a.kind == b.kind && a.x1 == b.x1 && a.x2 == b.x2 && a.y1 == b.y1 && a.y2 == b.y2 &&
@@ -43,15 +43,8 @@ class ButtonTableTest : public ToolkitTest {
 
 TEST_F(ButtonTableTest, DefineStoresTheFieldsWithTheCornersInRecordOrder) {
   DefineButton(7, 't', 10, 20, 30, 40, 14, 9, "OK");
-  const ButtonSlot& b = Slot(7);
-  EXPECT_EQ(b.kind, 't');
-  EXPECT_EQ(b.x1, 10);
-  EXPECT_EQ(b.y1, 20);
-  EXPECT_EQ(b.x2, 30);
-  EXPECT_EQ(b.y2, 40);
-  EXPECT_EQ(b.textColor, 14);
-  EXPECT_EQ(b.fillColor, 9);
-  EXPECT_EQ(LabelOf(b), "OK");
+  EXPECT_EQ(FieldsOf(Slot(7)), (SlotFields{'t', 10, 20, 30, 40, 14, 9}));
+  EXPECT_EQ(LabelOf(Slot(7)), "OK");
   EXPECT_TRUE(LitPixels().empty()) << "defining draws nothing";
 }
 

@@ -11,11 +11,7 @@
 namespace tesseral::demo {
 namespace {
 
-using testing::DemoSession;
-using testing::Pixel;
-using testing::RectIs;
-using testing::ShowsText;
-namespace key = testing::key;
+using namespace testing;  // the demo session and its checks
 
 const std::string kDivider = "=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=";
 

@@ -11,12 +11,7 @@
 namespace tesseral::demo {
 namespace {
 
-using testing::DemoSession;
-using testing::Pixel;
-using testing::RectIs;
-using testing::Screen;
-using testing::ShowsText;
-namespace key = testing::key;
+using namespace testing;  // the demo session and its checks
 
 constexpr int kBlue = 31, kGreen = 32, kWhite = 37;
 

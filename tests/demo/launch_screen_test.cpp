@@ -9,11 +9,7 @@
 namespace tesseral::demo {
 namespace {
 
-using testing::DemoSession;
-using testing::Pixel;
-using testing::RectIs;
-using testing::ShowsText;
-namespace key = testing::key;
+using namespace testing;  // the demo session and its checks
 
 // The colour control's top-left corner, and points of the launch screen.
 constexpr int kPictureX = 1, kPictureY = 3;
@@ -126,8 +122,8 @@ TEST(MenuPicture, LeavesAtOnceWithTheButtonStillDown) {
 TEST(StatusLines, ShowTheShiftStateAndTheLastKeyCode) {
   DemoSession s;
   s.Then([](hosts::MemoryHost& h) {
-     h.Input().ShiftState(platform::shift::kAlt | platform::shift::kCtrl | platform::shift::kRightShift |
-                     platform::shift::kNumLock);
+     h.Input().ShiftState(platform::shift::kAlt | platform::shift::kCtrl |
+                          platform::shift::kRightShift | platform::shift::kNumLock);
    })
       .Polls(2)
       .Then([](hosts::MemoryHost& h) {
@@ -181,7 +177,8 @@ TEST(StatusLines, ACursorRestingOnThemStaysWholeAndLeavesNoRemains) {
   DemoSession s;
   s.Polls(2).Key(key::kLetterQ).Polls(1).Goto(12, kKeyLineY + 2);
   for (int state = 0; state < 4; ++state) {
-    s.Then([state](hosts::MemoryHost& h) { h.Input().ShiftState(static_cast<std::uint8_t>(state)); })
+    s.Then(
+         [state](hosts::MemoryHost& h) { h.Input().ShiftState(static_cast<std::uint8_t>(state)); })
         .Polls(2)
         .Then([](hosts::MemoryHost& h) {
           EXPECT_TRUE(testing::CursorIntact(h));

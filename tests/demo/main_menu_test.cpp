@@ -11,9 +11,7 @@ namespace tesseral::demo {
 namespace {
 
 using platform::KeyStroke;
-using testing::DemoSession;
-using testing::Pixel;
-namespace key = testing::key;
+using namespace testing;  // the demo session and its checks
 
 constexpr int kExit = 21, kMouse = 22, kColors = 23, kBoxes = 24, kAbout = 25;
 constexpr int kBarY = 6;
@@ -25,6 +23,14 @@ int ItemX(int slot) {
 
 tesseral::testing::InputSteps& ToMenuScreen(DemoSession& s) {
   return s.Polls(2).Click(38, 25).Polls(2);
+}
+
+// The menu screen, then the keys, each read in the two polls after it.
+tesseral::testing::InputSteps& KeysOnMenuScreen(DemoSession& s,
+                                                const std::vector<KeyStroke>& keys) {
+  ToMenuScreen(s);
+  for (KeyStroke k : keys) s.Key(k).Polls(2);
+  return s;
 }
 
 // The bar item shown pressed: 0 for none, -1 for more than one.
@@ -77,9 +83,7 @@ TEST(MainMenuKeys, LeftAndRightWrapAroundTheBar) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DemoSession s;
-    ToMenuScreen(s);
-    for (KeyStroke k : c.keys) s.Key(k).Polls(2);
-    s.Then([c](hosts::MemoryHost& h) {
+    KeysOnMenuScreen(s, c.keys).Then([c](hosts::MemoryHost& h) {
       EXPECT_EQ(Selected(h), c.selected);
       EXPECT_TRUE(OnMenuScreen());
       EXPECT_FALSE(AboutOpen() || ListOpen());
@@ -107,9 +111,7 @@ TEST(MainMenuKeys, EnterAndDownOpenTheSelectedItemButNotFromNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DemoSession s;
-    ToMenuScreen(s);
-    for (KeyStroke k : c.keys) s.Key(k).Polls(2);
-    s.Polls(2).Then([c](hosts::MemoryHost&) { EXPECT_TRUE(c.state()); });
+    KeysOnMenuScreen(s, c.keys).Polls(2).Then([c](hosts::MemoryHost&) { EXPECT_TRUE(c.state()); });
     s.Run();
   }
 }

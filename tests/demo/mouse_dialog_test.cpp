@@ -8,8 +8,7 @@
 namespace tesseral::demo {
 namespace {
 
-using testing::DemoSession;
-namespace key = testing::key;
+using namespace testing;  // the demo session and its checks
 
 constexpr int kFirstShape = 31;
 

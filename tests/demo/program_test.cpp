@@ -2,17 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tesseral/buttons/button_table.h"
 #include "demo/demo_session.h"
+#include "tesseral/buttons/button_table.h"
 #include "tesseral/widgets/btns.h"
 
 namespace tesseral::demo {
 namespace {
 
-using testing::DemoSession;
-using testing::Pixel;
-using testing::RectIs;
-namespace key = testing::key;
+using namespace testing;  // the demo session and its checks
 
 constexpr const char* kCompleted = "Test of TESSERAL.QLB completed";
 

@@ -13,10 +13,7 @@
 namespace tesseral::demo {
 namespace {
 
-using testing::DemoSession;
-using testing::Pixel;
-using testing::RectIs;
-using testing::Screen;
+using namespace testing;  // the demo session and its checks
 
 constexpr int kSpinX = 520, kSpinY = 10;
 

@@ -1,54 +1,74 @@
 #include "tesseral/gfx/bevels.h"
 
+#include <vector>
+
+#include "support/pixel_checks.h"
+#include "support/toolkit_fixture.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
-#include "support/toolkit_fixture.h"
 
 namespace tesseral {
 namespace {
 
 using testing::ToolkitTest;
 
+using testing::AreaIs;
+using testing::ExpectAreas;
+using testing::ExpectPixels;
+
 class BevelsTest : public ToolkitTest {
  protected:
-  void SetUp() override {
+  void SetUp() override { Face(); }
+  // A face that must survive inside the frame, on a clear screen.
+  void Face() {
     ClearScreen(0);
-    FillRect(10, 10, 20, 20, 3);  // a face that must survive inside the frame
-  }
-  void ExpectRow(int y, int x1, int x2, int colour) {
-    for (int x = x1; x <= x2; ++x) EXPECT_EQ(Pixel(x, y), colour) << x << "," << y;
-  }
-  void ExpectColumn(int x, int y1, int y2, int colour) {
-    for (int y = y1; y <= y2; ++y) EXPECT_EQ(Pixel(x, y), colour) << x << "," << y;
+    FillRect(10, 10, 20, 20, 3);
   }
 };
 
-TEST_F(BevelsTest, RaisedBoxHasLightTopLeftDarkBottomRightAndGreyOutlineInside) {
-  RaisedBox(10, 10, 20, 20);
-  ExpectRow(10, 10, 19, 15);
-  EXPECT_EQ(Pixel(20, 10), 8);   // top-right corner dark
-  ExpectColumn(10, 10, 20, 15);  // bottom-left corner light
-  ExpectRow(20, 11, 20, 8);
-  ExpectColumn(20, 11, 20, 8);
-  ExpectRow(11, 11, 19, 7);
-  ExpectRow(19, 11, 19, 7);
-  ExpectColumn(11, 11, 19, 7);
-  ExpectColumn(19, 11, 19, 7);
-  EXPECT_TRUE(RectIs(12, 12, 18, 18, 3));
-  EXPECT_EQ(Pixel(21, 21), 0);
-}
-
-TEST_F(BevelsTest, SunkenBoxHasGreyOutlineOutsideAndTheBevelInside) {
-  SunkenBox(10, 10, 20, 20);
-  ExpectRow(10, 10, 20, 7);
-  ExpectRow(20, 10, 20, 7);
-  ExpectColumn(10, 10, 20, 7);
-  ExpectColumn(20, 10, 20, 7);
-  ExpectRow(11, 11, 19, 8);
-  ExpectColumn(11, 11, 19, 8);
-  ExpectColumn(19, 12, 19, 15);
-  ExpectRow(19, 12, 19, 15);
-  EXPECT_TRUE(RectIs(12, 12, 18, 18, 3));
+// Each box's edges as rows and columns of a colour, the face inside kept, nothing outside.
+TEST_F(BevelsTest, RaisedAndSunkenBoxesDrawTheirEdgesAroundTheFace) {
+  struct Case {
+    const char* what;
+    void (*draw)(std::int16_t, std::int16_t, std::int16_t, std::int16_t);
+    std::vector<AreaIs> areas;
+  };
+  const Case cases[] = {
+      {"raised: light top-left, dark bottom-right, grey outline inside",
+       RaisedBox,
+       {
+           {10, 10, 19, 10, 15},  // top
+           {20, 10, 20, 10, 8},   // top-right corner dark
+           {10, 10, 10, 20, 15},  // left, the bottom-left corner light
+           {11, 20, 20, 20, 8},   // bottom
+           {20, 11, 20, 20, 8},   // right
+           {11, 11, 19, 11, 7},   // the grey outline
+           {11, 19, 19, 19, 7},
+           {11, 11, 11, 19, 7},
+           {19, 11, 19, 19, 7},
+           {12, 12, 18, 18, 3},  // the face
+           {21, 21, 21, 21, 0},  // outside
+       }},
+      {"sunken: grey outline outside, the bevel inside",
+       SunkenBox,
+       {
+           {10, 10, 20, 10, 7},  // the grey outline
+           {10, 20, 20, 20, 7},
+           {10, 10, 10, 20, 7},
+           {20, 10, 20, 20, 7},
+           {11, 11, 19, 11, 8},  // dark top and left inside it
+           {11, 11, 11, 19, 8},
+           {19, 12, 19, 19, 15},  // light right and bottom
+           {12, 19, 19, 19, 15},
+           {12, 12, 18, 18, 3},  // the face
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Face();
+    c.draw(10, 10, 20, 20);
+    ExpectAreas(host.Vga(), c.areas);
+  }
 }
 
 TEST_F(BevelsTest, SchemesByFirstLetter) {
@@ -81,9 +101,7 @@ TEST_F(BevelsTest, UnknownSchemeNamesChangeNothing) {
 TEST_F(BevelsTest, BoxesDrawnAfterASchemeChangeUseItsColours) {
   SetBoxColors("cyan");
   RaisedBox(10, 10, 20, 20);
-  EXPECT_EQ(Pixel(10, 10), 11);
-  EXPECT_EQ(Pixel(20, 20), 3);
-  EXPECT_EQ(Pixel(11, 11), 7);
+  ExpectPixels(host.Vga(), {{10, 10, 11}, {20, 20, 3}, {11, 11, 7}});
 }
 
 }  // namespace

@@ -56,41 +56,29 @@ class ScreenRectTest : public ToolkitTest {
   std::array<platform::VgaAdapter::Plane, platform::kPlaneCount> busy_{};
 };
 
-TEST_F(ScreenRectTest, PutsBackEveryColourOfEveryPixelAndNothingAroundIt) {
+// Each rectangle as given, and the part of it on the screen that the save and restore must
+// put back with every colour of every pixel, and nothing around it.
+TEST_F(ScreenRectTest, PutsBackThePartOnTheScreenAndNothingAroundIt) {
   struct Case {
-    int x1, y1, x2, y2;
-  };
-  const Case cases[] = {
-      {221, 201, 420, 280},  // neither edge on a byte boundary
-      {16, 8, 31, 9},        // whole bytes
-      {3, 40, 5, 44},        // within one byte
-      {7, 50, 8, 50},        // the last pixel of one byte and the first of the next
-      {100, 100, 100, 100},  // one pixel
-      {0, 0, 639, 479},      // the whole screen
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
-    PaintBusy();
-    const SavedRect saved = SaveRect(Wrap16(c.x1), Wrap16(c.y1), Wrap16(c.x2), Wrap16(c.y2));
-    ClearScreen(9);
-    RestoreRect(saved);
-    ExpectRestoredOnly(c.x1, c.y1, c.x2, c.y2);
-  }
-}
-
-TEST_F(ScreenRectTest, CornersInAnyOrderAndRectanglesPartlyOffTheScreen) {
-  struct Case {
+    const char* what;
     int x1, y1, x2, y2;      // as given
     int ox1, oy1, ox2, oy2;  // the part on the screen
   };
   const Case cases[] = {
-      {420, 280, 221, 201, 221, 201, 420, 280},
-      {-5, -7, 10, 12, 0, 0, 10, 12},
-      {630, 470, 700, 500, 630, 470, 639, 479},
-      {-32768, 100, 32767, 101, 0, 100, 639, 101},
+      {"neither edge on a byte boundary", 221, 201, 420, 280, 221, 201, 420, 280},
+      {"whole bytes", 16, 8, 31, 9, 16, 8, 31, 9},
+      {"within one byte", 3, 40, 5, 44, 3, 40, 5, 44},
+      {"the last pixel of one byte and the first of the next", 7, 50, 8, 50, 7, 50, 8, 50},
+      {"one pixel", 100, 100, 100, 100, 100, 100, 100, 100},
+      {"the whole screen", 0, 0, 639, 479, 0, 0, 639, 479},
+      {"corners in reverse order", 420, 280, 221, 201, 221, 201, 420, 280},
+      {"over the top-left edges", -5, -7, 10, 12, 0, 0, 10, 12},
+      {"over the bottom-right edges", 630, 470, 700, 500, 630, 470, 639, 479},
+      {"the widest 16-bit span", -32768, 100, 32767, 101, 0, 100, 639, 101},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
+    SCOPED_TRACE(::testing::Message()
+                 << c.what << ": " << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
     PaintBusy();
     const SavedRect saved = SaveRect(Wrap16(c.x1), Wrap16(c.y1), Wrap16(c.x2), Wrap16(c.y2));
     ClearScreen(9);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,9 @@ class Reference {
     if (W(x) > 639) return 0;
     return std::min<std::size_t>(text.size(), static_cast<std::size_t>((639 - W(x)) / 8 + 1));
   }
-  void TextOpaque(const std::string& text, int x, int y, int fore, int back) {
+  // Each drawn character's 8x12 cell: the glyph in `fore` and, unless it is empty, the rest
+  // of the cell in `back`.
+  void Glyphs(const std::string& text, int x, int y, int fore, std::optional<int> back) {
     for (std::size_t i = 0; i < Drawn(text, x); ++i) {
       const std::int16_t cx = W(x + 8 * static_cast<int>(i));
       const std::uint8_t* glyph = GetGlyph(static_cast<std::uint8_t>(text[i]));
@@ -92,24 +95,17 @@ class Reference {
         for (int row = 0; row < 12; ++row) {
           for (int col = 0; col < 8; ++col) {
             const bool set = glyph[row] & (0x80 >> col);
-            Bit(W(cx + col), W(y + row), set ? fore : back, mask);
+            if (set || back) Bit(W(cx + col), W(y + row), set ? fore : *back, mask);
           }
         }
       });
     }
   }
+  void TextOpaque(const std::string& text, int x, int y, int fore, int back) {
+    Glyphs(text, x, y, fore, back);
+  }
   void Text(const std::string& text, int x, int y, int colour) {
-    for (std::size_t i = 0; i < Drawn(text, x); ++i) {
-      const std::int16_t cx = W(x + 8 * static_cast<int>(i));
-      const std::uint8_t* glyph = GetGlyph(static_cast<std::uint8_t>(text[i]));
-      Passes([&](int mask) {
-        for (int row = 0; row < 12; ++row) {
-          for (int col = 0; col < 8; ++col) {
-            if (glyph[row] & (0x80 >> col)) Bit(W(cx + col), W(y + row), colour, mask);
-          }
-        }
-      });
-    }
+    Glyphs(text, x, y, colour, std::nullopt);
   }
   // Restores the copy's pixels from its bytes, one pixel at a time.
   void Restore(const SavedRect& saved) {
@@ -205,6 +201,23 @@ class Reference {
   VgaAdapter& vga_;
 };
 
+struct Box {
+  int x1, y1, x2, y2;
+};
+
+// A box's corners for a failure's message.
+std::string Corners(const Box& b) {
+  return std::to_string(b.x1) + "," + std::to_string(b.y1) + " to " + std::to_string(b.x2) + "," +
+         std::to_string(b.y2);
+}
+
+// One operation on a box in a colour: the toolkit's call and the reference's for it.
+struct Operation {
+  const char* name;
+  void (*drawn)(const Box& b, int colour);
+  void (*reference)(Reference& r, const Box& b, int colour);
+};
+
 // Two machines over the same busy screen, logging their port writes: the toolkit's and the
 // reference's.
 class SpanEquivalenceTest : public ::testing::Test {
@@ -236,14 +249,24 @@ class SpanEquivalenceTest : public ::testing::Test {
         << what << ": " << got.PortLog().size() << " port writes, want " << want.PortLog().size();
   }
 
+  // Each box in turn, its colour `step` on from the last box's: every operation drawn on both
+  // machines and compared.
+  void EachBox(const std::vector<Box>& boxes, int step, const std::vector<Operation>& operations,
+               int colour = 0) {
+    for (const Box& b : boxes) {
+      colour = (colour + step) % 17;
+      for (const Operation& op : operations) {
+        op.drawn(b, colour);
+        op.reference(reference, b, colour);
+        ExpectSame(op.name + (" " + Corners(b)));
+      }
+    }
+  }
+
   hosts::MemoryHost toolkitHost;
   hosts::MemoryHost referenceHost;
   Toolkit toolkit{toolkitHost};
   Reference reference{referenceHost.Vga()};
-};
-
-struct Box {
-  int x1, y1, x2, y2;
 };
 
 // Off the screen on every side, negative, inverted, one pixel, one byte, the full screen,
@@ -269,27 +292,26 @@ const std::vector<Box> kBoxes = {
 };
 
 TEST_F(SpanEquivalenceTest, FilledRectanglesAndSquaresWriteWhatPixelsWould) {
-  int colour = 0;
-  for (const Box& b : kBoxes) {
-    colour = (colour + 5) % 17;
-    FillRect(W(b.x1), W(b.y1), W(b.x2), W(b.y2), W(colour));
-    reference.FillRect(b.x1, b.y1, b.x2, b.y2, colour);
-    ExpectSame("FillRect " + std::to_string(b.x1) + "," + std::to_string(b.y1) + "," +
-               std::to_string(b.x2) + "," + std::to_string(b.y2));
-    FillSquare(W(b.x1), W(b.y1), W(b.x2 - b.x1), W(colour + 3));
-    reference.FillSquare(b.x1, b.y1, b.x2 - b.x1, colour + 3);
-    ExpectSame("FillSquare " + std::to_string(b.x1) + "," + std::to_string(b.y1));
-  }
+  EachBox(
+      kBoxes, 5,
+      {{"FillRect", [](const Box& b, int c) { FillRect(W(b.x1), W(b.y1), W(b.x2), W(b.y2), W(c)); },
+        [](Reference& r, const Box& b, int c) { r.FillRect(b.x1, b.y1, b.x2, b.y2, c); }},
+       {"FillSquare",
+        [](const Box& b, int c) { FillSquare(W(b.x1), W(b.y1), W(b.x2 - b.x1), W(c + 3)); },
+        [](Reference& r, const Box& b, int c) { r.FillSquare(b.x1, b.y1, b.x2 - b.x1, c + 3); }}});
 }
 
 TEST_F(SpanEquivalenceTest, HorizontalAndVerticalLinesWriteWhatPixelsWould) {
-  for (const Box& b : kBoxes) {
-    DrawLine(W(b.x1), W(b.y1), W(b.x2), W(b.y1), 9);
-    reference.Row(W(b.x1), W(b.x2), W(b.y1), 9);
-    DrawLine(W(b.x2), W(b.y1), W(b.x2), W(b.y2), 6);
-    reference.VLine(W(b.x2), W(b.y1), W(b.y2), 6);
-    ExpectSame("lines " + std::to_string(b.x1) + "," + std::to_string(b.y1));
-  }
+  EachBox(kBoxes, 0,
+          {{"lines",
+            [](const Box& b, int) {
+              DrawLine(W(b.x1), W(b.y1), W(b.x2), W(b.y1), 9);
+              DrawLine(W(b.x2), W(b.y1), W(b.x2), W(b.y2), 6);
+            },
+            [](Reference& r, const Box& b, int) {
+              r.Row(W(b.x1), W(b.x2), W(b.y1), 9);
+              r.VLine(W(b.x2), W(b.y1), W(b.y2), 6);
+            }}});
 }
 
 // Slopes that keep a row's pixels in one byte, cross bytes, or change row every pixel, in
@@ -301,14 +323,10 @@ TEST_F(SpanEquivalenceTest, SlopedLinesWriteWhatPixelsWould) {
       {8, 100, 15, 101},    {300, 200, 290, 150}, {-32768, 0, 32767, 479}, {10, -32768, 20, 32767},
       {240, 160, 400, 167}, {400, 167, 393, 320},
   };
-  int colour = 2;
-  for (const Box& b : lines) {
-    colour = (colour + 7) % 17;
-    DrawLine(W(b.x1), W(b.y1), W(b.x2), W(b.y2), W(colour));
-    reference.Line(b.x1, b.y1, b.x2, b.y2, colour);
-    ExpectSame("line " + std::to_string(b.x1) + "," + std::to_string(b.y1) + " to " +
-               std::to_string(b.x2) + "," + std::to_string(b.y2));
-  }
+  EachBox(lines, 7,
+          {{"line", [](const Box& b, int c) { DrawLine(W(b.x1), W(b.y1), W(b.x2), W(b.y2), W(c)); },
+            [](Reference& r, const Box& b, int c) { r.Line(b.x1, b.y1, b.x2, b.y2, c); }}},
+          2);
 }
 
 TEST_F(SpanEquivalenceTest, ClearScreenWritesWhatBytesWould) {
@@ -353,7 +371,7 @@ TEST_F(SpanEquivalenceTest, RestoredRectanglesWriteWhatPixelsWould) {
     reference.ClearScreen(5);
     RestoreRect(saved);
     reference.Restore(saved);
-    ExpectSame("rectangle " + std::to_string(b.x1) + "," + std::to_string(b.y1));
+    ExpectSame("rectangle " + Corners(b));
   }
 }
 

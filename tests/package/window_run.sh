@@ -7,21 +7,13 @@
 # NOTES is the program, PROBE window_probe, WORK a folder for the run (emptied first).
 set -u
 source "$(cd "$(dirname "$0")" && pwd)/../support/xvfb.sh"
+source "$(cd "$(dirname "$0")" && pwd)/../support/run_folder.sh"
 
 program=$1
 probe=$2
 work=$3
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work" || exit 1
-
-fail() {
-  echo "FAIL: $*" >&2
-  for f in out.txt err.txt xvfb.log; do
-    [ -s "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }
-  done
-  exit 1
-}
+enter_run_folder "$work" || exit 1
+fail_logs+=(xvfb.log)
 
 program_pid=""
 cleanup() {

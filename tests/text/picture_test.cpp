@@ -1,12 +1,14 @@
 #include "tesseral/text/picture.h"
 
+#include "support/pixel_checks.h"
+#include "support/toolkit_fixture.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
-#include "support/toolkit_fixture.h"
 
 namespace tesseral {
 namespace {
 
+using testing::ExpectPixels;
 using testing::ToolkitTest;
 
 class PictureTest : public ToolkitTest {
@@ -16,13 +18,15 @@ class PictureTest : public ToolkitTest {
 
 TEST_F(PictureTest, CharactersArePixelsRowByRowInTheirColours) {
   DrawPicture(10, 10, 12, 11, "abcdef");
-  EXPECT_EQ(Pixel(10, 10), 1);
-  EXPECT_EQ(Pixel(11, 10), 2);
-  EXPECT_EQ(Pixel(12, 10), 3);
-  EXPECT_EQ(Pixel(10, 11), 4);
-  EXPECT_EQ(Pixel(11, 11), 5);
-  EXPECT_EQ(Pixel(12, 11), 6);
-  EXPECT_EQ(Pixel(13, 10), 9);
+  ExpectPixels(host.Vga(), {
+                               {10, 10, 1},
+                               {11, 10, 2},
+                               {12, 10, 3},
+                               {10, 11, 4},
+                               {11, 11, 5},
+                               {12, 11, 6},
+                               {13, 10, 9},  // beyond the rectangle
+                           });
 }
 
 TEST_F(PictureTest, ColourLetters) {
@@ -39,9 +43,7 @@ TEST_F(PictureTest, ColourLetters) {
 
 TEST_F(PictureTest, TheKeyLetterIsTransparentAndComparedAsACharacter) {
   DrawPictureKeyed(0, 0, 2, 0, 'o', "aob");
-  EXPECT_EQ(Pixel(0, 0), 1);
-  EXPECT_EQ(Pixel(1, 0), 9);
-  EXPECT_EQ(Pixel(2, 0), 2);
+  ExpectPixels(host.Vga(), {{0, 0, 1}, {1, 0, 9}, {2, 0, 2}});
   DrawPictureKeyed(0, 1, 1, 1, 'o', "Oo");
   EXPECT_EQ(Pixel(0, 1), 15) << "O has o's colour but is not the key";
   EXPECT_EQ(Pixel(1, 1), 9);
@@ -51,11 +53,9 @@ TEST_F(PictureTest, TheKeyLetterIsTransparentAndComparedAsACharacter) {
 
 TEST_F(PictureTest, OffScreenPixelsStillConsumeTheirCharacters) {
   DrawPicture(-1, 0, 1, 0, "abc");
-  EXPECT_EQ(Pixel(0, 0), 2);
-  EXPECT_EQ(Pixel(1, 0), 3);
+  ExpectPixels(host.Vga(), {{0, 0, 2}, {1, 0, 3}});
   DrawPicture(0, -1, 1, 1, "abcdef");
-  EXPECT_EQ(Pixel(0, 0), 3);
-  EXPECT_EQ(Pixel(1, 1), 6);
+  ExpectPixels(host.Vga(), {{0, 0, 3}, {1, 1, 6}});
 }
 
 TEST_F(PictureTest, EmptyRectanglesDrawNothing) {
@@ -69,12 +69,7 @@ TEST_F(PictureTest, EmptyRectanglesDrawNothing) {
 TEST_F(PictureTest, AShortPictureDrawsAsFarAsItGoesAndLeavesTheRest) {
   DrawPicture(0, 0, 2, 1, "abcd");
   DrawPictureKeyed(0, 5, 2, 5, 'z', "a");
-  EXPECT_EQ(Pixel(0, 0), 1);
-  EXPECT_EQ(Pixel(0, 1), 4);
-  EXPECT_EQ(Pixel(1, 1), 9);
-  EXPECT_EQ(Pixel(2, 1), 9);
-  EXPECT_EQ(Pixel(0, 5), 1);
-  EXPECT_EQ(Pixel(1, 5), 9);
+  ExpectPixels(host.Vga(), {{0, 0, 1}, {0, 1, 4}, {1, 1, 9}, {2, 1, 9}, {0, 5, 1}, {1, 5, 9}});
   DrawPicture(0, 10, 5, 10, "");
   EXPECT_TRUE(RectIs(0, 10, 5, 10, 9));
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/button_fields.h"
 #include "support/toolkit_fixture.h"
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/core/wrap16.h"
@@ -13,19 +14,18 @@ namespace {
 
 using platform::KeyStroke;
 using platform::MouseButton;
+using testing::FieldsOf;
+using testing::LabelOf;
+using testing::RecordFields;
+using testing::SlotFields;
 using testing::ToolkitTest;
 
 std::string TextOf(const BtnRec& rec) {
   return std::string(rec.text.begin(), rec.text.end());
 }
 
-std::string LabelOf(const ButtonSlot& b) {
-  return std::string(b.text.begin(), b.text.begin() + b.textLength);
-}
-
 bool SameRecord(const BtnRec& a, const BtnRec& b) {
-  return a.x1 == b.x1 && a.x2 == b.x2 && a.y1 == b.y1 && a.y2 == b.y2 && a.paramA == b.paramA &&
-         a.paramB == b.paramB && a.text == b.text;
+  return FieldsOf(a) == FieldsOf(b) && a.text == b.text;
 }
 
 class BtnsTest : public ToolkitTest {
@@ -41,12 +41,7 @@ TEST_F(BtnsTest, WidgetsIsTheCurrentToolkitsState) {
 TEST_F(BtnsTest, SetBtnStoresTheCornersInRecordOrderAndPadsTheLabel) {
   SetBtn(7, 10, 20, 30, 40, 14, 9, " About");
   const BtnRec& rec = W().Btns[7];
-  EXPECT_EQ(rec.x1, 10);
-  EXPECT_EQ(rec.y1, 20);
-  EXPECT_EQ(rec.x2, 30);
-  EXPECT_EQ(rec.y2, 40);
-  EXPECT_EQ(rec.paramA, 14);
-  EXPECT_EQ(rec.paramB, 9);
+  EXPECT_EQ(FieldsOf(rec), (RecordFields{10, 20, 30, 40, 14, 9}));
   EXPECT_EQ(TextOf(rec), " About" + std::string(26, ' '));
   EXPECT_TRUE(LitPixels().empty());
   EXPECT_EQ(Slot(7).kind, 0) << "SetBtn registers nothing";
@@ -95,15 +90,8 @@ TEST_F(BtnsTest, RegisterBtnDefinesTheSlotWithTheKindLetterAndTheTrimmedLabel) {
                  {"pic", 'p'},
                  {"\xF0x", 0xF0}}) {
     RegisterBtn(21, c.word);
-    const ButtonSlot& b = Slot(21);
-    EXPECT_EQ(b.kind, c.kind) << c.word;
-    EXPECT_EQ(b.x1, 8);
-    EXPECT_EQ(b.y1, 2);
-    EXPECT_EQ(b.x2, 60);
-    EXPECT_EQ(b.y2, 13);
-    EXPECT_EQ(b.textColor, 15);
-    EXPECT_EQ(b.fillColor, 1);
-    EXPECT_EQ(LabelOf(b), " About") << "the leading blank stays";
+    EXPECT_EQ(FieldsOf(Slot(21)), (SlotFields{c.kind, 8, 2, 60, 13, 15, 1})) << c.word;
+    EXPECT_EQ(LabelOf(Slot(21)), " About") << c.word << ": the leading blank stays";
   }
   SetBtn(21, 0, 0, 9, 9, 2, 3, "Re");
   RegisterBtn(21, "menu");

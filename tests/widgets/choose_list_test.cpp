@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "support/button_fields.h"
 #include "support/dialog_fixture.h"
 #include "support/keystrokes.h"
+#include "support/pixel_checks.h"
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/widgets/btns.h"
@@ -51,21 +53,20 @@ class ChooseListTest : public DialogTest {
 
 TEST_F(ChooseListTest, ShowsTheItemsAsRadioButtonsInASunkenFrameWithOkAndQuit) {
   Then([this] {
-    EXPECT_TRUE(SeenOutlineIs(6, 98, 146, 330, 7)) << "sunken frame";
-    EXPECT_EQ(Seen(7, 99), 8);
-    EXPECT_EQ(Seen(145, 329), 15);
+    {
+      SCOPED_TRACE("sunken frame");
+      testing::ExpectAreas([this](int x, int y) { return Seen(x, y); },
+                           testing::SunkenEdges(6, 98, 146, 330));
+    }
     EXPECT_TRUE(SeenRectIs(8, 100, 8, 328, 11)) << "the face left of the items";
     for (int s = 31; s <= 46; ++s) EXPECT_EQ(Slot(s).kind, 'r') << s;
     EXPECT_TRUE(ShowsText(" Dark Black", 22, 101, 1, 11));
     EXPECT_TRUE(ShowsText(" Bright White", 22, 296, 1, 11));
     EXPECT_EQ(Dotted(), std::vector<int>{4});
-    const ButtonSlot& ok = Slot(121);
-    const ButtonSlot& quit = Slot(122);
-    EXPECT_EQ(std::vector<int>({ok.kind, ok.x1, ok.y1, ok.x2, ok.y2, ok.textColor, ok.fillColor}),
-              std::vector<int>({'t', 9, 309, 37, 327, 1, 7}));
-    EXPECT_EQ(std::vector<int>(
-                  {quit.kind, quit.x1, quit.y1, quit.x2, quit.y2, quit.textColor, quit.fillColor}),
-              std::vector<int>({'t', 39, 309, 143, 327, 4, 7}));
+    EXPECT_EQ(testing::FieldsOf(Slot(121)), (testing::SlotFields{'t', 9, 309, 37, 327, 1, 7}))
+        << "OK";
+    EXPECT_EQ(testing::FieldsOf(Slot(122)), (testing::SlotFields{'t', 39, 309, 143, 327, 4, 7}))
+        << "Quit";
     EXPECT_TRUE(ShowsText("Quit", 75, 313, 4, 7));
   });
   Key(kEscape);

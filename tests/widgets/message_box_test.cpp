@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "support/button_fields.h"
 #include "support/dialog_fixture.h"
 #include "support/keystrokes.h"
+#include "support/pixel_checks.h"
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/widgets/btns.h"
@@ -43,15 +45,14 @@ class MessageBoxTest : public DialogTest {
 
 TEST_F(MessageBoxTest, MsgBoxShowsItsMessageAndButtonCentredAndClosesOnEnter) {
   Then([this] {
-    EXPECT_TRUE(SeenOutlineIs(221, 201, 420, 280, 7)) << "sunken frame on the box's edge";
-    EXPECT_EQ(Seen(222, 202), 8);
-    EXPECT_EQ(Seen(419, 279), 15);
+    {
+      SCOPED_TRACE("sunken frame on the box's edge");
+      testing::ExpectAreas([this](int x, int y) { return Seen(x, y); },
+                           testing::SunkenEdges(221, 201, 420, 280));
+    }
     EXPECT_TRUE(SeenRectIs(223, 203, 418, 218, 0)) << "the box in the back colour";
     EXPECT_TRUE(ShowsText("New Colors", 280, 220, 10, 0));
-    const ButtonSlot& b = Slot(140);
-    EXPECT_EQ(b.kind, 't');
-    EXPECT_EQ(std::vector<int>({b.x1, b.y1, b.x2, b.y2, b.textColor, b.fillColor}),
-              std::vector<int>({304, 246, 336, 265, 10, 0}));
+    EXPECT_EQ(testing::FieldsOf(Slot(140)), (testing::SlotFields{'t', 304, 246, 336, 265, 10, 0}));
     EXPECT_EQ(Seen(304, 246), 15) << "raised";
     EXPECT_TRUE(ShowsText("OK", 312, 250, 10, 0));
     EXPECT_EQ(Slot(141).kind, 0);
@@ -69,12 +70,8 @@ TEST_F(MessageBoxTest, MsgBoxShowsItsMessageAndButtonCentredAndClosesOnEnter) {
 TEST_F(MessageBoxTest, AskBoxLaysOutTwoButtonsAndMovesTheFocusWithLeftAndRight) {
   Then([this] {
     EXPECT_TRUE(ShowsText("Keep This Mouse?", 256, 220, 0, 10));
-    const ButtonSlot& a = Slot(140);
-    const ButtonSlot& b = Slot(141);
-    EXPECT_EQ(std::vector<int>({a.kind, a.x1, a.y1, a.x2, a.y2, a.textColor, a.fillColor}),
-              std::vector<int>({'t', 270, 245, 302, 270, 0, 10}));
-    EXPECT_EQ(std::vector<int>({b.kind, b.x1, b.y1, b.x2, b.y2, b.textColor, b.fillColor}),
-              std::vector<int>({'t', 306, 245, 370, 270, 0, 10}));
+    EXPECT_EQ(testing::FieldsOf(Slot(140)), (testing::SlotFields{'t', 270, 245, 302, 270, 0, 10}));
+    EXPECT_EQ(testing::FieldsOf(Slot(141)), (testing::SlotFields{'t', 306, 245, 370, 270, 0, 10}));
     EXPECT_TRUE(ShowsText("Cancel", 314, 252, 0, -1));
     EXPECT_TRUE(FocusOn(140)) << "in colour 10 + 8, of which the low bits give 2";
   });

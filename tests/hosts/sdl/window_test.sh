@@ -13,6 +13,7 @@
 set -u
 set -m  # background jobs keep the default handling of SIGINT, as from a terminal
 source "$(cd "$(dirname "$0")" && pwd)/../../support/xvfb.sh"
+source "$(cd "$(dirname "$0")" && pwd)/../../support/run_folder.sh"
 
 case_name=$1
 demo=$2
@@ -22,17 +23,8 @@ case "$case_name" in *-wm) use_wm=1 ;; esac
 probe=$3
 work=$4
 
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work" || exit 1
-
-fail() {
-  echo "FAIL ($case_name): $*" >&2
-  for f in out.txt err.txt; do
-    [ -s "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }
-  done
-  exit 1
-}
+enter_run_folder "$work" || exit 1
+fail_label=$case_name
 
 completed="Test of TESSERAL.QLB completed"
 

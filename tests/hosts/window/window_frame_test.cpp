@@ -10,37 +10,35 @@ namespace {
 using platform::DisplayMode;
 using platform::VgaAdapter;
 
-// A frame in which every pixel has a colour that depends on its place, written byte by
-// byte into the planes as the drawing layer does.
-VgaAdapter PatternedFrame() {
+// A frame whose plane bytes are byte(plane, offset), written byte by byte into the planes as
+// the drawing layer does.
+VgaAdapter FrameOf(std::uint8_t (*byte)(int plane, int offset)) {
   VgaAdapter vga;
   vga.SetMode(DisplayMode::kGraphics640x480);
   vga.BeginPlaneAccess();
   for (int plane = 0; plane < platform::kPlaneCount; ++plane) {
     vga.SelectPlane(plane);
     for (int offset = 0; offset < platform::kPlaneBytes; ++offset) {
-      vga.WritePlaneByte(static_cast<std::uint16_t>(offset),
-                         static_cast<std::uint8_t>((offset * 37 + plane * 101) >> 2));
+      vga.WritePlaneByte(static_cast<std::uint16_t>(offset), byte(plane, offset));
     }
   }
   return vga;
 }
 
+// A frame in which every pixel has a colour that depends on its place.
+VgaAdapter PatternedFrame() {
+  return FrameOf([](int plane, int offset) {
+    return static_cast<std::uint8_t>((offset * 37 + plane * 101) >> 2);
+  });
+}
+
 // Runs of one colour broken by single bytes, the way screens look, and with odd lengths so
 // that runs end in the middle of a step of two bytes and at the ends of rows.
 VgaAdapter RunsFrame() {
-  VgaAdapter vga;
-  vga.SetMode(DisplayMode::kGraphics640x480);
-  vga.BeginPlaneAccess();
-  for (int plane = 0; plane < platform::kPlaneCount; ++plane) {
-    vga.SelectPlane(plane);
-    for (int offset = 0; offset < platform::kPlaneBytes; ++offset) {
-      const int run = offset / 7;
-      const auto value = static_cast<std::uint8_t>(run % 3 == 0 ? 0x0F << plane : run * 13);
-      vga.WritePlaneByte(static_cast<std::uint16_t>(offset), value);
-    }
-  }
-  return vga;
+  return FrameOf([](int plane, int offset) {
+    const int run = offset / 7;
+    return static_cast<std::uint8_t>(run % 3 == 0 ? 0x0F << plane : run * 13);
+  });
 }
 
 // Every way of converting: AVX-512, AVX2 and SSSE3 (where the processor has them) and the
