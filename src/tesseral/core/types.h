@@ -39,6 +39,23 @@ constexpr Colour ColourOf(int index) {
   return static_cast<Colour>(index & 15);
 }
 
+// What a button slot is, as RegisterBtn takes it: each kind is the letter the slot holds.
+// Text buttons, menu items and radio buttons are drawn by the button looks; the other kinds
+// are hit-tested only, and drawn by their widget.
+enum class ButtonKind : std::int16_t {
+  kText = 't',
+  kMenuItem = 'm',
+  kRadio = 'r',
+  kPicture = 'p',
+  kTextField = 'f',  // a form's text field
+  kCheckBox = 'c',   // a form's check box
+};
+
+// The letter a slot holds for the kind.
+constexpr std::int16_t KindCode(ButtonKind kind) {
+  return static_cast<std::int16_t>(kind);
+}
+
 // A rectangle of the screen, corners inclusive, as the toolkit's operations take them.
 struct Rect {
   std::int16_t x1 = 0;
