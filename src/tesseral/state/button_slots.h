@@ -1,4 +1,7 @@
 // State owned by the button layer: the table of clickable slots.
+//
+// Here beneath core, not in buttons/, because the Toolkit holds it as a member (why:
+// core/toolkit.h); only buttons/ writes it, through its accessor there.
 #pragma once
 
 #include <array>

@@ -14,6 +14,7 @@
 #include "tesseral/state/button_slots.h"
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/records.h"
+#include "tesseral/widgets/typed.h"
 
 namespace tesseral {
 
@@ -183,9 +184,8 @@ std::int16_t MenuCatalogue(std::string_view name) {
   if (const MenuEntry* menu = FindBuiltIn(name)) return Fill(name, menu->shape, menu->labels);
   if (const MenuDefinition* menu = FindOwn(name)) {
     // A program's drop-down takes its top from the item it hangs below.
-    const MenuShape shape{
-        menu->header, menu->labelColor, menu->backColor, menu->layout,
-        menu->below,  menu->below,      menu->width,     {menu->x1, menu->y1, menu->x2, menu->y2}};
+    const MenuShape shape{menu->header, menu->labelColor, menu->backColor, menu->layout,
+                          menu->below,  menu->below,      menu->width,     MenuArea(*menu)};
     return Fill(name, shape, menu->labels);
   }
   return 0;
