@@ -123,18 +123,18 @@ std::int16_t Fill(std::string_view name, const MenuShape& shape, const Labels& l
   int k = 0;
   for (const auto& item : labels) {
     const std::string_view label = item;
-    std::int16_t ix1 = area.x1, ix2 = area.x2, iy1 = area.y1, iy2 = area.y2;
+    Rect r = area;
     if (layout == MenuLayout::kBar) {
       // Each item starts on the column where the one before ends.
-      ix1 = Wrap16(x);
-      x = ix1 + kCharWidth * StoredLength(label) + kCharWidth;
-      ix2 = Wrap16(x);
+      r.x1 = Wrap16(x);
+      x = r.x1 + kCharWidth * StoredLength(label) + kCharWidth;
+      r.x2 = Wrap16(x);
     } else {
-      iy1 = Wrap16(y + 1);
+      r.y1 = Wrap16(y + 1);
       y = Wrap16(y + kItemHeight);
-      iy2 = Wrap16(y);
+      r.y2 = Wrap16(y);
     }
-    SetBtn(Wrap16(first + k), ix1, iy1, ix2, iy2, labelColour, backColour, label);
+    SetBtn(Wrap16(first + k), r.x1, r.y1, r.x2, r.y2, labelColour, backColour, label);
     ++k;
   }
   return header;
