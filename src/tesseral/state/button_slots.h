@@ -14,7 +14,7 @@ inline constexpr int kLabelLength = 32;
 
 struct ButtonSlot {
   std::int16_t kind = 0;  // 0 empty, 't' text button, 'm' menu item, 'r' radio button, other
-                          // non-zero kinds are hit-tested but not drawn
+                          // non-zero kinds are hit-tested but not drawn (named: ButtonKind)
   std::int16_t x1 = 0;
   std::int16_t x2 = 0;
   std::int16_t y1 = 0;
