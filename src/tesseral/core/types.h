@@ -1,6 +1,6 @@
-// The typed face of the toolkit's own additions: named colours, a rectangle, and the outcome
-// of a call that may refuse. The operations of the toolkit's reference keep their 16-bit
-// values; these types stand beside them.
+// The typed face of the toolkit's own additions: named colours, the kinds of button, a
+// rectangle, and the outcome of a call that may refuse. The operations of the toolkit's
+// reference keep their 16-bit values; these types stand beside them.
 #pragma once
 
 #include <cstdint>
