@@ -251,7 +251,6 @@ class NotesProgram {
       const int index = top_ + row;
       if (index >= static_cast<int>(notes_.size())) {
         SetBtn(record, Rect{}, Colour::kBlack, Colour::kBlack, "");
-        RegisterBtn(record, "");
         DeleteButton(record);
         continue;
       }
@@ -262,7 +261,7 @@ class NotesProgram {
              Rect{.x1 = 16, .y1 = y, .x2 = 16 + 8 * 33, .y2 = static_cast<std::int16_t>(y + 12)},
              lit ? Colour::kWhite : Colour::kBlack, lit ? Colour::kBlue : Colour::kLightGrey,
              (note.pinned ? "*" : " ") + note.title);
-      RegisterBtn(record, "menu");
+      RegisterBtn(record, ButtonKind::kMenuItem);
       PaintButtonNormal(record);
       DrawText(note.text.substr(0, 40), 16 + 8 * 35, static_cast<std::int16_t>(y + 1),
                Colour::kBlack);

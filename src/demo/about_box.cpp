@@ -8,21 +8,16 @@
 #include "tesseral/text/text.h"
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/text_box.h"
+#include "tesseral/widgets/typed.h"
 
 namespace tesseral::demo {
 
 namespace {
 
 // The help panel and its sunken frame of controls.
-constexpr std::int16_t kPanelX1 = 298;
-constexpr std::int16_t kPanelY1 = 50;
-constexpr std::int16_t kPanelX2 = 610;
-constexpr std::int16_t kPanelY2 = 330;
+constexpr Rect kPanel{298, 50, 610, 330};
 constexpr std::int16_t kPanelColour = 8;
-constexpr std::int16_t kFrameX1 = 300;
-constexpr std::int16_t kFrameY1 = 127;
-constexpr std::int16_t kFrameX2 = 608;
-constexpr std::int16_t kFrameY2 = 328;
+constexpr Rect kFrame{300, 127, 608, 328};
 constexpr std::int16_t kLineX = 305;
 constexpr int kLineStep = 12;
 
@@ -60,10 +55,7 @@ constexpr std::array<std::string_view, 16> kControls = {
 };
 
 // The text box: light cyan on blue, 32 characters a row and 11 rows.
-constexpr std::int16_t kBoxX1 = 5;
-constexpr std::int16_t kBoxY1 = 100;
-constexpr std::int16_t kBoxX2 = 280;
-constexpr std::int16_t kBoxY2 = 252;
+constexpr Rect kBox{5, 100, 280, 252};
 constexpr std::int16_t kBoxText = 11;
 constexpr std::int16_t kBoxBack = 1;
 constexpr std::string_view kBoxTitle = "About TESSERAL";
@@ -100,15 +92,15 @@ std::int16_t RowTop(int first, int row) {
 
 void PaintHelpPanel() {
   const CursorHidden hidden;
-  FillRect(kPanelX1, kPanelY1, kPanelX2, kPanelY2, kPanelColour);
+  FillRect(kPanel.x1, kPanel.y1, kPanel.x2, kPanel.y2, kPanelColour);
   SetBoxColors("green");
-  RaisedBox(kPanelX1, kPanelY1, kPanelX2, kPanelY2);
+  RaisedBox(kPanel);
   for (std::size_t r = 0; r < kIntroduction.size(); ++r) {
     DrawTextOpaque(kIntroduction[r], kLineX, RowTop(kIntroTop, static_cast<int>(r)), kIntroColour,
                    kPanelColour);
   }
   SetBoxColors("blue");
-  SunkenBox(kFrameX1, kFrameY1, kFrameX2, kFrameY2);
+  SunkenBox(kFrame);
   for (std::size_t r = 0; r < kControls.size(); ++r) {
     DrawTextOpaque(kControls[r], kLineX, RowTop(kControlsTop, static_cast<int>(r)), kControlsColour,
                    kPanelColour);
@@ -132,10 +124,10 @@ void AboutBox() {
   PaintHelpPanel();
   SetBoxColors(w.SchemeName);  // the text box is bevelled in the user's scheme
   const std::string text = AboutText();
-  SetBtn(0, kBoxX1, kBoxY1, kBoxX2, kBoxY2, kBoxText, kBoxBack, kBoxTitle);
+  SetBtn(0, kBox.x1, kBox.y1, kBox.x2, kBox.y2, kBoxText, kBoxBack, kBoxTitle);
   TextBox(text);
   const CursorHidden hidden;
-  FillRect(kPanelX1, kPanelY1, kPanelX2, kPanelY2, w.BackColor);
+  FillRect(kPanel.x1, kPanel.y1, kPanel.x2, kPanel.y2, w.BackColor);
 }
 
 }  // namespace tesseral::demo

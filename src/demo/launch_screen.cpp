@@ -36,15 +36,15 @@ constexpr int kGridSide = 4;
 
 void DefineEntries() {
   SetBtn(kExit, 595, 1, 635, 15, 13, 9, "eXit");
-  RegisterBtn(kExit, "text");
+  RegisterBtn(kExit, ButtonKind::kText);
   SetBtn(kAbout, 545, 1, 593, 17, 15, 4, "About");
-  RegisterBtn(kAbout, "text");
+  RegisterBtn(kAbout, ButtonKind::kText);
   SetBtn(kSpin, 503, 1, 543, 19, 14, 8, "Spin");
-  RegisterBtn(kSpin, "text");
+  RegisterBtn(kSpin, ButtonKind::kText);
   SetBtn(kColourControl, 1, 3, 29, 31, 2, 32, "~colorcontrol");
-  RegisterBtn(kColourControl, "picture");
+  RegisterBtn(kColourControl, ButtonKind::kPicture);
   SetBtn(kMenuPicture, 31, 19, 46, 31, 0, 0, "~menu");
-  RegisterBtn(kMenuPicture, "picture");
+  RegisterBtn(kMenuPicture, ButtonKind::kPicture);
 }
 
 // The colour of the grid cell under a point of the colour-control picture, measured from

@@ -1,6 +1,7 @@
 #include "tesseral/widgets/btns.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/button_fields.h"
@@ -8,6 +9,10 @@
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/core/wrap16.h"
 #include "tesseral/mouse/cursor.h"
+
+// The kind words' form of RegisterBtn stays for the programs written with it, and so do its
+// tests.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 namespace tesseral {
 namespace {
@@ -66,7 +71,7 @@ TEST_F(BtnsTest, IndexesOutsideTheRecordsAreIgnored) {
   W().MouseX = 3, W().MouseY = 3;
   for (int i : {-1, 152, 1000, -32768, 32767}) {
     SetBtn(Wrap16(i), 9, 9, 9, 9, 9, 9, "stray");
-    RegisterBtn(Wrap16(i), "text");
+    RegisterBtn(Wrap16(i), ButtonKind::kText);
     EXPECT_EQ(MouseInBtn(Wrap16(i)), 0) << i;
   }
   for (int i = 0; i < kBtnRecords; ++i) {
@@ -93,8 +98,21 @@ TEST_F(BtnsTest, RegisterBtnDefinesTheSlotWithTheKindLetterAndTheTrimmedLabel) {
     EXPECT_EQ(FieldsOf(Slot(21)), (SlotFields{c.kind, 8, 2, 60, 13, 15, 1})) << c.word;
     EXPECT_EQ(LabelOf(Slot(21)), " About") << c.word << ": the leading blank stays";
   }
+  // Each kind makes the slot its word makes.
+  for (auto [kind, word] : {std::pair{ButtonKind::kText, "text"},
+                            {ButtonKind::kMenuItem, "menu"},
+                            {ButtonKind::kRadio, "radio"},
+                            {ButtonKind::kPicture, "picture"},
+                            {ButtonKind::kTextField, "field"},
+                            {ButtonKind::kCheckBox, "check"}}) {
+    RegisterBtn(21, word);
+    const ButtonSlot byWord = Slot(21);
+    RegisterBtn(21, kind);
+    EXPECT_EQ(Slot(21).kind, byWord.kind) << word;
+    EXPECT_EQ(LabelOf(Slot(21)), LabelOf(byWord)) << word;
+  }
   SetBtn(21, 0, 0, 9, 9, 2, 3, "Re");
-  RegisterBtn(21, "menu");
+  RegisterBtn(21, ButtonKind::kMenuItem);
   EXPECT_EQ(LabelOf(Slot(21)), "Re") << "registering again replaces the slot";
   EXPECT_EQ(Slot(21).x2, 9);
   EXPECT_TRUE(LitPixels().empty()) << "registering draws nothing";
@@ -104,15 +122,15 @@ TEST_F(BtnsTest, RecordsZeroAnd151AndEmptyKindWordsRegisterNothing) {
   SetBtn(0, 0, 0, 100, 100, 1, 2, "params");
   SetBtn(151, 0, 0, 100, 100, 1, 2, "beyond");
   SetBtn(5, 0, 0, 100, 100, 1, 2, "five");
-  RegisterBtn(0, "text");
-  RegisterBtn(151, "text");
+  RegisterBtn(0, ButtonKind::kText);
+  RegisterBtn(151, ButtonKind::kText);
   RegisterBtn(5, "");
   for (int s = 0; s < kButtonSlots; ++s) EXPECT_EQ(Slot(s).kind, 0) << s;
   EXPECT_EQ(TextOf(W().Btns[0]).substr(0, 6), "params") << "entry 0 stays usable";
 }
 
 TEST_F(BtnsTest, ARecordNeverAssignedRegistersItsCodeZeroText) {
-  RegisterBtn(9, "pic");
+  RegisterBtn(9, ButtonKind::kPicture);
   EXPECT_EQ(Slot(9).kind, 'p');
   EXPECT_EQ(LabelOf(Slot(9)), std::string(32, '\0')) << "only blanks are trimmed";
 }

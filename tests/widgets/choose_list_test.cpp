@@ -153,7 +153,7 @@ TEST_F(ChooseListTest, AHeldButtonDragsTheSelectionOverEveryItemPassed) {
 
 TEST_F(ChooseListTest, TheRightButtonAndButtonsOfTheScreenBeneathAreIgnored) {
   SetBtn(5, 0, 0, 639, 479, 1, 2, "beneath");  // under the whole list
-  RegisterBtn(5, "text");
+  RegisterBtn(5, ButtonKind::kText);
   Click(kItemX, ItemTop(10), false, true);
   Click(kOkX, kButtonsY, false, true);
   Click(300, 300);

@@ -29,14 +29,14 @@ class EventLoopTest : public DialogTest {
  protected:
   EventLoopTest() {
     ClearScreen(3);
-    MenuDefinition bar{.name = "Bar", .labels = {" eXit", " Say"}, .x1 = 1, .y1 = 1, .x2 = 638,
-                       .y2 = 12};
+    MenuDefinition bar{
+        .name = "Bar", .labels = {" eXit", " Say"}, .x1 = 1, .y1 = 1, .x2 = 638, .y2 = 12};
     barHeader = PlaceMenu(bar);
     EXPECT_EQ(barHeader, 1) << "the first free records";
     EXPECT_TRUE(AddMenu(bar));
     own = TakeRecords(1).first;
     SetBtn(own, 500, 400, 600, 430, 0, 7, "Count");
-    RegisterBtn(own, "text");
+    RegisterBtn(own, ButtonKind::kText);
     DrawButton(own);
     loop.menuBar = "Bar";
     loop.onIdle = [this] {

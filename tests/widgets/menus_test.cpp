@@ -7,6 +7,7 @@
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/widgets/btns.h"
+#include "tesseral/widgets/typed.h"
 
 namespace tesseral {
 namespace {
@@ -242,10 +243,9 @@ MenuDefinition OwnBar() {
   bar.name = "Bar";
   bar.header = 60;
   bar.labels = {" eXit", " File", " Help"};
-  bar.labelColor = 15;
-  bar.backColor = 1;
+  SetMenuColours(bar, Colour::kWhite, Colour::kBlue);
   bar.layout = MenuLayout::kBar;
-  bar.x1 = 1, bar.y1 = 1, bar.x2 = 638, bar.y2 = 12;
+  SetMenuArea(bar, {1, 1, 638, 12});
   return bar;
 }
 MenuDefinition OwnDropDown() {
@@ -267,7 +267,7 @@ TEST_F(MenusTest, AProgramsOwnMenusAreLaidOutLikeTheCatalogues) {
   column.header = 100;
   column.labels = {" One", " Two"};
   column.layout = MenuLayout::kColumn;
-  column.x1 = 300, column.y1 = 200, column.x2 = 400, column.y2 = 260;
+  SetMenuArea(column, {300, 200, 400, 260});
   ASSERT_TRUE(AddMenu(column));
 
   EXPECT_EQ(OpenMenu("Bar"), 60);

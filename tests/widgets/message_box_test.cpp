@@ -179,7 +179,7 @@ TEST_F(MessageBoxTest, WideMessagesAndLabelsWidenTheBoxAndAreAllPutBack) {
 TEST_F(MessageBoxTest, OtherKeysTheRightButtonAndClicksBesideTheButtonsAreIgnored) {
   // A button of the screen beneath, under the whole box.
   SetBtn(5, 200, 190, 440, 300, 1, 2, "beneath");
-  RegisterBtn(5, "text");
+  RegisterBtn(5, ButtonKind::kText);
   for (const KeyStroke& key : {kEscape, kLetterX, kLeft, kRight, kUp, kDown}) Key(key);
   Click(320, 255, false, true);  // right button on the box's button
   Click(230, 210);               // inside the box, on the button beneath

@@ -4,6 +4,7 @@
 
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/core/toolkit.h"
+#include "tesseral/core/types.h"
 #include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/bevels.h"
 #include "tesseral/gfx/lines.h"
@@ -41,18 +42,18 @@ void PaintButtonNormal(int slot) {
   ButtonSlot b;
   if (!CopySlot(slot, b)) return;
   switch (b.kind) {
-    case 't': {
+    case KindCode(ButtonKind::kText): {
       FillRect(b.x1, b.y1, b.x2, b.y2, b.fillColor);
       RaisedBox(b.x1, b.y1, b.x2, b.y2);
       const int n = std::clamp<int>(b.textLength, 0, kLabelLength);
       Label(b, b.x1 + (b.x2 - b.x1) / 2 - 4 * n, b.y1 + (b.y2 - b.y1) / 2 - 5, b.textColor);
       break;
     }
-    case 'm':
+    case KindCode(ButtonKind::kMenuItem):
       FillRect(b.x1, b.y1, b.x2, b.y2, b.fillColor);
       Label(b, b.x1 + 1, b.y1, b.textColor);
       break;
-    case 'r':
+    case KindCode(ButtonKind::kRadio):
       FillRect(b.x1, b.y1, b.x2, b.y2, b.fillColor);
       Radio(b, RadioOffPicture);
       Label(b, b.x1 + 12, b.y1, b.textColor);
@@ -66,14 +67,14 @@ void PaintButtonPressed(int slot) {
   ButtonSlot b;
   if (!CopySlot(slot, b)) return;
   switch (b.kind) {
-    case 't':
+    case KindCode(ButtonKind::kText):
       SunkenBox(b.x1, b.y1, b.x2, b.y2);
       break;  // face and label stay
-    case 'm':
+    case KindCode(ButtonKind::kMenuItem):
       FillRect(b.x1, b.y1, b.x2, b.y2, b.textColor);
       Label(b, b.x1 + 1, b.y1, b.fillColor);
       break;
-    case 'r':
+    case KindCode(ButtonKind::kRadio):
       Radio(b, RadioOnPicture);
       break;  // adds the dot to the ring
     default:

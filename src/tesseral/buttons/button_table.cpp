@@ -30,16 +30,11 @@ void DefineButton(std::int16_t slot, std::int16_t kind, std::int16_t x1, std::in
   if (!Usable(slot)) return;
   ButtonSlot& s = ButtonRecord()[slot];
   s.kind = kind;
-  s.x1 = x1;
-  s.y1 = y1;
-  s.x2 = x2;
-  s.y2 = y2;
+  detail::SetCorners(s, x1, y1, x2, y2);
   s.textColor = textColor;
   s.fillColor = fillColor;
   // Bytes past the new length keep an older label; they are never drawn.
-  const std::size_t length = std::min<std::size_t>(label.size(), kLabelLength);
-  std::copy_n(label.begin(), length, s.text.begin());
-  s.textLength = static_cast<std::int16_t>(length);
+  s.textLength = static_cast<std::int16_t>(detail::CopyLabel(label, s.text));
 }
 
 void DeleteButton(std::int16_t slot) {

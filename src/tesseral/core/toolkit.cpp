@@ -15,6 +15,10 @@ void ThrowNoToolkit() {
 }  // namespace detail
 
 namespace {
+// The second process-wide variable beside the current-toolkit pointers: serials are unique
+// in the process rather than per thread, so a serial taken on one thread never names a
+// toolkit of another. Atomic, since threads create toolkits at the same time; it holds no
+// toolkit state, so a fresh toolkit starts from the same state whatever the count.
 std::atomic<std::uint64_t> nextSerial{1};
 }  // namespace
 

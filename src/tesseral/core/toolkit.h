@@ -33,6 +33,11 @@ class Toolkit {
   platform::Host& host;
   platform::PlanarDisplay& display;
 
+  // Each layer's record, held here so that this one object is all the toolkit's state and a
+  // fresh one is the program-start state. That is why the records lie in state/, away from
+  // their layers: this context lies beneath gfx .. widgets, which all use it, so what it
+  // holds must lie beneath it too. Each record still has one owner, its layer: only that
+  // layer's accessor below writes it (the include rules test checks), everyone reads it.
   DrawingState drawing;   // frame buffer background and bevel colours
   CursorState cursor;     // the software cursor
   PollState polling;      // the program's poll hook, the retrace count

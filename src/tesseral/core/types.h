@@ -1,6 +1,6 @@
-// The typed face of the toolkit's own additions: named colours, a rectangle, and the outcome
-// of a call that may refuse. The operations of the toolkit's reference keep their 16-bit
-// values; these types stand beside them.
+// The typed face of the toolkit's own additions: named colours, the kinds of button, a
+// rectangle, and the outcome of a call that may refuse. The operations of the toolkit's
+// reference keep their 16-bit values; these types stand beside them.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +37,23 @@ constexpr std::int16_t Index(Colour colour) {
 // The colour of a palette index; only its low four bits count, as on the planes.
 constexpr Colour ColourOf(int index) {
   return static_cast<Colour>(index & 15);
+}
+
+// What a button slot is, as RegisterBtn takes it: each kind is the letter the slot holds.
+// Text buttons, menu items and radio buttons are drawn by the button looks; the other kinds
+// are hit-tested only, and drawn by their widget.
+enum class ButtonKind : std::int16_t {
+  kText = 't',
+  kMenuItem = 'm',
+  kRadio = 'r',
+  kPicture = 'p',
+  kTextField = 'f',  // a form's text field
+  kCheckBox = 'c',   // a form's check box
+};
+
+// The letter a slot holds for the kind.
+constexpr std::int16_t KindCode(ButtonKind kind) {
+  return static_cast<std::int16_t>(kind);
 }
 
 // A rectangle of the screen, corners inclusive, as the toolkit's operations take them.

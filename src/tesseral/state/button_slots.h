@@ -1,4 +1,7 @@
 // State owned by the button layer: the table of clickable slots.
+//
+// Here beneath core, not in buttons/, because the Toolkit holds it as a member (why:
+// core/toolkit.h); only buttons/ writes it, through its accessor there.
 #pragma once
 
 #include <array>
@@ -11,7 +14,7 @@ inline constexpr int kLabelLength = 32;
 
 struct ButtonSlot {
   std::int16_t kind = 0;  // 0 empty, 't' text button, 'm' menu item, 'r' radio button, other
-                          // non-zero kinds are hit-tested but not drawn
+                          // non-zero kinds are hit-tested but not drawn (named: ButtonKind)
   std::int16_t x1 = 0;
   std::int16_t x2 = 0;
   std::int16_t y1 = 0;

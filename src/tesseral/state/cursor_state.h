@@ -1,4 +1,7 @@
 // State owned by the mouse layer: the one software cursor.
+//
+// Here beneath core, not in mouse/, because the Toolkit holds it as a member (why:
+// core/toolkit.h); only mouse/ writes it, through its accessor there.
 #pragma once
 
 #include <array>

@@ -1,4 +1,7 @@
 // State owned by the drawing layer.
+//
+// Here beneath core, not in gfx/, because the Toolkit holds it as a member (why:
+// core/toolkit.h); only gfx/ writes it, through its accessor there.
 #pragma once
 
 #include <cstdint>

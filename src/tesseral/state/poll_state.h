@@ -1,5 +1,8 @@
 // State owned by the mouse layer's polling: the program's hook called at every poll, and the
 // count of retraces waited for.
+//
+// Here beneath core, not in mouse/, because the Toolkit holds it as a member (why:
+// core/toolkit.h); only mouse/ writes it, through its accessor there.
 #pragma once
 
 #include <cstdint>

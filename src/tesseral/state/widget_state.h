@@ -1,5 +1,12 @@
 // State owned by the widget layer: the Btns records, the variables all screens share, and the
 // menus and pictures a program adds to the catalogues.
+//
+// Here beneath core, not in widgets/, because the Toolkit holds it as a member (why:
+// core/toolkit.h); only widgets/ writes it, through its accessor there.
+//
+// The records keep the reference's 16-bit values and spelling (`labelColor`, as `textColor`
+// and `BackColor`): they lie beneath core/types.h, so the typed face's `Colour` and `Rect`
+// for them are in widgets/typed.h.
 #pragma once
 
 #include <array>
@@ -35,7 +42,7 @@ struct MenuDefinition {
   std::string name{};  // compared exactly, as the catalogue's names are
   std::int16_t header = 0;
   std::vector<std::string> labels{};  // each begins with one blank; its first capital letter is
-                                    // its Alt shortcut in a bar
+                                      // its Alt shortcut in a bar
   std::int16_t labelColor = 1;
   std::int16_t backColor = 7;
   MenuLayout layout = MenuLayout::kBar;
@@ -61,6 +68,11 @@ struct RecordClaim {
 
 struct WidgetState {
   std::array<BtnRec, kBtnRecords> Btns{};
+  // The reference's shared variables, named as it names them. MouseX, MouseY, HotX and HotY
+  // are not the cursor's own x, y, hotX and hotY (CursorState) kept twice: the loops pass
+  // them to ButtonHit to be filled, a key that stands for a click moves MouseX and MouseY
+  // onto a target without moving the cursor (the text box's Page Up), and HotX and HotY are
+  // what SetMouseShape last set, which MouseInBtn adds. They stay separate; do not fold them.
   std::int16_t MouseX = 0;
   std::int16_t MouseY = 0;
   std::int16_t LeftBtn = 0;

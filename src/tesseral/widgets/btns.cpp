@@ -1,6 +1,7 @@
 #include "tesseral/widgets/btns.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/core/toolkit.h"
@@ -11,6 +12,14 @@ namespace {
 
 bool IsRecord(int i) {
   return i >= 0 && i < kBtnRecords;
+}
+
+// Slot i defined from Btns(i) with the kind's letter.
+void Register(std::int16_t i, std::int16_t kind) {
+  if (!IsRecord(i)) return;
+  const BtnRec& rec = Widgets().Btns[i];
+  // Only blanks are trimmed: a record never assigned keeps its 32 code-0 characters.
+  DefineButton(i, kind, rec.x1, rec.y1, rec.x2, rec.y2, rec.paramA, rec.paramB, BtnLabel(rec));
 }
 
 }  // namespace
@@ -52,23 +61,21 @@ void SetBtn(std::int16_t i, std::int16_t x1, std::int16_t y1, std::int16_t x2, s
             std::int16_t paramA, std::int16_t paramB, std::string_view label) {
   if (!IsRecord(i)) return;
   BtnRec& rec = WidgetRecord().Btns[i];
-  rec.x1 = x1;
-  rec.x2 = x2;
-  rec.y1 = y1;
-  rec.y2 = y2;
+  detail::SetCorners(rec, x1, y1, x2, y2);
   rec.paramA = paramA;
   rec.paramB = paramB;
-  const std::size_t length = std::min<std::size_t>(label.size(), kBtnTextLength);
-  std::fill(std::copy_n(label.begin(), length, rec.text.begin()), rec.text.end(), ' ');
+  const std::size_t length = detail::CopyLabel(label, rec.text);
+  std::fill(rec.text.begin() + static_cast<std::ptrdiff_t>(length), rec.text.end(), ' ');
+}
+
+void RegisterBtn(std::int16_t i, ButtonKind kind) {
+  Register(i, KindCode(kind));
 }
 
 // An empty kind word has no first letter to give the slot: nothing is registered.
 void RegisterBtn(std::int16_t i, std::string_view kindWord) {
-  if (!IsRecord(i) || kindWord.empty()) return;
-  const BtnRec& rec = WidgetRecord().Btns[i];
-  // Only blanks are trimmed: a record never assigned keeps its 32 code-0 characters.
-  DefineButton(i, static_cast<std::uint8_t>(kindWord.front()), rec.x1, rec.y1, rec.x2, rec.y2,
-               rec.paramA, rec.paramB, BtnLabel(rec));
+  if (kindWord.empty()) return;
+  Register(i, static_cast<std::uint8_t>(kindWord.front()));
 }
 
 std::int16_t MouseInBtn(std::int16_t i) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "tesseral/core/types.h"
 #include "tesseral/state/widget_state.h"
 
 namespace tesseral {
@@ -41,10 +42,13 @@ std::string_view BtnLabel(const BtnRec& rec);
 // An index outside 0..151 is ignored.
 void SetBtn(std::int16_t i, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
             std::int16_t paramA, std::int16_t paramB, std::string_view label);
-// Defines slot i from Btns(i) with the first letter of the kind word ("text", "menu",
-// "radio", "picture", "pic") and the label without trailing blanks. An index outside
-// 1..150, or an empty kind word, registers nothing.
-void RegisterBtn(std::int16_t i, std::string_view kindWord);
+// Defines slot i from Btns(i) as a button of the kind, with the label without trailing
+// blanks. An index outside 1..150 registers nothing.
+void RegisterBtn(std::int16_t i, ButtonKind kind);
+// The same with the first letter of a kind word ("text", "menu", "radio", "picture", "pic");
+// an empty kind word registers nothing.
+[[deprecated("use RegisterBtn(i, ButtonKind)")]] void RegisterBtn(std::int16_t i,
+                                                                  std::string_view kindWord);
 // -1 when the hot spot of the last poll (MouseX + HotX, MouseY + HotY) lies inside Btns(i),
 // edges included, else 0; 0 for an index outside 0..151. Does not poll.
 std::int16_t MouseInBtn(std::int16_t i);

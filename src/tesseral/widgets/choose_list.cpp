@@ -1,5 +1,5 @@
-#include "tesseral/core/toolkit.h"
 #include "tesseral/widgets/choose_list.h"
+#include "tesseral/core/toolkit.h"
 
 #include <algorithm>
 
@@ -44,7 +44,7 @@ std::int16_t KeyTarget(std::int16_t key, std::int16_t cur, std::int16_t first, s
 void AddButton(std::int16_t i, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                std::int16_t labelColour, std::string_view label) {
   SetBtn(i, x1, y1, x2, y2, labelColour, 7, label);
-  RegisterBtn(i, "text");
+  RegisterBtn(i, ButtonKind::kText);
   DrawButton(i);
 }
 
@@ -64,7 +64,7 @@ std::int16_t ChooseList(std::string_view name, std::int16_t initial, Underneath 
   // The selection always lies in the list, so every item pressed or released is its own.
   std::int16_t cur = Wrap16(std::clamp(initial + first - 1, int{first}, int{last}));
 
-  for (int i = first; i <= last; ++i) RegisterBtn(Wrap16(i), "radio");
+  for (int i = first; i <= last; ++i) RegisterBtn(Wrap16(i), ButtonKind::kRadio);
   const std::int16_t fx1 = Wrap16(header.x1 - 4), fy1 = Wrap16(header.y1 - 2);
   const std::int16_t fx2 = Wrap16(header.x2 + 2), fy2 = Wrap16(header.y2 + 2);
   const bool restore = underneath == Underneath::kRestored;

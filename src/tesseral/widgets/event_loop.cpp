@@ -7,6 +7,7 @@
 #include "tesseral/buttons/button_looks.h"
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/core/toolkit.h"
+#include "tesseral/core/types.h"
 #include "tesseral/core/wrap16.h"
 #include "tesseral/mouse/poll_hook.h"
 #include "tesseral/widgets/bar_loop.h"
@@ -57,7 +58,8 @@ class HookScope {
 // A press on a button of the program's: a text button shows its pressed look until the
 // button comes up; anything else is handed over at once, and the release awaited after.
 BarAction PressOwn(const EventLoop& loop, std::int16_t hit) {
-  const bool textButton = Current().buttons[static_cast<std::size_t>(hit)].kind == 't';
+  const bool textButton =
+      Current().buttons[static_cast<std::size_t>(hit)].kind == KindCode(ButtonKind::kText);
   BarAction action = BarAction::kStay;
   if (textButton) {
     PressButton(hit);

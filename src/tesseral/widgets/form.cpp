@@ -89,8 +89,7 @@ ControlId Form::AddRadioGroup(std::int16_t x, std::int16_t y, std::vector<std::s
   c.value.choice = selected >= 0 && selected < static_cast<int>(c.options.size()) ? selected : 0;
   if (c.options.empty()) c.value.choice = -1;
   c.mark = std::max(c.value.choice, 0);
-  c.rect = {x, y, Wrap16(x + 12 + kCharWidth * widest + 1),
-            Wrap16(y + kOptionHeight * count - 2)};
+  c.rect = {x, y, Wrap16(x + 12 + kCharWidth * widest + 1), Wrap16(y + kOptionHeight * count - 2)};
   controls_.push_back(std::move(c));
   return Count() - 1;
 }
@@ -170,9 +169,12 @@ class FormRun {
     const Control& c = c_[static_cast<std::size_t>(id)];
     return c.kind != Kind::kLabel && !(c.kind == Kind::kRadioGroup && c.options.empty());
   }
-  int Options(int id) const { return static_cast<int>(c_[static_cast<std::size_t>(id)].options.size()); }
+  int Options(int id) const {
+    return static_cast<int>(c_[static_cast<std::size_t>(id)].options.size());
+  }
   bool AnyButton() const {
-    return std::any_of(c_.begin(), c_.end(), [](const Control& c) { return c.kind == Kind::kButton; });
+    return std::any_of(c_.begin(), c_.end(),
+                       [](const Control& c) { return c.kind == Kind::kButton; });
   }
 
   // The control and radio option of a button slot of the form; -1 when it is none.
@@ -234,31 +236,32 @@ void FormRun::Register(int id) {
   const Control& c = At(id);
   const std::int16_t rec = record_[static_cast<std::size_t>(id)];
   const std::int16_t text = Index(Colours().text), face = Index(Colours().face);
+  if (c.kind == Kind::kRadioGroup) {
+    SetBtn(rec, c.rect.x1, c.rect.y1, c.rect.x2, c.rect.y2, Wrap16(rec + 1),
+           Wrap16(rec + Options(id)), "");
+    for (int k = 0; k < Options(id); ++k) {
+      const Rect r = f_.OptionBounds(id, k);
+      const std::int16_t option = Wrap16(rec + 1 + k);
+      SetBtn(option, r.x1, r.y1, r.x2, r.y2, text, face, c.options[static_cast<std::size_t>(k)]);
+      RegisterBtn(option, ButtonKind::kRadio);
+    }
+    return;
+  }
+  // A text field's record holds the field colour and no label; the others their label.
+  const bool field = c.kind == Kind::kTextField;
+  SetBtn(rec, c.rect.x1, c.rect.y1, c.rect.x2, c.rect.y2, text,
+         field ? Index(Colours().field) : face, field ? std::string_view() : c.value.text);
   switch (c.kind) {
-    case Kind::kLabel:
-      SetBtn(rec, c.rect.x1, c.rect.y1, c.rect.x2, c.rect.y2, text, face, c.value.text);
-      break;
     case Kind::kTextField:
-      SetBtn(rec, c.rect.x1, c.rect.y1, c.rect.x2, c.rect.y2, text, Index(Colours().field), "");
-      RegisterBtn(rec, "field");
+      RegisterBtn(rec, ButtonKind::kTextField);
       break;
     case Kind::kCheckBox:
-      SetBtn(rec, c.rect.x1, c.rect.y1, c.rect.x2, c.rect.y2, text, face, c.value.text);
-      RegisterBtn(rec, "check");
-      break;
-    case Kind::kRadioGroup:
-      SetBtn(rec, c.rect.x1, c.rect.y1, c.rect.x2, c.rect.y2, Wrap16(rec + 1),
-             Wrap16(rec + Options(id)), "");
-      for (int k = 0; k < Options(id); ++k) {
-        const Rect r = f_.OptionBounds(id, k);
-        const std::int16_t option = Wrap16(rec + 1 + k);
-        SetBtn(option, r.x1, r.y1, r.x2, r.y2, text, face, c.options[static_cast<std::size_t>(k)]);
-        RegisterBtn(option, "radio");
-      }
+      RegisterBtn(rec, ButtonKind::kCheckBox);
       break;
     case Kind::kButton:
-      SetBtn(rec, c.rect.x1, c.rect.y1, c.rect.x2, c.rect.y2, text, face, c.value.text);
-      RegisterBtn(rec, "text");
+      RegisterBtn(rec, ButtonKind::kText);
+      break;
+    default:
       break;
   }
 }
@@ -449,8 +452,8 @@ void FormRun::FieldKey(int id, std::int16_t key) {
 void FormRun::PlaceCaret(int id, int hx) {
   Control& c = At(id);
   const int column = (hx - (c.rect.x1 + 4) + kCharWidth / 2) / kCharWidth;
-  const int caret = std::clamp(c.scroll + std::max(column, 0), 0,
-                               static_cast<int>(c.value.text.size()));
+  const int caret =
+      std::clamp(c.scroll + std::max(column, 0), 0, static_cast<int>(c.value.text.size()));
   if (caret == c.caret) return;
   c.caret = caret;
   const CursorHidden hidden;
@@ -643,10 +646,9 @@ ControlId FormRows::Label(std::string_view text) {
   return id;
 }
 
-ControlId FormRows::Buttons(std::vector<std::string> labels, int defaultButton,
-                            int cancelButton) {
-  const ControlId id =
-      form_.AddButtons(Wrap16(x_ + labelWidth_), y_, std::move(labels), defaultButton, cancelButton);
+ControlId FormRows::Buttons(std::vector<std::string> labels, int defaultButton, int cancelButton) {
+  const ControlId id = form_.AddButtons(Wrap16(x_ + labelWidth_), y_, std::move(labels),
+                                        defaultButton, cancelButton);
   Skip(rowHeight_);
   return id;
 }

@@ -14,15 +14,16 @@
 #include "tesseral/state/button_slots.h"
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/records.h"
+#include "tesseral/widgets/typed.h"
 
 namespace tesseral {
 
 namespace {
 
-// A menu of the built-in catalogue. A fixed area for a bar or a column; a drop-down takes its
-// left edge from the bar item `below` and its top from the bottom of the bar item `rowFrom`.
-struct MenuEntry {
-  std::string_view name;
+// How a menu is built, the catalogue's or a program's own. A fixed area for a bar or a
+// column; a drop-down takes its left edge from the bar item `below` and its top from the
+// bottom of the bar item `rowFrom`.
+struct MenuShape {
   std::int16_t header;
   std::int16_t labelColour;
   std::int16_t backColour;
@@ -30,12 +31,14 @@ struct MenuEntry {
   std::int16_t below;
   std::int16_t rowFrom;
   std::int16_t width;
-  std::int16_t x1, x2, y1, y2;
-  std::span<const std::string_view> labels;
+  Rect area;
 };
 
-struct Area {
-  std::int16_t x1, y1, x2, y2;
+// A menu of the built-in catalogue.
+struct MenuEntry {
+  std::string_view name;
+  MenuShape shape;
+  std::span<const std::string_view> labels;
 };
 
 constexpr std::int16_t kBarHeader = records::kMainBar;
@@ -61,12 +64,15 @@ constexpr std::array<std::string_view, 16> kColourLabels = {
 
 // Both drop-down menus take their top from " Boxes": the bar's items share one bottom row.
 constexpr std::array<MenuEntry, 4> kCatalogue = {{
-    {"Main", kBarHeader, 1, 7, MenuLayout::kBar, 0, 0, 0, 1, 638, 1, 12, kMainLabels},
-    {"MainBoxes", kDropHeader, 1, 7, MenuLayout::kDropDown, kBarBoxes, kBarBoxes, 79, 0, 0, 0, 0,
+    {"Main", {kBarHeader, 1, 7, MenuLayout::kBar, 0, 0, 0, {1, 1, 638, 12}}, kMainLabels},
+    {"MainBoxes",
+     {kDropHeader, 1, 7, MenuLayout::kDropDown, kBarBoxes, kBarBoxes, 79, {}},
      kBoxesLabels},
-    {"MainMouse", kDropHeader, 1, 7, MenuLayout::kDropDown, kBarMouse, kBarBoxes, 120, 0, 0, 0, 0,
+    {"MainMouse",
+     {kDropHeader, 1, 7, MenuLayout::kDropDown, kBarMouse, kBarBoxes, 120, {}},
      kMouseLabels},
-    {"Colorselect", kDropHeader, 1, 11, MenuLayout::kColumn, 0, 0, 0, 10, 144, 100, 328,
+    {"Colorselect",
+     {kDropHeader, 1, 11, MenuLayout::kColumn, 0, 0, 0, {10, 100, 144, 328}},
      kColourLabels},
 }};
 
@@ -91,7 +97,7 @@ int StoredLength(std::string_view label) {
 
 // Below the bar item. The bottom edge is the last item's, so that painting the header's area
 // stops where the items end instead of where the previous user of the header left it.
-Area DropDownArea(std::int16_t below, std::int16_t rowFrom, std::int16_t width, int count) {
+Rect DropDownArea(std::int16_t below, std::int16_t rowFrom, std::int16_t width, int count) {
   const auto& btns = Widgets().Btns;
   const std::int16_t x1 = btns[below].x1;
   const std::int16_t y1 = Wrap16(btns[rowFrom].y2 + 1);
@@ -100,9 +106,14 @@ Area DropDownArea(std::int16_t below, std::int16_t rowFrom, std::int16_t width, 
 
 // Fills the header and item records; labels is any range of strings.
 template <class Labels>
-std::int16_t Fill(std::string_view name, std::int16_t header, MenuLayout layout, Area area,
-                  std::int16_t labelColour, std::int16_t backColour, const Labels& labels) {
+std::int16_t Fill(std::string_view name, const MenuShape& shape, const Labels& labels) {
   const int count = static_cast<int>(std::size(labels));
+  const std::int16_t header = shape.header;
+  const MenuLayout layout = shape.layout;
+  const std::int16_t labelColour = shape.labelColour, backColour = shape.backColour;
+  const Rect area = layout == MenuLayout::kDropDown
+                        ? DropDownArea(shape.below, shape.rowFrom, shape.width, count)
+                        : shape.area;
   const std::int16_t first = Wrap16(header + 1);
   const std::int16_t last = Wrap16(header + count);
   SetBtn(header, area.x1, area.y1, area.x2, area.y2, first, last, name);
@@ -112,18 +123,18 @@ std::int16_t Fill(std::string_view name, std::int16_t header, MenuLayout layout,
   int k = 0;
   for (const auto& item : labels) {
     const std::string_view label = item;
-    std::int16_t ix1 = area.x1, ix2 = area.x2, iy1 = area.y1, iy2 = area.y2;
+    Rect r = area;
     if (layout == MenuLayout::kBar) {
       // Each item starts on the column where the one before ends.
-      ix1 = Wrap16(x);
-      x = ix1 + kCharWidth * StoredLength(label) + kCharWidth;
-      ix2 = Wrap16(x);
+      r.x1 = Wrap16(x);
+      x = r.x1 + kCharWidth * StoredLength(label) + kCharWidth;
+      r.x2 = Wrap16(x);
     } else {
-      iy1 = Wrap16(y + 1);
+      r.y1 = Wrap16(y + 1);
       y = Wrap16(y + kItemHeight);
-      iy2 = Wrap16(y);
+      r.y2 = Wrap16(y);
     }
-    SetBtn(Wrap16(first + k), ix1, iy1, ix2, iy2, labelColour, backColour, label);
+    SetBtn(Wrap16(first + k), r.x1, r.y1, r.x2, r.y2, labelColour, backColour, label);
     ++k;
   }
   return header;
@@ -134,7 +145,8 @@ std::int16_t BuildAndRegister(std::string_view name) {
   const std::int16_t h = MenuCatalogue(name);
   if (h == 0) return 0;
   const BtnRec& header = Widgets().Btns[h];
-  for (int i = header.paramA; i <= header.paramB; ++i) RegisterBtn(Wrap16(i), "menu");
+  for (int i = header.paramA; i <= header.paramB; ++i)
+    RegisterBtn(Wrap16(i), ButtonKind::kMenuItem);
   return h;
 }
 
@@ -169,23 +181,12 @@ RecordRange RecordsOf(const MenuDefinition& menu) {
 }  // namespace
 
 std::int16_t MenuCatalogue(std::string_view name) {
-  if (const MenuEntry* menu = FindBuiltIn(name)) {
-    const int count = static_cast<int>(menu->labels.size());
-    Area area{menu->x1, menu->y1, menu->x2, menu->y2};
-    if (menu->layout == MenuLayout::kDropDown) {
-      area = DropDownArea(menu->below, menu->rowFrom, menu->width, count);
-    }
-    return Fill(name, menu->header, menu->layout, area, menu->labelColour, menu->backColour,
-                menu->labels);
-  }
+  if (const MenuEntry* menu = FindBuiltIn(name)) return Fill(name, menu->shape, menu->labels);
   if (const MenuDefinition* menu = FindOwn(name)) {
-    const int count = static_cast<int>(menu->labels.size());
-    Area area{menu->x1, menu->y1, menu->x2, menu->y2};
-    if (menu->layout == MenuLayout::kDropDown) {
-      area = DropDownArea(menu->below, menu->below, menu->width, count);
-    }
-    return Fill(name, menu->header, menu->layout, area, menu->labelColor, menu->backColor,
-                menu->labels);
+    // A program's drop-down takes its top from the item it hangs below.
+    const MenuShape shape{menu->header, menu->labelColor, menu->backColor, menu->layout,
+                          menu->below,  menu->below,      menu->width,     MenuArea(*menu)};
+    return Fill(name, shape, menu->labels);
   }
   return 0;
 }
@@ -203,8 +204,7 @@ Outcome AddMenu(const MenuDefinition& menu) {
     if (own != nullptr) (void)ClaimRecords(RecordsOf(*own), owner);
     return Outcome::Refused("the menu \"" + menu.name + "\" needs records " +
                             std::to_string(menu.header) + ".." +
-                            std::to_string(RecordsOf(menu).last) + ", but " +
-                            claimed.Reason());
+                            std::to_string(RecordsOf(menu).last) + ", but " + claimed.Reason());
   }
   if (own != nullptr) {
     *own = menu;

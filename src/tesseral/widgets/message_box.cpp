@@ -90,7 +90,7 @@ void CloseBox(const SavedRect& saved) {
 void AddButton(std::int16_t i, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                std::int16_t fore, std::int16_t back, std::string_view label) {
   SetBtn(i, x1, y1, x2, y2, fore, back, label);
-  RegisterBtn(i, "text");
+  RegisterBtn(i, ButtonKind::kText);
 }
 
 // The outline 4 pixels inside the button's rectangle; drawn in the face colour it erases.

@@ -65,7 +65,7 @@ void DrawRowOnScreen(std::string_view row, int x, int y, std::int16_t foreground
 void PlaceControl(std::int16_t i, int x1, int y1, int x2, int y2, std::string_view name) {
   const BtnRec& rec = Widgets().Btns[i];
   SetBtn(i, Wrap16(x1), Wrap16(y1), Wrap16(x2), Wrap16(y2), rec.paramA, rec.paramB, name);
-  RegisterBtn(i, "pic");
+  RegisterBtn(i, ButtonKind::kPicture);
 }
 
 // One open box: its layout, its lines and where the user is in them.
@@ -148,41 +148,39 @@ void OpenBox::Run() {
   WidgetState& w = WidgetRecord();
   for (;;) {
     std::int16_t hit = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
-    // Keys act as left clicks; Page Up and Page Down aim the click at an end of the bar.
+    // Keys act as left clicks: on a button, or with the cursor put on row y of the bar.
+    const auto click = [&](std::int16_t button) {
+      hit = button;
+      w.LeftBtn = 1;
+    };
+    const auto clickBar = [&](int y) {
+      w.MouseX = Wrap16(l_.x2 - 7 - w.HotX);
+      w.MouseY = Wrap16(y - w.HotY);
+      click(0);
+    };
     switch (GetKey()) {
       case kEscape:
-        hit = kCloseBox;
-        w.LeftBtn = 1;
+        click(kCloseBox);
         break;
       case kHome:
         TopLine_ = 1;
-        hit = kUpArrow;
-        w.LeftBtn = 1;
+        click(kUpArrow);
         break;
       case kUp:
-        hit = kUpArrow;
-        w.LeftBtn = 1;
+        click(kUpArrow);
         break;
       case kPageUp:
-        hit = 0;
-        w.MouseX = Wrap16(l_.x2 - 7 - w.HotX);
-        w.MouseY = Wrap16(l_.y1 + 25 - w.HotY);
-        w.LeftBtn = 1;
+        clickBar(l_.y1 + 25);
         break;
       case kEnd:
         TopLine_ = MaxTop_;
-        hit = kDownArrow;
-        w.LeftBtn = 1;
+        click(kDownArrow);
         break;
       case kDown:
-        hit = kDownArrow;
-        w.LeftBtn = 1;
+        click(kDownArrow);
         break;
       case kPageDown:
-        hit = 0;
-        w.MouseX = Wrap16(l_.x2 - 7 - w.HotX);
-        w.MouseY = Wrap16(l_.y2 - 10 - w.HotY);
-        w.LeftBtn = 1;
+        clickBar(l_.y2 - 10);
         break;
       default:
         break;

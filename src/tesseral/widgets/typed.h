@@ -1,5 +1,10 @@
 // The typed face: the toolkit's operations with named colours and rectangles, and bool for
 // truth values. Each is the operation of the same name with the same effect.
+//
+// It wraps operations of gfx, text and mouse from the widget layer on purpose: the face is
+// one page a program reads, and it covers operations of every layer, which only the top
+// layer sees together. Each entry is a conversion and a call, so nothing of a lower layer
+// moves here; its types are core/types.h, beneath them all.
 #pragma once
 
 #include <cstdint>
@@ -50,8 +55,8 @@ inline void DrawTextOpaque(std::string_view text, std::int16_t x, std::int16_t y
                            Colour paper) {
   DrawTextOpaque(text, x, y, Index(ink), Index(paper));
 }
-inline void DrawTextBeneathCursor(std::string_view text, std::int16_t x, std::int16_t y,
-                                  Colour ink, Colour paper) {
+inline void DrawTextBeneathCursor(std::string_view text, std::int16_t x, std::int16_t y, Colour ink,
+                                  Colour paper) {
   DrawTextBeneathCursor(text, x, y, Index(ink), Index(paper));
 }
 
@@ -62,6 +67,22 @@ inline Rect BtnRect(const BtnRec& rec) {
 inline void SetBtn(std::int16_t i, Rect r, Colour a, Colour b, std::string_view label) {
   SetBtn(i, r.x1, r.y1, r.x2, r.y2, Index(a), Index(b), label);
 }
+// A program's menu placed and coloured with a rectangle and named colours: the area of a bar
+// or a column, the items' label and background colours.
+inline Rect MenuArea(const MenuDefinition& menu) {
+  return {menu.x1, menu.y1, menu.x2, menu.y2};
+}
+inline void SetMenuArea(MenuDefinition& menu, Rect area) {
+  menu.x1 = area.x1;
+  menu.y1 = area.y1;
+  menu.x2 = area.x2;
+  menu.y2 = area.y2;
+}
+inline void SetMenuColours(MenuDefinition& menu, Colour label, Colour back) {
+  menu.labelColor = Index(label);
+  menu.backColor = Index(back);
+}
+
 // Whether the hot spot of the last poll lies inside the rectangle, or record i.
 inline bool InRect(Rect r, std::int16_t x, std::int16_t y) {
   return r.Contains(x, y);
