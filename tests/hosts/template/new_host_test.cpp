@@ -1,57 +1,60 @@
-// A new host written from the template as ARCHITECTURE.md's recipe says: its window system
-// is a list of events by frame, its screen the template's picture, its clock the frame
-// count. It runs the demo through a click on About, Escape and a click on eXit.
+// A new host written from WindowHost: its window system a list of events by frame, its
+// screen a picture in memory, its clock the frame count. It runs the demo: About, Escape, eXit.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "demo/program.h"
-#include "tesseral/hosts/template/host_template.h"
+#include "tesseral/hosts/window/window_host.h"
 
 namespace tesseral::hosts {
 namespace {
 
-// The window system: what happened before a frame.
-struct Event {
+struct Event {  // what the window system reports before a frame
   std::uint64_t frame;
   enum Kind { kPointer, kDown, kUp, kEscape, kClose } kind;
   int x = 0;
   int y = 0;
 };
 
-class ListedHost : public TemplateHost {
+class ListedHost : public WindowHost {
  public:
   explicit ListedHost(std::vector<Event> events)
-      : TemplateHost(TemplateOptions{}), events_(std::move(events)) {}
+      : WindowHost(ArgbPalette(), ToolkitHotSpot), events_(std::move(events)) {}
+  std::vector<std::uint32_t> screen = std::vector<std::uint32_t>(640 * 480);
   std::vector<std::uint32_t> shownWithAbout;  // the screen while the About box was open
-  std::uint64_t Frames() { return Kit().Frames(); }
+  std::uint64_t Frames() const { return Kit().Frames(); }
 
  protected:
-  void PumpEvents() override {
-    for (; next_ < events_.size() && events_[next_].frame <= Kit().Frames(); ++next_) {
-      const Event& e = events_[next_];
-      if (e.kind == Event::kPointer) OnPointer(e.x, e.y);
-      if (e.kind == Event::kDown) OnButton(platform::MouseButton::kLeft, true);
-      if (e.kind == Event::kUp) OnButton(platform::MouseButton::kLeft, false);
-      if (e.kind == Event::kClose) OnClose();
-      if (e.kind == Event::kEscape) {
-        shownWithAbout = Shown();
-        KeyPress escape;
-        escape.scan = 0x01;
-        OnKeyDown(escape);
-      }
-    }
-    TemplateHost::PumpEvents();
+  bool ShowRows(RowSpan rows) override {
+    if (rows.Empty()) return false;
+    Kit().Convert(rows, screen.data() + static_cast<std::ptrdiff_t>(rows.first) * 640, 640);
+    return true;
   }
-  void SleepUntilDue() override {}  // frames are counted here, not timed
+  void ReadEvents() override {
+    for (; next_ < events_.size() && events_[next_].frame <= Frames(); ++next_) {
+      const Event& e = events_[next_];
+      Heard();
+      if (e.kind == Event::kPointer) Kit().PointerAt(e.x, e.y);
+      if (e.kind == Event::kDown || e.kind == Event::kUp) {
+        Kit().Button(platform::MouseButton::kLeft, e.kind == Event::kDown);
+      }
+      if (e.kind == Event::kEscape) shownWithAbout = screen;
+      if (e.kind == Event::kEscape) Kit().KeyDown(PcKeyOfCode("Escape"), {}, false, 0);
+      if (e.kind == Event::kClose) RequestClose();
+    }
+  }
+  void SleepUntilDue(Clock::time_point) override {}  // frames are counted here, not timed
+  Clock::time_point IdleSleep(Clock::time_point) override { return Clock::now(); }
+  void WarpPointer(WindowPoint) override {}
 
  private:
   std::vector<Event> events_;
   std::size_t next_ = 0;
 };
 
-TEST(NewHostFromTheTemplate, RunsTheDemoFromItsWindowSystemsEvents) {
+TEST(NewHostFromTheBase, RunsTheDemoFromItsWindowSystemsEvents) {
   ListedHost host({{5, Event::kPointer, 569, 9},
                    {6, Event::kDown},
                    {10, Event::kUp},
@@ -68,7 +71,7 @@ TEST(NewHostFromTheTemplate, RunsTheDemoFromItsWindowSystemsEvents) {
   // The About box's text box stood in its place, blue, on the screen the host showed.
   ASSERT_FALSE(host.shownWithAbout.empty());
   EXPECT_EQ(host.shownWithAbout[120 * 640 + 200], ArgbPalette()[1]);
-  EXPECT_EQ(host.Shown()[120 * 640 + 200], ArgbPalette()[0]) << "and was gone after Escape";
+  EXPECT_EQ(host.screen[120 * 640 + 200], ArgbPalette()[0]) << "and was gone after Escape";
 }
 
 }  // namespace
