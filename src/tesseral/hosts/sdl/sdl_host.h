@@ -77,25 +77,22 @@ class SdlHost : public WindowHost {
   bool DisplayLost() const { return watch_ && watch_->Lost(); }
 
  private:
-  // The retrace, as WindowHost runs it.
+  // The window, shown and presented at WindowHost's retrace.
   bool ScreenShown() const override;
   bool ShowRows(RowSpan rows) override;
+  // The waits: until the retrace is due, or idle on the display's connection until its
+  // input comes.
   void SleepUntilDue(Clock::time_point due) override;
-  // Pumps SDL's events when the retrace is to (kPumpEvery).
-  void ReadEvents() override;
+  Clock::time_point IdleSleep(Clock::time_point deadline) override;
   // Nothing to present and nothing waiting; a retrace about to sleep pumps first when it
   // is time to.
   bool Quiet() override;
-  // On the display's connection, woken by its input.
-  Clock::time_point IdleSleep(Clock::time_point deadline) override;
-  // The title's notice ends; an end signal or a lost display ends the session.
-  void AfterWait() override;
-  void WarpPointer(WindowPoint to) override;
-
-  // Handles every event SDL has.
-  void PumpEvents();
   // Nothing to present, nothing queued, nothing from the display.
   bool NothingWaiting();
+  // SDL's events, pumped when the retrace is to (kPumpEvery).
+  void ReadEvents() override;
+  // Handles every event SDL has.
+  void PumpEvents();
   void HandleEvent(const SDL_Event& event);
   void KeyDown(const SDL_KeyboardEvent& key);
   void UpdateShiftState(std::uint16_t sdlMod);
@@ -113,9 +110,13 @@ class SdlHost : public WindowHost {
   void Screenshot();
   // The title: the capture's state, or for a moment what just happened.
   void UpdateTitle();
+  // The title's notice ends; an end signal or a lost display ends the session.
+  void AfterWait() override;
   // Puts the desktop pointer on the cursor's spot before Alt-Enter, where the frame now
   // stands.
   void KeepCursorSpot();
+  // The program moved the cursor: the desktop pointer goes there.
+  void WarpPointer(WindowPoint to) override;
 
   EndSignals endSignals_;
   SDL_Window* window_ = nullptr;
