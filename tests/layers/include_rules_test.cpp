@@ -45,7 +45,8 @@ const std::vector<HostFolder>& HostFolders() {
       {"hosts/sdl", {"hosts/common", "hosts/files", "hosts/window"}, false},
       {"hosts/template", {"hosts/common", "hosts/window"}, true},
       {"hosts/browser", {"hosts/common", "hosts/window"}, false},
-      {"hosts/command_line", {"hosts/common", "hosts/files", "hosts/headless", "hosts/sdl"},
+      {"hosts/command_line",
+       {"hosts/common", "hosts/files", "hosts/headless", "hosts/window"},
        false},
       {"hosts/app", {"hosts/common", "hosts/command_line", "hosts/sdl", "hosts/browser"}, false},
   };

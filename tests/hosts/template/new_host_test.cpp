@@ -1,75 +1,58 @@
-// A new host written from the template as ARCHITECTURE.md's recipe says: its window system
-// is a list of events by frame, its screen the template's picture, its clock the frame
-// count. It runs the demo through a click on About, Escape and a click on eXit.
+// A host written from WindowHost: events listed by frame, a screen in memory, a frame clock.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <vector>
-
 #include "demo/program.h"
-#include "tesseral/hosts/template/host_template.h"
+#include "tesseral/hosts/window/window_host.h"
 
 namespace tesseral::hosts {
-namespace {
 
-// The window system: what happened before a frame.
+// Before a frame: 'm' the pointer to x, y; 'd', 'u' the left button; 'e' Escape; 'c' close.
 struct Event {
   std::uint64_t frame;
-  enum Kind { kPointer, kDown, kUp, kEscape, kClose } kind;
-  int x = 0;
-  int y = 0;
+  char kind;
+  int x = 0, y = 0;
 };
 
-class ListedHost : public TemplateHost {
+class ListedHost : public WindowHost {
  public:
-  explicit ListedHost(std::vector<Event> events)
-      : TemplateHost(TemplateOptions{}), events_(std::move(events)) {}
-  std::vector<std::uint32_t> shownWithAbout;  // the screen while the About box was open
-  std::uint64_t Frames() { return Kit().Frames(); }
+  ListedHost() : WindowHost(ArgbPalette(), ToolkitHotSpot) {}
+  using WindowHost::Kit;
+  std::vector<Event> events;
+  std::size_t next = 0;
+  std::vector<std::uint32_t> screen = std::vector<std::uint32_t>(640 * 480);
+  std::vector<std::uint32_t> atEscape = screen;  // the screen as Escape was pressed
 
  protected:
-  void PumpEvents() override {
-    for (; next_ < events_.size() && events_[next_].frame <= Kit().Frames(); ++next_) {
-      const Event& e = events_[next_];
-      if (e.kind == Event::kPointer) OnPointer(e.x, e.y);
-      if (e.kind == Event::kDown) OnButton(platform::MouseButton::kLeft, true);
-      if (e.kind == Event::kUp) OnButton(platform::MouseButton::kLeft, false);
-      if (e.kind == Event::kClose) OnClose();
-      if (e.kind == Event::kEscape) {
-        shownWithAbout = Shown();
-        KeyPress escape;
-        escape.scan = 0x01;
-        OnKeyDown(escape);
-      }
-    }
-    TemplateHost::PumpEvents();
+  bool ShowRows(RowSpan rows) override {
+    Kit().Convert(rows, screen.data() + static_cast<std::ptrdiff_t>(rows.first) * 640, 640);
+    return !rows.Empty();
   }
-  void SleepUntilDue() override {}  // frames are counted here, not timed
-
- private:
-  std::vector<Event> events_;
-  std::size_t next_ = 0;
+  void ReadEvents() override {
+    for (; next < events.size() && events[next].frame <= Kit().Frames(); ++next) {
+      const Event& e = events[next];
+      Heard();
+      if (e.kind == 'm') Kit().PointerAt(e.x, e.y);
+      if (e.kind == 'd' || e.kind == 'u') Kit().Button(platform::MouseButton::kLeft, e.kind < 'u');
+      if (e.kind == 'e') atEscape = screen;
+      if (e.kind == 'e') Kit().KeyDown(PcKeyOfCode("Escape"), {}, false, 0);
+      if (e.kind == 'c') RequestClose();
+    }
+  }
+  void SleepUntilDue(Clock::time_point) override {}  // frames are counted here, not timed
+  Clock::time_point IdleSleep(Clock::time_point) override { return Clock::now(); }
+  void WarpPointer(WindowPoint) override {}  // no pointer of its own to move
 };
 
-TEST(NewHostFromTheTemplate, RunsTheDemoFromItsWindowSystemsEvents) {
-  ListedHost host({{5, Event::kPointer, 569, 9},
-                   {6, Event::kDown},
-                   {10, Event::kUp},
-                   {120, Event::kEscape},
-                   {160, Event::kPointer, 610, 8},
-                   {161, Event::kDown},
-                   {165, Event::kUp},
-                   {1000, Event::kClose}});  // should the clicks miss
+TEST(NewHostFromTheBase, RunsTheDemoFromItsWindowSystemsEvents) {
+  ListedHost host;  // About, Escape, eXit
+  host.events = {{5, 'm', 569, 9},   {6, 'd'},   {10, 'u'},  {120, 'e'},
+                 {160, 'm', 610, 8}, {161, 'd'}, {165, 'u'}, {1000, 'c'}};
   demo::RunProgram(host);
-
-  EXPECT_LT(host.Frames(), 200u) << "the program ended by its eXit button";
+  EXPECT_LT(host.Kit().Frames(), 200u) << "the program ended by its eXit button";
   ASSERT_EQ(host.ConsoleLines().size(), 2u);
   EXPECT_EQ(host.ConsoleLines()[0], "Test of TESSERAL.QLB completed");
-  // The About box's text box stood in its place, blue, on the screen the host showed.
-  ASSERT_FALSE(host.shownWithAbout.empty());
-  EXPECT_EQ(host.shownWithAbout[120 * 640 + 200], ArgbPalette()[1]);
-  EXPECT_EQ(host.Shown()[120 * 640 + 200], ArgbPalette()[0]) << "and was gone after Escape";
+  EXPECT_EQ(host.atEscape[120 * 640 + 200], ArgbPalette()[1]) << "the About box's text box";
+  EXPECT_EQ(host.screen[120 * 640 + 200], ArgbPalette()[0]) << "and was gone after Escape";
 }
 
-}  // namespace
 }  // namespace tesseral::hosts

@@ -34,13 +34,10 @@ unsigned MillisecondsUntil(FramePacer::Clock::time_point when) {
   return static_cast<unsigned>(std::max<long long>(ms, 0));
 }
 
-// The lower-case character a key types alone on a common layout, or 0: what tells AltGr's
-// own characters from the key's.
-std::uint8_t OwnCharacter(std::string_view code) {
-  if (code.size() == 4 && code.substr(0, 3) == "Key") {
-    return static_cast<std::uint8_t>(code[3] - 'A' + 'a');
-  }
-  if (code.size() == 6 && code.substr(0, 5) == "Digit") return static_cast<std::uint8_t>(code[5]);
+// The character a key types alone on a common layout (its letter or digit), or 0.
+char TypesAlone(std::string_view code) {
+  if (code.size() == 4 && code.substr(0, 3) == "Key") return code[3];
+  if (code.size() == 6 && code.substr(0, 5) == "Digit") return code[5];
   return 0;
 }
 
@@ -60,7 +57,7 @@ bool PointerLocked() {
 }  // namespace
 
 BrowserHost::BrowserHost(HotSpotProbe hotSpot)
-    : kit_(*this, RgbaPalette(), std::move(hotSpot)),
+    : WindowHost(RgbaPalette(), std::move(hotSpot)),
       rgba_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
   page::ClearConsole();
   page::WatchPageEvents();
@@ -74,21 +71,21 @@ BrowserHost::BrowserHost(HotSpotProbe hotSpot)
   // The page lays the canvas out anew on these, before the host hears of them.
   emscripten_set_resize_callback(kWindow, this, false, OnResize);
   emscripten_set_fullscreenchange_callback(kDocument, this, false, OnFullscreen);
-  kit_.SetViewport({kSubpixels, 0, 0});
-  kit_.SetCatchUp(IdlePacing::kCatchUp);
+  Kit().SetViewport({kSubpixels, 0, 0});
   UpdateViewport();
   // A run after an earlier one (Run again) starts with the cursor under the pointer, not
   // where the program puts it, as after any other move of the program's own.
   if (page::LastPointer(pointerX_, pointerY_)) {
     located_ = true;
     const WindowPoint at = OnFrame(pointerX_, pointerY_);
-    kit_.PointerAt(at.x, at.y);
+    Kit().PointerAt(at.x, at.y);
   }
   if (page::RecordingWanted()) {
     recorder_ =
         std::make_unique<SessionRecorder>([this](std::string_view text) { script_.append(text); });
+    SetInputListener(recorder_.get());
   }
-  awakeAt_ = emscripten_get_now();
+  startedAt_ = emscripten_get_now();
 }
 
 BrowserHost::~BrowserHost() {
@@ -107,7 +104,7 @@ BrowserHost::~BrowserHost() {
 void BrowserHost::SetDisplayMode(platform::DisplayMode mode) {
   PcMachine::SetDisplayMode(mode);
   const bool graphics = mode != platform::DisplayMode::kText;
-  if (graphics) kit_.RepaintAll();
+  if (graphics) Kit().RepaintAll();
   page::ShowScreen(graphics);
 }
 
@@ -118,73 +115,62 @@ void BrowserHost::PrintLine(std::string_view line) {
 
 void BrowserHost::EndRecording() {
   if (!recorder_) return;
-  recorder_->End(kit_.Frames() + 1);  // the replay closes at the next retrace
+  recorder_->End(Kit().Frames() + 1);  // the replay closes at the next retrace
   page::SaveRecording(script_);
+  SetInputListener(nullptr);
   recorder_.reset();
   script_.clear();
 }
 
 void BrowserHost::WaitRetrace() {
-  if (ended_) throw platform::HostClosed();
-  const double entered = emscripten_get_now();
-  busyMs_ += entered - awakeAt_;
-  kit_.BeginRetrace();
-  if (Present()) idle_.NoteActivity();
-  const FramePacer::Clock::time_point due = kit_.NextRetraceDue();
-  busyMs_ += emscripten_get_now() - entered;
-  // Quiet (nothing shown, nothing heard, nothing queued), the host yields to the browser for
-  // several retraces at once, woken early by any event of the page (IdlePacing); a retrace
-  // that fell due meanwhile is run at once, without yielding again.
-  const bool caughtUp = idle_.RunsAtOnce(
-      due, [&] { return !heardAt_ && Input().Pending() == 0; },
-      [](FramePacer::Clock::time_point deadline) {
-        page::IdleSleep(MillisecondsUntil(deadline));
-        return FramePacer::Clock::now();
-      });
-  // Yields to the browser even when late, so that its events come in.
-  if (!caughtUp) emscripten_sleep(MillisecondsUntil(due));
-  awakeAt_ = emscripten_get_now();
-  idle_.Retraced();
-  // Input heard after a retrace of the burst fell due waits for the first retrace due after
-  // it, as when the host slept frame by frame.
-  if (!caughtUp || !heardAt_ || *heardAt_ <= due) {
-    heardAt_.reset();
-    // The page cannot move the person's pointer where the program put the cursor: the
-    // cursor goes back under the pointer instead.
-    if (kit_.DeliverInput(recorder_.get()) && located_) {
-      UpdateViewport();
-      const WindowPoint at = OnFrame(pointerX_, pointerY_);
-      kit_.PointerAt(at.x, at.y);
-    }
-  }
+  WindowHost::WaitRetrace();
   Publish();
 }
 
 void BrowserHost::Publish() {
+  const double busyMs = emscripten_get_now() - startedAt_ - sleptMs_;
   const page::Requests requests =
-      page::Publish(static_cast<double>(kit_.Frames()), busyMs_, Input().Pending());
+      page::Publish(static_cast<double>(Kit().Frames()), busyMs, Input().Pending());
   if (requests.stopRecording) EndRecording();
-  if (requests.endSession) ended_ = true;  // the next retrace ends the session
+  if (requests.endSession) EndSession();  // the next retrace ends the session
 }
 
-void BrowserHost::Heard() {
-  idle_.NoteActivity();
-  if (!heardAt_) heardAt_ = FramePacer::Clock::now();
+void BrowserHost::PageEvent() {
+  Heard();
   page::Wake();
 }
 
-bool BrowserHost::Present() {
-  const RowSpan rows = kit_.ChangedRows();
+bool BrowserHost::ShowRows(RowSpan rows) {
   if (rows.Empty()) return false;
   std::uint32_t* first = rgba_.data() + static_cast<std::ptrdiff_t>(rows.first) * kScreenWidth;
-  kit_.Convert(rows, first, kScreenWidth);
+  Kit().Convert(rows, first, kScreenWidth);
   page::DrawRows(rgba_.data(), rows.first, rows.count);
   return true;
 }
 
+void BrowserHost::SleepUntilDue(Clock::time_point due) {
+  const double before = emscripten_get_now();
+  emscripten_sleep(MillisecondsUntil(due));
+  sleptMs_ += emscripten_get_now() - before;
+}
+
+BrowserHost::Clock::time_point BrowserHost::IdleSleep(Clock::time_point deadline) {
+  const double before = emscripten_get_now();
+  page::IdleSleep(MillisecondsUntil(deadline));
+  sleptMs_ += emscripten_get_now() - before;
+  return Clock::now();
+}
+
+void BrowserHost::WarpPointer(WindowPoint) {
+  if (!located_) return;
+  UpdateViewport();
+  const WindowPoint at = OnFrame(pointerX_, pointerY_);
+  Kit().PointerAt(at.x, at.y);
+}
+
 int BrowserHost::OnMouse(int type, const EmscriptenMouseEvent* event, void* host) {
   auto& self = *static_cast<BrowserHost*>(host);
-  self.Heard();
+  self.PageEvent();
   switch (type) {
     case EMSCRIPTEN_EVENT_MOUSEMOVE:
       self.MouseMoved(*event);
@@ -215,12 +201,12 @@ WindowPoint BrowserHost::OnFrame(double pageX, double pageY) const {
 
 void BrowserHost::MouseMoved(const EmscriptenMouseEvent& event) {
   UpdateViewport();
-  FollowCapture(kit_, PointerLocked());
-  if (kit_.Captured()) {
-    kit_.PointerMoved(static_cast<int>(std::lround(event.movementX * kSubpixels * kScreenWidth /
-                                                   std::max(canvas_.width, 1.0))),
-                      static_cast<int>(std::lround(event.movementY * kSubpixels * kScreenHeight /
-                                                   std::max(canvas_.height, 1.0))));
+  FollowCapture(Kit(), PointerLocked());
+  if (Kit().Captured()) {
+    Kit().PointerMoved(static_cast<int>(std::lround(event.movementX * kSubpixels * kScreenWidth /
+                                                    std::max(canvas_.width, 1.0))),
+                       static_cast<int>(std::lround(event.movementY * kSubpixels * kScreenHeight /
+                                                    std::max(canvas_.height, 1.0))));
     return;
   }
   // Everywhere on the page: around the canvas is the letterbox, where nothing is aimed. A
@@ -233,39 +219,39 @@ void BrowserHost::MouseMoved(const EmscriptenMouseEvent& event) {
   pointerY_ = finer ? y : event.clientY;
   located_ = true;
   const WindowPoint at = OnFrame(pointerX_, pointerY_);
-  kit_.PointerAt(at.x, at.y);
+  Kit().PointerAt(at.x, at.y);
 }
 
 void BrowserHost::MouseButton(const EmscriptenMouseEvent& event, bool down) {
   if (event.button != 0 && event.button != 2) return;
   const auto button =
       event.button == 0 ? platform::MouseButton::kLeft : platform::MouseButton::kRight;
-  if (kit_.Held(button) == down) return;  // a release of a press made elsewhere on the page
-  MouseMoved(event);                      // the change happened where it was made
-  kit_.Button(button, down);
+  if (Kit().Held(button) == down) return;  // a release of a press made elsewhere on the page
+  MouseMoved(event);                       // the change happened where it was made
+  Kit().Button(button, down);
 }
 
 int BrowserHost::OnResize(int, const EmscriptenUiEvent*, void* host) {
-  static_cast<BrowserHost*>(host)->Heard();
+  static_cast<BrowserHost*>(host)->PageEvent();
   static_cast<BrowserHost*>(host)->UpdateViewport();
   return EM_FALSE;
 }
 
 int BrowserHost::OnFullscreen(int, const EmscriptenFullscreenChangeEvent*, void* host) {
-  static_cast<BrowserHost*>(host)->Heard();
+  static_cast<BrowserHost*>(host)->PageEvent();
   static_cast<BrowserHost*>(host)->UpdateViewport();
   return EM_FALSE;
 }
 
 int BrowserHost::OnPointerLock(int, const EmscriptenPointerlockChangeEvent* event, void* host) {
-  static_cast<BrowserHost*>(host)->Heard();
-  FollowCapture(static_cast<BrowserHost*>(host)->kit_, event->isActive != 0);
+  static_cast<BrowserHost*>(host)->PageEvent();
+  FollowCapture(static_cast<BrowserHost*>(host)->Kit(), event->isActive != 0);
   return EM_FALSE;
 }
 
 int BrowserHost::OnKey(int type, const EmscriptenKeyboardEvent* event, void* host) {
   auto& self = *static_cast<BrowserHost*>(host);
-  self.Heard();
+  self.PageEvent();
   const bool ours = type == EMSCRIPTEN_EVENT_KEYDOWN ? self.KeyDown(*event) : self.KeyUp(*event);
   return ours ? EM_TRUE : EM_FALSE;
 }
@@ -276,22 +262,16 @@ bool BrowserHost::KeyDown(const EmscriptenKeyboardEvent& event) {
   if (IsBrowserKey(code, event.ctrlKey != 0)) return false;
   if (code == "AltLeft") leftAltHeld_ = true;
   if (code == "AltRight") rightAltHeld_ = true;
-  if (code == "Insert" && !event.repeat) kit_.ToggleInsert();
+  if (code == "Insert" && !event.repeat) Kit().ToggleInsert();
   if (code == "ShiftLeft") mods_.leftShift = true;
   if (code == "ShiftRight") mods_.rightShift = true;
   UpdateShiftState();
 
-  const PcKey pc = PcKeyOfCode(code);
-  KeyPress press;
-  press.scan = pc.scan;
-  press.typing = pc.typing;
-  press.mods = {mods_.leftShift || mods_.rightShift, mods_.ctrl, mods_.alt};
-  press.rightAltOnly = rightAltHeld_ && !leftAltHeld_;
-  press.ownCharacter = OwnCharacter(code);
-  kit_.KeyDown(press);
+  Kit().KeyDown(PcKeyOfCode(code), {mods_.leftShift || mods_.rightShift, mods_.ctrl, mods_.alt},
+                rightAltHeld_ && !leftAltHeld_, TypesAlone(code));
   // The character comes with the key press itself; a key the table lacks types it alone.
-  kit_.Text(TypedByKey(event.key));
-  kit_.EndOfKeyEvents();
+  Kit().Text(TypedByKey(event.key));
+  Kit().EndOfKeyEvents();
   return true;
 }
 
@@ -323,7 +303,7 @@ void BrowserHost::NoteModifiers(const EmscriptenKeyboardEvent& event) {
 }
 
 int BrowserHost::OnBlur(int, const EmscriptenFocusEvent*, void* host) {
-  static_cast<BrowserHost*>(host)->Heard();
+  static_cast<BrowserHost*>(host)->PageEvent();
   static_cast<BrowserHost*>(host)->FocusLost();
   return EM_FALSE;
 }
@@ -333,11 +313,11 @@ void BrowserHost::FocusLost() {
   mods_.leftShift = mods_.rightShift = mods_.ctrl = mods_.alt = false;
   leftAltHeld_ = rightAltHeld_ = false;
   UpdateShiftState();
-  kit_.ReleaseButtons();
+  Kit().ReleaseButtons();
 }
 
 void BrowserHost::UpdateShiftState() {
-  kit_.ShiftState(ShiftStateOf(mods_, kit_.InsertOn()));
+  Kit().ShiftState(ShiftStateOf(mods_, Kit().InsertOn()));
 }
 
 }  // namespace tesseral::hosts

@@ -36,9 +36,8 @@
 #include "tesseral/hosts/browser/browser_keys.h"
 #include "tesseral/hosts/browser/browser_page.h"
 #include "tesseral/hosts/common/hot_spot_probe.h"
-#include "tesseral/hosts/window/window_host_kit.h"
+#include "tesseral/hosts/window/window_host.h"
 #include "tesseral/hosts/window/window_recording.h"
-#include "tesseral/platform/pc_machine.h"
 
 struct EmscriptenMouseEvent;
 struct EmscriptenKeyboardEvent;
@@ -49,7 +48,7 @@ struct EmscriptenFullscreenChangeEvent;
 
 namespace tesseral::hosts {
 
-class BrowserHost : public platform::PcMachine {
+class BrowserHost : public WindowHost {
  public:
   // Starts listening to the page's events; the console is emptied. `hotSpot` tells where
   // the cursor's hot spot is, so that it can be aimed at the pointer.
@@ -63,6 +62,7 @@ class BrowserHost : public platform::PcMachine {
   void SetDisplayMode(platform::DisplayMode mode) override;
   // On the page's console too.
   void PrintLine(std::string_view line) override;
+  // WindowHost's retrace, then the page hears the run's figures.
   void WaitRetrace() override;
 
  private:
@@ -85,21 +85,26 @@ class BrowserHost : public platform::PcMachine {
   void FocusLost();
   void NoteModifiers(const EmscriptenKeyboardEvent& event);
   void UpdateShiftState();
-  // Shows the rows that changed; false when none did.
-  bool Present();
+  // The retrace, as WindowHost runs it; the page's events come in the callbacks above.
+  bool ShowRows(RowSpan rows) override;
+  // Yields to the browser until then, even when late, so that its events come in.
+  void SleepUntilDue(Clock::time_point due) override;
+  // Yields to the browser until then or until an event of the page comes.
+  Clock::time_point IdleSleep(Clock::time_point deadline) override;
+  // The page cannot move the person's pointer where the program put the cursor: the cursor
+  // goes back under the pointer instead.
+  void WarpPointer(WindowPoint to) override;
   // An event of the page came: the host retraces frame by frame again, and an idle sleep ends.
-  void Heard();
+  void PageEvent();
   // Tells the page the run's figures and takes its requests.
   void Publish();
 
-  WindowHostKit kit_;
   std::vector<std::uint32_t> rgba_;  // the frame as the canvas takes it
 
   page::CanvasBox canvas_;  // where the canvas is, as last asked
   bool located_ = false;    // the page pointer's position is known
   double pointerX_ = 0;     // where it is, in CSS pixels
   double pointerY_ = 0;
-  bool ended_ = false;  // the page ended the session
 
   std::string script_;  // the recording so far
   std::unique_ptr<SessionRecorder> recorder_;
@@ -108,10 +113,8 @@ class BrowserHost : public platform::PcMachine {
   bool rightAltHeld_ = false;
   bool leftAltHeld_ = false;
 
-  IdlePacing idle_;
-  std::optional<FramePacer::Clock::time_point> heardAt_;  // the first event not delivered
-  double awakeAt_ = 0;  // when the last retrace wait returned
-  double busyMs_ = 0;   // time worked between retraces, the sleeps left out
+  double startedAt_ = 0;  // when the host started
+  double sleptMs_ = 0;    // time spent in the retraces' sleeps since
 };
 
 }  // namespace tesseral::hosts

@@ -11,7 +11,7 @@
 
 #include "tesseral/hosts/command_line/app_options.h"
 #include "tesseral/hosts/common/program.h"
-#include "tesseral/hosts/sdl/window_run.h"
+#include "tesseral/hosts/window/window_options.h"
 
 namespace tesseral::hosts {
 

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -67,13 +66,6 @@ void SleepUntil(FramePacer::Clock::time_point when) {
 #endif
 }
 
-// The lower-case character a key types alone in the layout, or 0.
-std::uint8_t OwnCharacter(SDL_Scancode code) {
-  const SDL_Keycode sym = SDL_GetKeyFromScancode(code);
-  if (sym < 0x20 || sym >= 0x7F) return 0;
-  return static_cast<std::uint8_t>(std::tolower(static_cast<int>(sym)));
-}
-
 // Chooses among the drivers that show a window on a real display. SDL falls back to an
 // invisible one when there is no display, which would run the program unseen; a driver the
 // user names in SDL_VIDEODRIVER is still taken.
@@ -92,10 +84,9 @@ void PreferRealDisplays() {
 }  // namespace
 
 SdlHost::SdlHost(const WindowOptions& options)
-    : kit_(*this, ArgbPalette(), options.hotSpot),
+    : WindowHost(ArgbPalette(), options.hotSpot),
       name_(options.programName),
       title_(options.title) {
-  kit_.SetCatchUp(IdlePacing::kCatchUp);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The end signals are this host's own (EndSignals), with SIGHUP among them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -189,7 +180,7 @@ void SdlHost::SetDisplayMode(platform::DisplayMode mode) {
   SDL_ShowWindow(window_);
   if (fullscreen_ == FullScreen::kDesktop) ConfirmFullscreen();
   UpdateViewport();
-  kit_.RepaintAll();
+  Kit().RepaintAll();
   repaint_ = true;
 }
 
@@ -200,58 +191,22 @@ void SdlHost::PrintLine(std::string_view line) {
   std::fflush(stdout);
 }
 
-void SdlHost::WaitRetrace() {
-  const std::uint64_t frame = kit_.BeginRetrace();
-  if (closedAt_ != 0) throw platform::HostClosed();
-  Present();
-  const FramePacer::Clock::time_point due = kit_.NextRetraceDue();
-  // A retrace that fell due while the host slept through several runs at once: the input
-  // that woke it belongs to the first retrace due after it.
-  const bool atOnce = idle_.RunsAtOnce(
-      due, [&] { return QuietAt(frame); },
-      [&](FramePacer::Clock::time_point deadline) {
-        watch_->WaitForInput(deadline);
-        return FramePacer::Clock::now();
-      });
-  if (!atOnce) {
-    SleepUntil(due);
-    if (idle_.Active() || frame - pumpedAt_ >= kPumpEvery || !watch_->Quiet() ||
-        SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
-      PumpEvents(frame);
-    }
-  }
-  idle_.Retraced();
-  if (noticeUntil_ != 0 && frame >= noticeUntil_) {
-    noticeUntil_ = 0;
-    notice_.clear();
-    UpdateTitle();
-  }
-  if (EndSignals::Caught() != 0 || DisplayLost()) closing_ = true;
-  if (closing_) {
-    closedAt_ = frame;
-    throw platform::HostClosed();
-  }
-  if (const auto warp = kit_.DeliverInput(recorder_)) {
-    SDL_WarpMouseInWindow(window_, warp->x, warp->y);
-    idle_.NoteActivity();
-  }
+bool SdlHost::ScreenShown() const {
+  return !DisplayLost() && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
 }
 
-void SdlHost::Present() {
-  if (DisplayLost()) return;
-  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) == 0) return;
-  const RowSpan rows = kit_.ChangedRows();
+bool SdlHost::ShowRows(RowSpan rows) {
   if (!rows.Empty()) {
     const SDL_Rect area{0, rows.first, kScreenWidth, rows.count};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, &area, &pixels, &pitch) == 0) {
-      kit_.Convert(rows, static_cast<std::uint32_t*>(pixels), pitch / 4);
+      Kit().Convert(rows, static_cast<std::uint32_t*>(pixels), pitch / 4);
       SDL_UnlockTexture(texture_);
     }
     repaint_ = true;
   }
-  if (!repaint_) return;
+  if (!repaint_) return false;
   repaint_ = false;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -259,44 +214,75 @@ void SdlHost::Present() {
                         kScreenHeight * viewport_.scale};
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
-  idle_.NoteActivity();
+  return true;
 }
 
-bool SdlHost::QuietAt(std::uint64_t frame) {
-  const auto nothing = [this] {
-    return !repaint_ && !Input().Pending() && watch_->Quiet() &&
-           SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE;
-  };
-  if (!nothing()) return false;
-  if (frame - pumpedAt_ < kPumpEvery) return true;
-  PumpEvents(frame);
-  return !idle_.Active() && nothing();
+void SdlHost::SleepUntilDue(Clock::time_point due) {
+  SleepUntil(due);
 }
 
-void SdlHost::PumpEvents(std::uint64_t frame) {
-  pumpedAt_ = frame;
+void SdlHost::ReadEvents() {
+  if (Active() || Kit().Frames() - pumpedAt_ >= kPumpEvery || !watch_->Quiet() ||
+      SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+    PumpEvents();
+  }
+}
+
+bool SdlHost::NothingWaiting() {
+  return !repaint_ && !Input().Pending() && watch_->Quiet() &&
+         SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE;
+}
+
+bool SdlHost::Quiet() {
+  if (!NothingWaiting()) return false;
+  if (Kit().Frames() - pumpedAt_ < kPumpEvery) return true;
+  PumpEvents();
+  return !Active() && NothingWaiting();
+}
+
+SdlHost::Clock::time_point SdlHost::IdleSleep(Clock::time_point deadline) {
+  watch_->WaitForInput(deadline);
+  return Clock::now();
+}
+
+void SdlHost::AfterWait() {
+  if (noticeUntil_ != 0 && Kit().Frames() >= noticeUntil_) {
+    noticeUntil_ = 0;
+    notice_.clear();
+    UpdateTitle();
+  }
+  if (EndSignals::Caught() != 0 || DisplayLost()) RequestClose();
+}
+
+void SdlHost::WarpPointer(WindowPoint to) {
+  SDL_WarpMouseInWindow(window_, to.x, to.y);
+  NoteActivity();
+}
+
+void SdlHost::PumpEvents() {
+  pumpedAt_ = Kit().Frames();
   SDL_Event event;
   while (watch_->PollEvent(event)) {
     HandleEvent(event);
-    idle_.NoteActivity();
+    Heard();
   }
-  kit_.EndOfKeyEvents();  // a key whose text did not come with it gets none
+  Kit().EndOfKeyEvents();  // a key whose text did not come with it gets none
 }
 
 void SdlHost::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      closing_ = true;
+      RequestClose();
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          closing_ = true;
+          RequestClose();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           KeepMinimumSize(event.window.data1, event.window.data2);
           UpdateViewport();
-          if (kit_.Frames() < keepSpotUntil_) KeepCursorSpot();
+          if (Kit().Frames() < keepSpotUntil_) KeepCursorSpot();
           repaint_ = true;
           break;
         case SDL_WINDOWEVENT_SHOWN:
@@ -306,10 +292,10 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_HIDDEN:
           // An unmapped window loses the pointer's grab, and with it the release of a
           // button held over it: held buttons go up, as when a page loses the focus.
-          kit_.ReleaseButtons();
+          Kit().ReleaseButtons();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          if (kit_.Captured()) ToggleCapture();
+          if (Kit().Captured()) ToggleCapture();
           [[fallthrough]];
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           UpdateShiftState(static_cast<std::uint16_t>(SDL_GetModState()));
@@ -318,30 +304,30 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
           int x = 0;
           int y = 0;
           SDL_GetMouseState(&x, &y);
-          if (!kit_.Captured()) kit_.PointerAt(x, y);
+          if (!Kit().Captured()) Kit().PointerAt(x, y);
           break;
         }
         case SDL_WINDOWEVENT_LEAVE:
-          kit_.PointerLeft();
+          Kit().PointerLeft();
           break;
         default:
           break;
       }
       break;
     case SDL_MOUSEMOTION:
-      if (kit_.Captured()) {
-        kit_.PointerMoved(event.motion.xrel, event.motion.yrel);
+      if (Kit().Captured()) {
+        Kit().PointerMoved(event.motion.xrel, event.motion.yrel);
       } else {
-        kit_.PointerAt(event.motion.x, event.motion.y);
+        Kit().PointerAt(event.motion.x, event.motion.y);
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (!kit_.Captured()) kit_.PointerAt(event.button.x, event.button.y);
+      if (!Kit().Captured()) Kit().PointerAt(event.button.x, event.button.y);
       if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
-        kit_.Button(event.button.button == SDL_BUTTON_LEFT ? platform::MouseButton::kLeft
-                                                           : platform::MouseButton::kRight,
-                    event.type == SDL_MOUSEBUTTONDOWN);
+        Kit().Button(event.button.button == SDL_BUTTON_LEFT ? platform::MouseButton::kLeft
+                                                            : platform::MouseButton::kRight,
+                     event.type == SDL_MOUSEBUTTONDOWN);
       }
       break;
     case SDL_SYSWMEVENT:
@@ -354,7 +340,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       UpdateShiftState(event.key.keysym.mod);
       break;
     case SDL_TEXTINPUT:
-      kit_.Text(CodePageFromUtf8(event.text.text));
+      Kit().Text(CodePageFromUtf8(event.text.text));
       break;
     default:
       break;
@@ -364,7 +350,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
 void SdlHost::KeyDown(const SDL_KeyboardEvent& key) {
   const SDL_Scancode code = key.keysym.scancode;
   const std::uint16_t mod = key.keysym.mod;
-  if (code == SDL_SCANCODE_INSERT && key.repeat == 0) kit_.ToggleInsert();
+  if (code == SDL_SCANCODE_INSERT && key.repeat == 0) Kit().ToggleInsert();
   UpdateShiftState(mod);
 
   // Host keys.
@@ -382,18 +368,12 @@ void SdlHost::KeyDown(const SDL_KeyboardEvent& key) {
     return;
   }
 
-  const PcKey pc = PcKeyOf(code);
-  KeyPress press;
-  press.scan = pc.scan;
-  press.typing = pc.typing;
-  press.mods = ModifiersOf(mod);
-  press.rightAltOnly = (mod & KMOD_RALT) != 0 && (mod & KMOD_LALT) == 0;
-  press.ownCharacter = OwnCharacter(code);
-  kit_.KeyDown(press);
+  Kit().KeyDown(PcKeyOf(code), ModifiersOf(mod), (mod & KMOD_RALT) != 0 && (mod & KMOD_LALT) == 0,
+                SDL_GetKeyFromScancode(code));
 }
 
 void SdlHost::UpdateShiftState(std::uint16_t sdlMod) {
-  kit_.ShiftState(ShiftStateOf(sdlMod, kit_.InsertOn()));
+  Kit().ShiftState(ShiftStateOf(sdlMod, Kit().InsertOn()));
 }
 
 void SdlHost::UpdateViewport() {
@@ -403,7 +383,7 @@ void SdlHost::UpdateViewport() {
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   viewport_ = FitFrame(width, height);
-  kit_.SetViewport(viewport_);
+  Kit().SetViewport(viewport_);
 }
 
 void SdlHost::KeepMinimumSize(int width, int height) {
@@ -414,9 +394,9 @@ void SdlHost::KeepMinimumSize(int width, int height) {
 }
 
 void SdlHost::ToggleFullscreen() {
-  if (kit_.Frames() >= keepSpotUntil_) {
+  if (Kit().Frames() >= keepSpotUntil_) {
     keptSpot_.reset();
-    if (!kit_.Captured()) keptSpot_ = kit_.HotSpot();
+    if (!Kit().Captured()) keptSpot_ = Kit().HotSpot();
   }
   if (fullscreen_ == FullScreen::kOff) {
     EnterFullscreen();
@@ -425,18 +405,18 @@ void SdlHost::ToggleFullscreen() {
   }
   UpdateViewport();
   KeepCursorSpot();
-  keepSpotUntil_ = kit_.Frames() + kKeepSpotFrames;
+  keepSpotUntil_ = Kit().Frames() + kKeepSpotFrames;
   repaint_ = true;
 }
 
 void SdlHost::KeepCursorSpot() {
   // Captured, the pointer is not the cursor's.
-  if (!keptSpot_ || kit_.Captured()) return;
+  if (!keptSpot_ || Kit().Captured()) return;
   const int x = viewport_.x + keptSpot_->x * viewport_.scale + viewport_.scale / 2;
   const int y = viewport_.y + keptSpot_->y * viewport_.scale + viewport_.scale / 2;
   SDL_WarpMouseInWindow(window_, x, y);
-  kit_.PointerAt(x, y);
-  idle_.NoteActivity();
+  Kit().PointerAt(x, y);
+  NoteActivity();
 }
 
 void SdlHost::EnterFullscreen() {
@@ -494,12 +474,12 @@ void SdlHost::LeaveFullscreen() {
 }
 
 void SdlHost::ToggleCapture() {
-  const bool capture = !kit_.Captured();
+  const bool capture = !Kit().Captured();
   if (SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE) != 0) {
     std::cerr << name_ << ": the pointer cannot be captured: " << SDL_GetError() << '\n';
     return;
   }
-  kit_.SetCaptured(capture);
+  Kit().SetCaptured(capture);
   UpdateTitle();
 }
 
@@ -507,7 +487,7 @@ void SdlHost::UpdateTitle() {
   std::string title = title_;
   if (!notice_.empty()) {
     title += " (" + notice_ + ")";
-  } else if (kit_.Captured()) {
+  } else if (Kit().Captured()) {
     title += " (pointer captured: Ctrl-F10 releases it)";
   }
   SDL_SetWindowTitle(window_, title.c_str());
@@ -529,7 +509,7 @@ void SdlHost::Screenshot() {
       std::cerr << name_ << ": the screenshot could not be written: " << error << '\n';
       notice_ = "no screenshot written: see standard error";
     }
-    noticeUntil_ = kit_.Frames() + kNoticeFrames;
+    noticeUntil_ = Kit().Frames() + kNoticeFrames;
     UpdateTitle();
     return;
   }
@@ -537,7 +517,7 @@ void SdlHost::Screenshot() {
             << ": no screenshot written: tesseral-001.png to tesseral-999.png "
                "all exist in this folder\n";
   notice_ = "no screenshot written: see standard error";
-  noticeUntil_ = kit_.Frames() + kNoticeFrames;
+  noticeUntil_ = Kit().Frames() + kNoticeFrames;
   UpdateTitle();
 }
 

@@ -32,9 +32,8 @@
 #include "tesseral/hosts/sdl/end_signals.h"
 #include "tesseral/hosts/sdl/sdl_display_watch.h"
 #include "tesseral/hosts/sdl/window_run.h"
-#include "tesseral/hosts/window/window_host_kit.h"
+#include "tesseral/hosts/window/window_host.h"
 #include "tesseral/hosts/window/window_recording.h"
-#include "tesseral/platform/pc_machine.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -55,7 +54,7 @@ class DisplayUnsupported : public WindowUnavailable {
   using WindowUnavailable::WindowUnavailable;
 };
 
-class SdlHost : public platform::PcMachine {
+class SdlHost : public WindowHost {
  public:
   // Opens SDL and a hidden window; the window shows once the program sets graphics mode.
   // Throws WindowUnavailable.
@@ -68,21 +67,32 @@ class SdlHost : public platform::PcMachine {
   void SetDisplayMode(platform::DisplayMode mode) override;
   // Also on standard output.
   void PrintLine(std::string_view line) override;
-  void WaitRetrace() override;
 
   // Input that reaches the machine is written there too; null for none.
-  void SetRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
+  void SetRecorder(SessionRecorder* recorder) { SetInputListener(recorder); }
   // The retrace at which the session ended: the one that found the window closed, or the
   // one after the last the program waited for.
-  std::uint64_t EndFrame() const { return closedAt_ != 0 ? closedAt_ : kit_.Frames() + 1; }
+  std::uint64_t EndFrame() const { return ClosedAt() != 0 ? ClosedAt() : Kit().Frames() + 1; }
   // The session ended because the display or the window was lost.
   bool DisplayLost() const { return watch_ && watch_->Lost(); }
 
  private:
-  // Handles every event SDL has, at the retrace `frame`.
-  void PumpEvents(std::uint64_t frame);
-  // Whether the retrace `frame` may start an idle sleep (IdlePacing::RunsAtOnce's quiet).
-  bool QuietAt(std::uint64_t frame);
+  // The window, shown and presented at WindowHost's retrace.
+  bool ScreenShown() const override;
+  bool ShowRows(RowSpan rows) override;
+  // The waits: until the retrace is due, or idle on the display's connection until its
+  // input comes.
+  void SleepUntilDue(Clock::time_point due) override;
+  Clock::time_point IdleSleep(Clock::time_point deadline) override;
+  // Nothing to present and nothing waiting; a retrace about to sleep pumps first when it
+  // is time to.
+  bool Quiet() override;
+  // Nothing to present, nothing queued, nothing from the display.
+  bool NothingWaiting();
+  // SDL's events, pumped when the retrace is to (kPumpEvery).
+  void ReadEvents() override;
+  // Handles every event SDL has.
+  void PumpEvents();
   void HandleEvent(const SDL_Event& event);
   void KeyDown(const SDL_KeyboardEvent& key);
   void UpdateShiftState(std::uint16_t sdlMod);
@@ -100,10 +110,13 @@ class SdlHost : public platform::PcMachine {
   void Screenshot();
   // The title: the capture's state, or for a moment what just happened.
   void UpdateTitle();
+  // The title's notice ends; an end signal or a lost display ends the session.
+  void AfterWait() override;
   // Puts the desktop pointer on the cursor's spot before Alt-Enter, where the frame now
   // stands.
   void KeepCursorSpot();
-  void Present();
+  // The program moved the cursor: the desktop pointer goes there.
+  void WarpPointer(WindowPoint to) override;
 
   EndSignals endSignals_;
   SDL_Window* window_ = nullptr;
@@ -111,13 +124,8 @@ class SdlHost : public platform::PcMachine {
   SDL_Texture* texture_ = nullptr;
   std::unique_ptr<DisplayWatch> watch_;
   Viewport viewport_;
-  WindowHostKit kit_;
-  bool repaint_ = true;  // the window needs painting even if the frame did not change
-  SessionRecorder* recorder_ = nullptr;
-  IdlePacing idle_;
+  bool repaint_ = true;         // the window needs painting even if the frame did not change
   std::uint64_t pumpedAt_ = 0;  // the retrace of the last pump
-  std::uint64_t closedAt_ = 0;
-  bool closing_ = false;
   // Full screen as the desktop gives it, or by the window's own size and place where the
   // desktop has no window manager to give it.
   enum class FullScreen { kOff, kDesktop, kOwn };

@@ -2,26 +2,12 @@
 #pragma once
 
 #include <iosfwd>
-#include <string>
 
-#include "tesseral/hosts/common/hot_spot_probe.h"
 #include "tesseral/hosts/common/program.h"
+// WindowOptions, beside the window-host kit; programs that include this header have it too.
+#include "tesseral/hosts/window/window_options.h"
 
 namespace tesseral::hosts {
-
-struct WindowOptions {
-  int scale = 0;             // whole-number scale; 0 picks the largest that fits the desktop
-  bool fullscreen = false;   // start in full screen
-  std::string recordPath{};  // write the session's input there as a script; empty for none
-  HotSpotProbe hotSpot = ToolkitHotSpot;  // where the cursor's hot spot is; none: not aimed
-  // The program's name in messages.
-  std::string programName = "tesseral";
-  // The window's title.
-  std::string title = "TESSERAL";
-  // What the message for a missing display suggests instead, if anything (e.g. how to run
-  // the program headless).
-  std::string noDisplayHint{};
-};
 
 // The exit status when the display was lost during the session (the X server gone, the
 // window killed or destroyed from outside); the session still ended as by eXit.

@@ -1,23 +1,22 @@
-// The template for a new window host: every function a host has, present and commented.
-// It compiles and runs as it is (a window system that shows nothing and sends no events);
-// a new host copies this folder, renames TemplateHost, and fills in each place marked
-// "window system:" with its own calls. ARCHITECTURE.md's host recipe walks through it.
+// The template for a new window host: WindowHost (window_host.h) with every function a host
+// overrides present and commented. It compiles and runs as it is (a window system that shows
+// nothing and sends no events); a new host copies this folder, renames TemplateHost, and
+// fills in each place marked "window system:" with its own calls.
 //
-// What a host does is only what its window system makes it do: translate the events into
-// the kit's calls, show the rows that changed, sleep until the next retrace. Everything else
-// (aiming the cursor at the pointer, key pairing, the shift byte, held buttons, pacing,
-// delivering the input once a retrace) is the kit's (window_host_kit.h).
+// What a host does is only what its window system makes it do: show the rows that changed,
+// sleep until the next retrace, translate the events into the kit's calls, move the pointer.
+// The retrace itself (its order, the idle pacing and the catch-up, delivering the input once
+// a retrace, ending the session) is WindowHost's, and aiming the cursor at the pointer, key
+// pairing, the shift byte, held buttons and the schedule are the kit's (window_host_kit.h).
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <string_view>
 #include <vector>
 
 #include "tesseral/hosts/common/hot_spot_probe.h"
 #include "tesseral/hosts/common/program.h"
-#include "tesseral/hosts/window/window_host_kit.h"
-#include "tesseral/platform/pc_machine.h"
+#include "tesseral/hosts/window/window_host.h"
 
 namespace tesseral::hosts {
 
@@ -27,59 +26,42 @@ struct TemplateOptions {
   HotSpotProbe hotSpot = ToolkitHotSpot;  // where the cursor's hot spot is; none: not aimed
 };
 
-class TemplateHost : public platform::PcMachine {
+class TemplateHost : public WindowHost {
  public:
   // Opens the window, hidden until the program sets the graphics mode.
   explicit TemplateHost(const TemplateOptions& options);
   // Closes it.
   ~TemplateHost() override;
-  TemplateHost(const TemplateHost&) = delete;
-  TemplateHost& operator=(const TemplateHost&) = delete;
 
   // Graphics mode shows the window (and the whole frame, afresh); text mode hides it.
   void SetDisplayMode(platform::DisplayMode mode) override;
   // The console line, kept by the machine; a host with a console shows it too.
   void PrintLine(std::string_view line) override;
-  // The host's one place of control while the program runs, in the kit's order.
-  void WaitRetrace() override;
 
   // The frame as last shown, one pixel a frame pixel, row after row.
   const std::vector<std::uint32_t>& Shown() const { return pixels_; }
 
  protected:
-  // The window system's events of one retrace, each translated for the kit. A host calls
-  // these from its event loop (or its callbacks); window positions are in window pixels.
-  void OnPointer(int windowX, int windowY);
-  void OnPointerLeft();
-  void OnButton(platform::MouseButton button, bool down);
-  // A key went down: its PC scan code and what it types alone (KeyPress says which fields).
-  void OnKeyDown(const KeyPress& press);
-  // Text the layout typed for the keys of this batch, as code page 437 characters.
-  void OnText(const std::vector<std::uint8_t>& codes);
-  // The modifiers changed: the shift-state byte they make (bios_keys.h has the bits).
-  void OnModifiers(std::uint8_t shiftState);
-  void OnFocusLost();
-  // The window's close button: the session ends at the next retrace.
-  void OnClose() { closing_ = true; }
-
-  // Window system: take the events that arrived since the last retrace, calling the On...
-  // functions above for each. Nothing here: this window system sends none.
-  virtual void PumpEvents();
-  // Window system: put the converted rows on the screen.
-  virtual void ShowRows(RowSpan rows);
-  // Window system: sleep, or yield to its event loop, until the next retrace is due.
-  virtual void SleepUntilDue();
-  // Window system: move the pointer to this window position (the program moved the cursor).
-  virtual void WarpPointer(WindowPoint to);
-
-  WindowHostKit& Kit() { return kit_; }
+  // Whether the window shows the frame now; the changes wait while it does not.
+  bool ScreenShown() const override { return shown_; }
+  // Puts the rows that changed on the screen; true when it showed anything.
+  bool ShowRows(RowSpan rows) override;
+  // Sleeps, or yields to the window system's event loop, until the retrace is due.
+  void SleepUntilDue(Clock::time_point due) override;
+  // Takes the events that arrived since the last retrace into the kit's calls.
+  void ReadEvents() override;
+  // Whether the window system has nothing waiting, so that an idle sleep may start.
+  bool Quiet() override;
+  // Sleeps until `deadline` or until the window system has input; returns when it woke.
+  Clock::time_point IdleSleep(Clock::time_point deadline) override;
+  // The host's own chores at every retrace, once its wait is over.
+  void AfterWait() override;
+  // Moves the pointer to this window position: the program moved the cursor there.
+  void WarpPointer(WindowPoint to) override;
 
  private:
-  WindowHostKit kit_;
   std::vector<std::uint32_t> pixels_;  // the frame converted, as the screen takes it
   bool shown_ = false;                 // the window is shown (graphics mode)
-  bool closing_ = false;               // the session is to end
-  bool closed_ = false;                // it has ended: every retrace after throws too
 };
 
 // The host's entry: runs the program until it ends or the window is closed (HostClosed,

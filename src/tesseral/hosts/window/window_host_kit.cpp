@@ -1,5 +1,6 @@
 #include "tesseral/hosts/window/window_host_kit.h"
 
+#include <cctype>
 #include <utility>
 
 namespace tesseral::hosts {
@@ -21,9 +22,7 @@ void WindowHostKit::Convert(RowSpan rows, std::uint32_t* out, std::ptrdiff_t pit
 }
 
 void WindowHostKit::Button(platform::MouseButton button, bool down) {
-  const auto b = static_cast<std::size_t>(button);
-  if (held_[b] == down) return;
-  held_[b] = down;
+  if (input_.Held(button) == down) return;
   input_.Button(button, down);
 }
 
@@ -31,6 +30,18 @@ void WindowHostKit::ReleaseButtons() {
   for (const auto button : {platform::MouseButton::kLeft, platform::MouseButton::kRight}) {
     Button(button, false);
   }
+}
+
+void WindowHostKit::KeyDown(PcKey key, KeyModifiers mods, bool rightAltOnly, int typesAlone) {
+  KeyPress press;
+  press.scan = key.scan;
+  press.typing = key.typing;
+  press.mods = mods;
+  press.rightAltOnly = rightAltOnly;
+  if (typesAlone >= 0x20 && typesAlone < 0x7F) {
+    press.ownCharacter = static_cast<std::uint8_t>(std::tolower(typesAlone));
+  }
+  KeyDown(press);
 }
 
 void WindowHostKit::KeyDown(const KeyPress& press) {

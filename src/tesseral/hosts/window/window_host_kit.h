@@ -3,20 +3,16 @@
 // changed and sleeps.
 //
 // The kit holds the frame's changes and their conversion to the screen's pixels, the aiming
-// of the cursor at the pointer (WindowInput), the pairing of key presses with the text they
-// typed (KeyPairing), the shift-state byte and the Insert toggle, the buttons held, the
-// retrace count and the 60 Hz schedule. Input goes into the machine's queue as it comes and
-// reaches the machine once a retrace, in DeliverInput.
+// of the cursor at the pointer (WindowInput, which also keeps the buttons held), the pairing
+// of key presses with the text they typed (KeyPairing), the shift-state byte and the Insert
+// toggle, the retrace count and the 60 Hz schedule. Input goes into the machine's queue as
+// it comes and reaches the machine once a retrace, in DeliverInput.
 //
-// A host's retrace, in this order (host_template.cpp is one to copy):
-//   kit.BeginRetrace();                      // count it
-//   rows = kit.ChangedRows(); kit.Convert(..) // show what changed
-//   sleep until kit.NextRetraceDue()          // wait for the frame, events arriving meanwhile
-//   ... translate the events into PointerAt, Button, KeyDown, Text, ShiftState ...
-//   kit.DeliverInput(listener)                // once; warp the pointer where it says
+// A host derives from WindowHost (window_host.h), which runs the retrace with the kit; a
+// host's own calls are the event translations (PointerAt, Button, KeyDown, Text, ShiftState,
+// EndOfKeyEvents) and Convert when it shows rows.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -65,13 +61,17 @@ class WindowHostKit {
   // A button went down or up. A change to the state it has already is no change (a release
   // of a press made outside the window) and is dropped.
   void Button(platform::MouseButton button, bool down);
-  bool Held(platform::MouseButton button) const {
-    return held_[static_cast<std::size_t>(button)];
-  }
+  bool Held(platform::MouseButton button) const { return input_.Held(button); }
   // Every button held goes up: the window lost the focus, and with it their releases.
   void ReleaseButtons();
 
   // Keys.
+  // A key went down, as a window system reports it: the PC key at its place, the modifiers
+  // held, whether the Alt held is the right one alone (AltGr on some layouts), and the
+  // character the key types alone in the layout, in either case (0, or anything but
+  // printable ASCII, for none): what tells AltGr's own characters from the key's.
+  void KeyDown(PcKey key, KeyModifiers mods, bool rightAltOnly, int typesAlone);
+  // The same as a KeyPress made already.
   void KeyDown(const KeyPress& press);
   // Text the layout typed, as code page 437 characters.
   void Text(const std::vector<std::uint8_t>& codes);
@@ -106,7 +106,6 @@ class WindowHostKit {
   WindowInput input_;
   FramePacer pacer_;
   std::uint64_t frames_ = 0;
-  std::array<bool, 2> held_{};  // the left and right buttons are down
   KeyPairing keys_;
   std::vector<platform::KeyStroke> strokes_;  // completed, not yet queued
   std::uint8_t shiftState_ = 0;

@@ -69,7 +69,7 @@ WindowPoint WindowInput::WindowPixel(ScreenPoint frame) const {
 void WindowInput::Button(platform::MouseButton button, bool down) {
   // A press is placed as the pointer was before it, a release as the drag it ends.
   const std::optional<ScreenPoint> at = AimedAt();
-  held_[button == platform::MouseButton::kLeft ? 0 : 1] = down;
+  held_[ButtonIndex(button)] = down;
   queue_.Button(button, down, at);
 }
 

@@ -58,6 +58,8 @@ class WindowInput {
   // Relative motion in window pixels, while captured.
   void PointerMoved(int windowDx, int windowDy);
   void Button(platform::MouseButton button, bool down);
+  // The button is down: the one record of the buttons held.
+  bool Held(platform::MouseButton button) const { return held_[ButtonIndex(button)]; }
   void Key(platform::KeyStroke key);
   void ShiftState(std::uint8_t state);
 
@@ -74,6 +76,9 @@ class WindowInput {
   // nearest one.
   std::optional<ScreenPoint> AimedAt() const;
   WindowPoint WindowPixel(ScreenPoint frame) const;
+  static std::size_t ButtonIndex(platform::MouseButton button) {
+    return button == platform::MouseButton::kLeft ? 0 : 1;
+  }
 
   platform::InputQueue& queue_;
   Viewport view_;
