@@ -21,16 +21,14 @@ using testing::DialogTest;
 
 using namespace testing::key;
 
-constexpr KeyStroke kAltS{0, 0x1F};
-
 // A program's screen: a bar (eXit, Say), a text button of its own, and a status line that
 // the idle hook keeps up to date with the number of polls.
 class EventLoopTest : public DialogTest {
  protected:
   EventLoopTest() {
     ClearScreen(3);
-    MenuDefinition bar{.name = "Bar", .labels = {" eXit", " Say"}, .x1 = 1, .y1 = 1, .x2 = 638,
-                       .y2 = 12};
+    MenuDefinition bar{
+        .name = "Bar", .labels = {" eXit", " Say"}, .x1 = 1, .y1 = 1, .x2 = 638, .y2 = 12};
     barHeader = PlaceMenu(bar);
     EXPECT_EQ(barHeader, 1) << "the first free records";
     EXPECT_TRUE(AddMenu(bar));
