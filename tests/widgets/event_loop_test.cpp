@@ -9,6 +9,7 @@
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/mouse/poll_hook.h"
 #include "tesseral/widgets/btns.h"
+#include "tesseral/widgets/key_codes.h"
 #include "tesseral/widgets/menus.h"
 #include "tesseral/widgets/message_box.h"
 #include "tesseral/widgets/records.h"
@@ -110,7 +111,7 @@ TEST_F(EventLoopTest, KeysTheBarDoesNotTakeGoToTheProgram) {
   Key(kHome);
   Key(kLetterQ);
   Run([&] { RunEventLoop(loop); });
-  EXPECT_EQ(keys, (std::vector<int>{'a', -71, 'q'}));
+  EXPECT_EQ(keys, (std::vector<int>{keys::kA, keys::kHome, keys::kQ}));
 }
 
 TEST_F(EventLoopTest, AnEndingSessionPutsBackTheHookOfBefore) {

@@ -210,4 +210,24 @@ constexpr std::int16_t KeyCodeOf(BiosWord word) {
   TESSERAL_KEY_NAME(type, value, kCtrl##id, ctrl)                           \
   TESSERAL_KEY_NAME(type, value, kAlt##id, alt)
 
+// The keys as the buffer holds them, by the names of keys:: (keystroke::kAltX is {0, 0x2D}):
+// what a host or a test puts into the input queue.
+namespace keystroke {
+#define TESSERAL_KEYSTROKES_OF(id, scan, plain, shift, ctrl, alt, ...) \
+  TESSERAL_KEY_NAMES_OF_ROW(KeyStroke, StrokeOf, id, plain, shift, ctrl, alt)
+#define TESSERAL_NO_KEYSTROKES(...)
+TESSERAL_PC_KEYS(TESSERAL_KEYSTROKES_OF, TESSERAL_NO_KEYSTROKES)
+#undef TESSERAL_KEYSTROKES_OF
+#undef TESSERAL_NO_KEYSTROKES
+}  // namespace keystroke
+
+// The physical scan code of every key with codes of its own (scan::kF11 is 0x57).
+namespace scan {
+#define TESSERAL_SCAN_OF(id, scan, ...) inline constexpr std::uint8_t k##id = scan;
+#define TESSERAL_NO_SCAN(...)
+TESSERAL_PC_KEYS(TESSERAL_SCAN_OF, TESSERAL_NO_SCAN)
+#undef TESSERAL_SCAN_OF
+#undef TESSERAL_NO_SCAN
+}  // namespace scan
+
 }  // namespace tesseral::platform

@@ -95,6 +95,17 @@ bool IsBiosKeyName(std::string_view name) {
   return KeyNamed(name, needsShift) != nullptr;
 }
 
+const std::vector<std::string_view>& BiosKeyNames() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> all;
+    for (const KeyRow& key : platform::kKeyTable) {
+      if (Named(key) && key.script.size() > 1) all.push_back(key.script);
+    }
+    return all;
+  }();
+  return names;
+}
+
 std::optional<KeyStroke> BiosKeyForCharacter(std::uint8_t character) {
   if (character == 0) return std::nullopt;
   bool needsShift = false;
