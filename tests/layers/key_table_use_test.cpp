@@ -3,9 +3,9 @@
 // examples/ or tests/ writes a key's code by hand. What counts as a code written by hand:
 // - a keystroke of literal numbers: KeyStroke{9, 0x0F}, a constant KeyStroke kTab{9, 0x0F},
 //   std::vector<KeyStroke>{{0, 0x2D}}, or Key({'a', 0x1E}) given to the input;
-// - a constant named for a key with a negative code: kInsert = -82;
-// - a negative code from -2 to -255 on a line that speaks of keys: key == -72, case -72
-//   beside GetKey, std::vector<int>{'a', -71} of the keys a program heard.
+// - a constant k... of a negative code from -2 to -255: kInsert = -82;
+// - case -72:, and a negative code from -2 to -255 on a line that speaks of keys: key == -72,
+//   std::vector<int>{'a', -71} of the keys a program heard.
 // A stroke with scan code 0 (a character no key types) is a character, not a key. Text in
 // strings and comments is not code.
 #include <gtest/gtest.h>
@@ -22,10 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The table itself, and the test that checks the codes it holds against the keyboard
-// service's (its expected values must not come from the table).
+// The table itself, and the tests that check the codes it holds and the names made from it
+// against the keyboard service's (their expected values must not come from the table).
 constexpr std::string_view kAllowed[] = {
     "src/tesseral/platform/key_table.h",
+    "tests/platform/key_table_test.cpp",
     "tests/hosts/common/bios_keys_test.cpp",
     "tests/layers/key_table_use_test.cpp",
 };
