@@ -147,7 +147,8 @@ inline constexpr BiosWord none = 0;
   KEY(PageDown,     0x51, 0x5100, 0x5100, 0x7600, 0xA100, "PgDn",      0x4E, "PageDown",     kNone) \
   KEY(Insert,       0x52, 0x5200, 0x5200, 0x9200, 0xA200, "Insert",    0x49, "Insert",       kNone) \
   KEY(Delete,       0x53, 0x5300, 0x5300, 0x9300, 0xA300, "Delete",    0x4C, "Delete",       kNone) \
-  PLACE(            0x2B,                                              0x32, "Backslash",    kText)  /* the ISO key beside Enter, as SDL names it */ \
+  /* the ISO key beside Enter, as SDL names it */                                                \
+  PLACE(            0x2B,                                              0x32, "Backslash",    kText) \
   PLACE(            0x1C,                                              0x58, "NumpadEnter",  kNone) \
   PLACE(            0x1D,                                              0xE4, "ControlRight", kNone) \
   PLACE(            0x35,                                              0x54, "NumpadDivide", kText) \
@@ -199,9 +200,10 @@ constexpr std::int16_t KeyCodeOf(BiosWord word) {
 #define TESSERAL_KEY_WHEN_OF(flag) TESSERAL_KEY_WHEN_##flag
 #define TESSERAL_UNLESS_NONE(word, ...) TESSERAL_KEY_WHEN(TESSERAL_KEY_IS_NONE(word))(__VA_ARGS__)
 
-// TESSERAL_KEY_NAMES(TYPE, VALUE): for every KEY row, the constants k<id>, kShift<id>,
-// kCtrl<id> and kAlt<id> of TYPE, each VALUE(word) of its column, where the BIOS reports
-// something.
+// TESSERAL_KEY_NAMES_OF_ROW(type, value, id, plain, shift, ctrl, alt): one KEY row's constants
+// k<id>, kShift<id>, kCtrl<id> and kAlt<id> of `type`, each value(word) of its column, where
+// the BIOS reports something. A KEY macro that hands its row to it, given to TESSERAL_PC_KEYS,
+// names the whole table (below, and keys:: in widgets/key_codes.h).
 #define TESSERAL_KEY_NAME(type, value, name, word) \
   TESSERAL_UNLESS_NONE(word, inline constexpr type name = value(word);)
 #define TESSERAL_KEY_NAMES_OF_ROW(type, value, id, plain, shift, ctrl, alt) \
