@@ -25,8 +25,6 @@ namespace {
 
 constexpr const char* kFile = "notes.txt";
 constexpr Colour kPaper = Colour::kCyan;
-constexpr std::int16_t kInsert = -82;  // key codes beside keys::
-constexpr std::int16_t kF2 = -60;
 constexpr int kRows = 24;  // notes in view at once
 constexpr std::int16_t kListTop = 44;
 constexpr std::int16_t kRowHeight = 15;
@@ -165,8 +163,8 @@ class NotesProgram {
       Select(selected_ + 1);
     }
     if (key == keys::kSpace) Read();
-    if (key == kInsert) Add();
-    if (key == kF2) Rename();
+    if (key == keys::kInsert) Add();
+    if (key == keys::kF2) Rename();
     if (key == keys::kDelete) Delete();
     return BarAction::kStay;
   }

@@ -6,12 +6,14 @@
 #include <array>
 #include <atomic>
 #include <barrier>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
-#include <functional>
 
+#include "support/input_steps.h"
+#include "support/keystrokes.h"
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
@@ -23,8 +25,6 @@
 #include "tesseral/widgets/menu_bar.h"
 #include "tesseral/widgets/message_box.h"
 #include "tesseral/widgets/text_box.h"
-#include "support/input_steps.h"
-#include "support/keystrokes.h"
 
 namespace tesseral {
 namespace {
@@ -60,7 +60,6 @@ TEST(Toolkit, CallsWithoutAToolkitThrowInEveryBuild) {
   }
   ExpectEveryCallRefused("after the toolkit is gone");
 }
-
 
 // Toolkits on hosts of their own, destroyed in every order: after each destruction the
 // current toolkit is the newest one still alive, and none once all are gone. Putting back
@@ -114,7 +113,7 @@ TEST(Toolkit, DestroyedWhileADialogRunsTheDialogEnds) {
       DefaultCursor();
       host.SetFrameHook([&](hosts::MemoryHost& h) {
         // Input stays queued for the dialog, so it is waiting, not leaving, when it goes.
-        if (h.Frames() == 1) h.Input().Key(platform::KeyStroke{'x', 0x2D});
+        if (h.Frames() == 1) h.Input().Key(testing::key::kX);
         if (h.Frames() == frame) toolkit.reset();
       });
       EXPECT_THROW(dialog(), NoToolkit) << name << " at frame " << frame;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tesseral/platform/key_table.h"
 #include "tesseral/platform/keyboard.h"
 #include "tesseral/platform/mouse_driver.h"
 
@@ -86,7 +87,7 @@ TEST_F(InputQueueTest, AResetOfTheDriverForgetsMotionThatArrivedBeforeIt) {
 
 TEST_F(InputQueueTest, EverythingGoesInOrderAtOnceWithoutHold) {
   queue.Button(MouseButton::kLeft, true);
-  queue.Key({'a', 0x1E});
+  queue.Key(keystroke::kA);
   queue.Button(MouseButton::kLeft, false);
   queue.ShiftState(shift::kAlt);
   queue.Button(MouseButton::kRight, false);  // no change: not delivered
@@ -116,7 +117,7 @@ TEST_F(InputQueueTest, AHeldButtonHoldsBackEverythingBehindIt) {
 
 TEST_F(InputQueueTest, AChangeWaitingForTheCursorLetsMotionPassAndGivesUpInTime) {
   queue.Button(MouseButton::kLeft, true, ScreenPoint{100, 50});
-  queue.Key({'k', 0x25});
+  queue.Key(keystroke::kK);
   queue.Motion(7, 7);
   EXPECT_EQ(queue.CursorWanted(), (ScreenPoint{100, 50}));
   Deliver(1, ScreenPoint{90, 50});
@@ -135,7 +136,7 @@ TEST_F(InputQueueTest, AChangeWaitingForTheCursorLetsMotionPassAndGivesUpInTime)
 }
 
 TEST_F(InputQueueTest, TheListenerHearsOfKeysAFullBufferDropped) {
-  for (int i = 0; i < KeyboardBuffer::kCapacity + 1; ++i) queue.Key({'z', 0x2C});
+  for (int i = 0; i < KeyboardBuffer::kCapacity + 1; ++i) queue.Key(keystroke::kZ);
   Deliver(1);
   EXPECT_EQ(log.lines.back(), "1 key 122 dropped");
   EXPECT_EQ(keyboard.Size(), KeyboardBuffer::kCapacity);
@@ -160,7 +161,7 @@ TEST_F(InputQueueTest, ABurstOfClicksKeepsItsLatestAndHoldsNothingBackForLong) {
       burst.Button(MouseButton::kLeft, true, ScreenPoint{i, 0});
       burst.Button(MouseButton::kLeft, false, ScreenPoint{i, 0});
     }
-    burst.Key({'a', 0x1E});
+    burst.Key(keystroke::kA);
     burst.ShiftState(shift::kAlt);
     const int kept = std::min<int>(clicks, kBacklog);
     EXPECT_EQ(burst.CursorWanted(), (ScreenPoint{clicks - kept, 0})) << clicks << ": the latest";
@@ -175,7 +176,8 @@ TEST_F(InputQueueTest, ABurstOfClicksKeepsItsLatestAndHoldsNothingBackForLong) {
     for (const std::string& line : heard.lines) {
       if (line.ends_with(" down left")) buttons += 'D';
       if (line.ends_with(" up left")) buttons += 'U';
-      if (line.find(" move ") != std::string::npos) motion += std::stoi(line.substr(line.find("move ") + 5));
+      if (line.find(" move ") != std::string::npos)
+        motion += std::stoi(line.substr(line.find("move ") + 5));
     }
     std::string pairs;
     for (int i = 0; i < kept; ++i) pairs += "DU";
@@ -196,7 +198,7 @@ TEST_F(InputQueueTest, TheBacklogDropsWholeClicksOnlyAndNeverKeys) {
   Deliver(1);  // a drag begins
   for (int i = 0; i < 6; ++i) {
     queue.Button(MouseButton::kRight, true);
-    queue.Key({static_cast<std::uint8_t>('a' + i), 0x1E});
+    queue.Key({static_cast<std::uint8_t>('a' + i), scan::kA});
     queue.Button(MouseButton::kRight, false);
   }
   queue.Button(MouseButton::kLeft, false);
@@ -209,8 +211,8 @@ TEST_F(InputQueueTest, TheBacklogDropsWholeClicksOnlyAndNeverKeys) {
   for (const std::string& line : log.lines) {
     if (line.find(" key ") == std::string::npos) buttons.push_back(line.substr(line.find(' ') + 1));
   }
-  EXPECT_EQ(buttons, (std::vector<std::string>{"down left", "down right", "up right",
-                                               "down right", "up right", "up left"}));
+  EXPECT_EQ(buttons, (std::vector<std::string>{"down left", "down right", "up right", "down right",
+                                               "up right", "up left"}));
 
   InputQueue unbounded;
   for (int i = 0; i < 50; ++i) {
@@ -275,11 +277,11 @@ TEST_F(InputQueueTest, AimingEachRetraceArrivesAcrossTheScreen) {
 // the keys a full buffer cannot take are dropped as they come, what waits for the cursor
 // stays with everything behind it but motion, and the queue keeps only those.
 TEST_F(InputQueueTest, ALongQueueGoesInOrderAndKeepsOnlyWhatWaits) {
-  for (int i = 0; i < 10'000; ++i) queue.Key({static_cast<std::uint8_t>('a' + i % 26), 0x1E});
+  for (int i = 0; i < 10'000; ++i) queue.Key({static_cast<std::uint8_t>('a' + i % 26), scan::kA});
   queue.Button(MouseButton::kLeft, true, ScreenPoint{300, 300});
-  queue.Key({'z', 0x2C});
+  queue.Key(keystroke::kZ);
   queue.Motion(5, 0);
-  queue.Key({'y', 0x15});
+  queue.Key(keystroke::kY);
   Deliver(1, ScreenPoint{0, 0});
   EXPECT_EQ(keyboard.Size(), 15) << "the buffer took what it holds";
   EXPECT_EQ(log.lines.size(), 10'001u) << "every key before the click, and the motion";

@@ -26,14 +26,15 @@
 #include <vector>
 
 #include "demo/program.h"
+#include "support/keystrokes.h"
+#include "tesseral/core/toolkit.h"
+#include "tesseral/gfx/lines.h"
 #include "tesseral/hosts/common/bios_keys.h"
 #include "tesseral/hosts/memory/memory_host.h"
-#include "tesseral/core/toolkit.h"
+#include "tesseral/mouse/cursor.h"
 #include "tesseral/platform/keyboard.h"
 #include "tesseral/state/button_slots.h"
 #include "tesseral/state/cursor_state.h"
-#include "tesseral/gfx/lines.h"
-#include "tesseral/mouse/cursor.h"
 #include "tesseral/text/text.h"
 #include "tesseral/widgets/message_box.h"
 
@@ -282,7 +283,7 @@ std::string OwnProgram() {
   host.SetDisplayMode(platform::DisplayMode::kGraphics640x480);
   Toolkit toolkit(host);
   host.SetFrameHook([](hosts::MemoryHost& h) {
-    if (h.Frames() % 6 == 0) h.Input().Key(platform::KeyStroke{13, 0x1C});
+    if (h.Frames() % 6 == 0) h.Input().Key(testing::key::kEnter);
   });
   DefaultCursor();
   MsgBox(14, 1, "Beside the demo", "OK");
@@ -415,7 +416,7 @@ class OtherToolkits {
 struct SoakResult {
   std::uint64_t frames = 0;
   int runs = 0;
-  std::string others;  // what the other toolkits did
+  std::string others;                 // what the other toolkits did
   std::vector<std::string> failures;  // the first few, each with its frame
 };
 

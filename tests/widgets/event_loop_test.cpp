@@ -9,6 +9,7 @@
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/mouse/poll_hook.h"
 #include "tesseral/widgets/btns.h"
+#include "tesseral/widgets/key_codes.h"
 #include "tesseral/widgets/menus.h"
 #include "tesseral/widgets/message_box.h"
 #include "tesseral/widgets/records.h"
@@ -20,8 +21,6 @@ using platform::KeyStroke;
 using testing::DialogTest;
 
 using namespace testing::key;
-
-constexpr KeyStroke kAltS{0, 0x1F};
 
 // A program's screen: a bar (eXit, Say), a text button of its own, and a status line that
 // the idle hook keeps up to date with the number of polls.
@@ -112,7 +111,7 @@ TEST_F(EventLoopTest, KeysTheBarDoesNotTakeGoToTheProgram) {
   Key(kHome);
   Key(kLetterQ);
   Run([&] { RunEventLoop(loop); });
-  EXPECT_EQ(keys, (std::vector<int>{'a', -71, 'q'}));
+  EXPECT_EQ(keys, (std::vector<int>{keys::kA, keys::kHome, keys::kQ}));
 }
 
 TEST_F(EventLoopTest, AnEndingSessionPutsBackTheHookOfBefore) {

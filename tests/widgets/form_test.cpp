@@ -15,11 +15,6 @@ using testing::DialogTest;
 
 using namespace testing::key;
 
-constexpr KeyStroke kTab{9, 0x0F};
-constexpr KeyStroke kShiftTab{0, 0x0F};
-constexpr KeyStroke kBackspace{8, 0x0E};
-constexpr KeyStroke kDelete{0, 0x53};
-
 constexpr int kFocus = 1, kFace = 7, kField = 15, kInk = 0;
 
 // A note's form, laid out in rows: label, field; check box; label, three options; buttons.
@@ -189,8 +184,8 @@ TEST_F(FormTest, ATextFieldHoldsEveryCodeTheFontHas) {
   const std::string start("\x00\xff\x01 ", 4);
   const ControlId field = form.AddTextField(100, 100, 8, start);
   Key(KeyStroke{200, 0});
-  Key(KeyStroke{0xE0, 0x48});  // the grey arrow's code comes as a character
-  Key(kHome);  // the insertion point out of the cells
+  Key(KeyStroke{0xE0, kUp.scan});  // the grey arrow's code comes as a character
+  Key(kHome);                      // the insertion point out of the cells
   Then([&] { EXPECT_TRUE(ShowsText(start + "\xc8\xe0", 104, 103, kInk, kField)); });
   Key(kEscape);
   EXPECT_TRUE(RunForm(form).cancelled);

@@ -19,8 +19,6 @@ namespace key = testing::key;
 constexpr int kExit = 61, kFile = 62, kHelp = 63;
 constexpr int kOpen = 71, kSave = 72, kClose = 73;
 constexpr int kFileMiddle = 81;  // " File" spans x 57 to 105
-constexpr KeyStroke kAltF{0, 0x21};
-constexpr KeyStroke kAltH{0, 0x23};
 
 class MenuBarTest : public DialogTest {
  protected:
@@ -105,35 +103,35 @@ TEST_P(MenuBarKeys, WorkTheBarAndTheDropDown) {
   EXPECT_EQ(chosen, GetParam().chosen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, MenuBarKeys,
-                         ::testing::Values(KeyCase{"Alt with each label's capital",
-                                                   {kAltH, kAltF, key::kEnter, key::kAltX},
-                                                   {kHelp, kFile, kExit},
-                                                   {kOpen}},
-                                           KeyCase{"Right, Down, Up wrapping to the last, Enter",
-                                                   {key::kRight, key::kRight, key::kDown, key::kUp,
-                                                    key::kEnter, key::kAltX},
-                                                   {kFile, kExit},
-                                                   {kClose}},
-                                           KeyCase{
-                                               "Escape leaves the drop-down with nothing chosen",
-                                               {kAltF, key::kEscape, key::kLeft, key::kEnter},
-                                               {kFile, kExit},
-                                               {0}},
-                                           KeyCase{"Down on the first item does nothing",
-                                                   {key::kRight, key::kDown, key::kEnter},
-                                                   {kExit},
-                                                   {}}),
-                         [](const ::testing::TestParamInfo<KeyCase>& param) {
-                           std::string name;
-                           for (const char* c = param.param.name; *c != 0; ++c) {
-                             if ((*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z')) name += *c;
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MenuBarKeys,
+    ::testing::Values(KeyCase{"Alt with each label's capital",
+                              {key::kAltH, key::kAltF, key::kEnter, key::kAltX},
+                              {kHelp, kFile, kExit},
+                              {kOpen}},
+                      KeyCase{
+                          "Right, Down, Up wrapping to the last, Enter",
+                          {key::kRight, key::kRight, key::kDown, key::kUp, key::kEnter, key::kAltX},
+                          {kFile, kExit},
+                          {kClose}},
+                      KeyCase{"Escape leaves the drop-down with nothing chosen",
+                              {key::kAltF, key::kEscape, key::kLeft, key::kEnter},
+                              {kFile, kExit},
+                              {0}},
+                      KeyCase{"Down on the first item does nothing",
+                              {key::kRight, key::kDown, key::kEnter},
+                              {kExit},
+                              {}}),
+    [](const ::testing::TestParamInfo<KeyCase>& param) {
+      std::string name;
+      for (const char* c = param.param.name; *c != 0; ++c) {
+        if ((*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z')) name += *c;
+      }
+      return name;
+    });
 
 TEST_F(MenuBarTest, AClickOutsideClosesTheDropDown) {
-  Key(kAltF);
+  Key(key::kAltF);
   Click(400, 300);
   WaitFor([&] { return Slot(kOpen).kind == 0; }, "the drop-down is closed");
   Key(key::kAltX);
@@ -142,7 +140,7 @@ TEST_F(MenuBarTest, AClickOutsideClosesTheDropDown) {
 }
 
 TEST_F(MenuBarTest, AClickOutsideIsIgnoredWhenAskedTo) {
-  Key(kAltF);
+  Key(key::kAltF);
   Click(400, 300);
   Settle();
   Then([&] { EXPECT_EQ(Slot(kOpen).kind, 'm') << "still open"; });
@@ -153,7 +151,7 @@ TEST_F(MenuBarTest, AClickOutsideIsIgnoredWhenAskedTo) {
 }
 
 TEST_F(MenuBarTest, RebuildPaintsTheBarAgainWithTheItemSelected) {
-  Key(kAltH);
+  Key(key::kAltH);
   Settle();
   Then([&] {
     EXPECT_TRUE(SeenRectIs(154, 1, 638, 12, 7)) << "the bar is back on the cleared screen";

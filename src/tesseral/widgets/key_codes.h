@@ -1,45 +1,38 @@
-// The GetKey codes that the widgets and screens act on: a character code for an ordinary
+// The GetKey codes that programs, widgets and screens act on: a character code for an ordinary
 // key, minus the scan code for an extended one.
+//
+// Every key of the keyboard model has its names here, made from the one key table
+// (platform/key_table.h): k<Key> for the key alone, kShift<Key>, kCtrl<Key> and kAlt<Key>
+// with a modifier held, each only where the BIOS reports something (there is no kCtrl1).
+// <Key> is the key's id in the table: a letter (kA is 'a', kShiftA is 'A', kCtrlA is 1, kAltA
+// is Alt-A), a digit (k1, kAlt1), F1..F12, Enter, Escape, Space, Tab, Backspace, Insert, Delete,
+// Home, End, PageUp, PageDown, Up, Down, Left, Right, the punctuation by name (Minus, Equal,
+// BracketLeft, BracketRight, Semicolon, Quote, Backquote, Backslash, Comma, Period, Slash)
+// and the keypad's own keys (KeypadStar, KeypadMinus, Keypad5, KeypadPlus). Where the BIOS
+// reports the same for two combinations, both names have the code (kShiftHome is kHome).
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "tesseral/platform/key_table.h"
+
 namespace tesseral::keys {
 
-inline constexpr std::int16_t kEnter = 13;
-inline constexpr std::int16_t kEscape = 27;
-inline constexpr std::int16_t kSpace = 32;
-inline constexpr std::int16_t kHome = -71;
-inline constexpr std::int16_t kUp = -72;
-inline constexpr std::int16_t kPageUp = -73;
-inline constexpr std::int16_t kLeft = -75;
-inline constexpr std::int16_t kRight = -77;
-inline constexpr std::int16_t kEnd = -79;
-inline constexpr std::int16_t kDown = -80;
-inline constexpr std::int16_t kPageDown = -81;
-inline constexpr std::int16_t kAltA = -30;
-inline constexpr std::int16_t kAltB = -48;
-inline constexpr std::int16_t kAltC = -46;
-inline constexpr std::int16_t kAltM = -50;
-inline constexpr std::int16_t kAltX = -45;
-inline constexpr std::int16_t kAltF4 = -107;
-// The keys that forms act on as well.
-inline constexpr std::int16_t kBackspace = 8;
-inline constexpr std::int16_t kTab = 9;
-inline constexpr std::int16_t kShiftTab = -15;
-inline constexpr std::int16_t kDelete = -83;
+#define TESSERAL_KEY_CODES_OF(id, scan, plain, shift, ctrl, alt, ...) \
+  TESSERAL_KEY_NAMES_OF_ROW(std::int16_t, platform::KeyCodeOf, id, plain, shift, ctrl, alt)
+#define TESSERAL_NO_KEY_CODES(...)
+TESSERAL_PC_KEYS(TESSERAL_KEY_CODES_OF, TESSERAL_NO_KEY_CODES)
+#undef TESSERAL_KEY_CODES_OF
+#undef TESSERAL_NO_KEY_CODES
 
-// The code of Alt with a letter key (either case), or 0 for a character that is no letter:
-// minus the scan code of the letter's key, whose three rows start at codes 16, 30 and 44.
+// The code of Alt with a letter key (either case), or 0 for a character that is no letter.
 constexpr std::int16_t AltLetter(char letter) {
-  constexpr std::string_view kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-  constexpr int kRowStart[] = {16, 30, 44};
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-  for (int row = 0; row < 3; ++row) {
-    const std::size_t at = kRows[row].find(letter);
-    if (at != std::string_view::npos) {
-      return static_cast<std::int16_t>(-(kRowStart[row] + static_cast<int>(at)));
+  if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+  if (letter < 'a' || letter > 'z') return 0;
+  for (const platform::KeyRow& row : platform::kKeyTable) {
+    if (row.plain != 0 && (row.plain & 0xFF) == static_cast<unsigned char>(letter)) {
+      return platform::KeyCodeOf(row.alt);
     }
   }
   return 0;

@@ -10,6 +10,7 @@
 #include "hosts/files/gif_reading.h"
 #include "hosts/headless/headless_fixture.h"
 #include "tesseral/hosts/files/png_image.h"
+#include "tesseral/widgets/key_codes.h"
 
 namespace tesseral::hosts {
 namespace {
@@ -119,7 +120,8 @@ TEST_F(HeadlessRunTest, ButtonsGoDownAndUpForThePollsBetween) {
 
 TEST_F(HeadlessRunTest, KeysArriveAsTheKeyboardServiceReportsThem) {
   EXPECT_EQ(Run("key Alt-X\nkey F1\ntype aB \nkey Ctrl-A\nkey Shift-Tab\nwait 14\n"), 0);
-  EXPECT_EQ(Keys(trace.polls), (std::vector<int>{-45, -59, 'a', 'B', ' ', 1, -15}));
+  EXPECT_EQ(Keys(trace.polls), (std::vector<int>{keys::kAltX, keys::kF1, keys::kA, keys::kShiftB,
+                                                 keys::kSpace, keys::kCtrlA, keys::kShiftTab}));
   EXPECT_EQ(errors, "");
 }
 

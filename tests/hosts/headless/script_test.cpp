@@ -7,11 +7,13 @@
 #include <sstream>
 
 #include "hosts/headless/headless_fixture.h"
+#include "tesseral/platform/key_table.h"
 
 namespace tesseral::hosts {
 namespace {
 
 using platform::KeyStroke;
+namespace keystroke = platform::keystroke;
 using platform::MouseButton;
 using testing::HeadlessRunTest;
 using namespace std::string_literals;
@@ -60,10 +62,11 @@ TEST(Script, EveryCommandParsesIntoItsSteps) {
   EXPECT_TRUE(StepAs<step::Button>(script, 3).down);
   EXPECT_EQ(StepAs<step::Button>(script, 4).button, MouseButton::kLeft);
   EXPECT_FALSE(StepAs<step::Button>(script, 4).down);
-  EXPECT_EQ(StepAs<step::Keys>(script, 5).keys, (std::vector<KeyStroke>{{0, 0x2D}}));
+  EXPECT_EQ(StepAs<step::Keys>(script, 5).keys, (std::vector<KeyStroke>{keystroke::kAltX}));
   // Only the one blank after the command goes: the text is " a<tab>B".
   EXPECT_EQ(StepAs<step::Keys>(script, 6).keys,
-            (std::vector<KeyStroke>{{' ', 0x39}, {'a', 0x1E}, {9, 0x0F}, {'B', 0x30}}));
+            (std::vector<KeyStroke>{keystroke::kSpace, keystroke::kA, keystroke::kTab,
+                                    keystroke::kShiftB}));
   EXPECT_EQ(StepAs<step::Shift>(script, 7).bit, platform::shift::kLeftShift);
   EXPECT_TRUE(StepAs<step::Shift>(script, 7).held);
   EXPECT_EQ(StepAs<step::Shift>(script, 8).bit, platform::shift::kAlt);
@@ -108,7 +111,7 @@ TEST(Script, TypedTextAndKeysAreUtf8InTheFontsCodePage) {
       "type \xC3\xA9\xC2\xA3"
       "a\nkey \xC3\xA9\nkey \xE2\x96\x88\n");
   EXPECT_EQ(StepAs<step::Keys>(script, 0).keys,
-            (std::vector<KeyStroke>{{0x82, 0}, {0x9C, 0}, {'a', 0x1E}}));
+            (std::vector<KeyStroke>{{0x82, 0}, {0x9C, 0}, keystroke::kA}));
   EXPECT_EQ(StepAs<step::Keys>(script, 1).keys, (std::vector<KeyStroke>{{0x82, 0}}));
   EXPECT_EQ(StepAs<step::Keys>(script, 2).keys, (std::vector<KeyStroke>{{0xDB, 0}}));
 }

@@ -13,6 +13,7 @@
 #include "tesseral/hosts/common/screen_image.h"
 #include "tesseral/hosts/memory/memory_host.h"
 #include "tesseral/hosts/window/window_recording.h"
+#include "tesseral/platform/key_table.h"
 
 namespace tesseral::hosts {
 namespace {
@@ -291,7 +292,7 @@ TEST(WindowInput, AClickShorterThanAPollLastsAPollAndLaterInputWaitsBehindIt) {
   WindowInput input(machine.Input());
   input.Button(MouseButton::kLeft, true);
   input.Button(MouseButton::kLeft, false);
-  input.Key({'a', 0x1E});
+  input.Key(platform::keystroke::kA);
   machine.DeliverInput(7);
   EXPECT_EQ(machine.Mouse().Buttons(), 1);
   EXPECT_EQ(machine.Keyboard().Size(), 0) << "the key came after the release";
@@ -307,7 +308,7 @@ TEST(WindowInput, ShiftStateAndKeysAreRecordedAsTheyReachTheMachine) {
   WindowSession s;
   s.At(3, [](WindowInput& in) {
     in.ShiftState(platform::shift::kAlt | platform::shift::kCapsLock);
-    in.Key({0, 0x2D});
+    in.Key(platform::keystroke::kAltX);
     in.ShiftState(platform::shift::kCapsLock);
   });
   s.Run(5);

@@ -17,6 +17,7 @@
 #include "tesseral/hosts/headless/headless_run.h"
 #include "tesseral/hosts/headless/script.h"
 #include "tesseral/hosts/window/window_input.h"
+#include "tesseral/platform/key_table.h"
 
 namespace tesseral::hosts {
 namespace {
@@ -164,19 +165,16 @@ TEST_F(RecordAndReplay, TheReplayEndsOnTheSameScreen) {
          in.Button(MouseButton::kLeft, false);
          in.PointerAt(340, 380);
        }},
-      {16,
-       [](WindowInput& in) {
-         in.Key({'a', 0x1E});
-       }},
+      {16, [](WindowInput& in) { in.Key(platform::keystroke::kA); }},
       {21,
        [](WindowInput& in) {
          in.ShiftState(shift::kLeftShift | shift::kCapsLock);
-         in.Key({'A', 0x1E});
+         in.Key(platform::keystroke::kShiftA);
        }},
       {26,
        [](WindowInput& in) {
          in.ShiftState(shift::kAlt);
-         in.Key({0, 0x2D});
+         in.Key(platform::keystroke::kAltX);
        }},
       {30, [](WindowInput& in) { in.Button(MouseButton::kRight, true); }},
       {33, [](WindowInput& in) { in.PointerAt(360, 400); }},
@@ -185,7 +183,7 @@ TEST_F(RecordAndReplay, TheReplayEndsOnTheSameScreen) {
       {44,
        [](WindowInput& in) {
          in.ShiftState(0);
-         in.Key({0x82, 0x12});
+         in.Key({0x82, platform::scan::kE});
        }},
       {47, [](WindowInput& in) { in.PointerAt(0, 0); }},  // far left and up: the clamps bite
   };

@@ -44,7 +44,7 @@ int main() {
     return 1;
   }
 
-  machine.Input().Key({0, 0x2D});  // Alt-X
+  machine.Input().Key(platform::keystroke::kAltX);
   std::string_view left;
   RunMenuBar("Bar", [&](std::int16_t item) {
     left = BtnLabel(Widgets().Btns[item]);

@@ -1,6 +1,8 @@
 #include "tesseral/hosts/browser/browser_keys.h"
 
+#include "tesseral/hosts/common/pc_keys.h"
 #include "tesseral/hosts/window/window_text.h"
+#include "tesseral/platform/key_table.h"
 #include "tesseral/platform/keyboard.h"
 
 namespace tesseral::hosts {
@@ -29,8 +31,10 @@ std::uint8_t ShiftStateOf(const PageModifiers& mods, bool insertOn) {
 }
 
 bool IsBrowserKey(std::string_view code, bool ctrl) {
-  if (code == "F11") return true;
-  return ctrl && (code == "KeyW" || code == "F4" || code == "KeyQ");
+  namespace scan = platform::scan;
+  const std::uint8_t key = PcKeyOfCode(code).scan;
+  if (key == scan::kF11) return true;
+  return ctrl && (key == scan::kW || key == scan::kF4 || key == scan::kQ);
 }
 
 }  // namespace tesseral::hosts

@@ -1,11 +1,10 @@
 // Key presses as the PC BIOS keyboard service (interrupt 16h) reports them.
 //
-// One table holds every key the hosts know: its physical scan code and the character and
-// scan code that the service reports for it alone and with Shift, Ctrl or Alt held. The
-// codes are those of the enhanced keyboard service (F11, F12, Ctrl and Alt with the grey
-// keys), except that extended keys always report character 0. When several modifiers are
-// held, Alt wins over Ctrl and Ctrl over Shift, as in the BIOS; a combination the BIOS
-// ignores (Ctrl-1, Ctrl-=, Alt-keypad 5) reports nothing.
+// The keys and their codes are the rows of the one key table (platform/key_table.h): its
+// physical scan code and the character and scan code that the service reports for it alone
+// and with Shift, Ctrl or Alt held. When several modifiers are held, Alt wins over Ctrl and
+// Ctrl over Shift, as in the BIOS; a combination the BIOS ignores (Ctrl-1, Ctrl-=, Alt-keypad
+// 5) reports nothing.
 //
 // The script host names keys ("Alt-X", "F1", "a"); a window host maps real key presses
 // through the physical scan code.
@@ -14,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "tesseral/platform/keyboard.h"
 
@@ -34,6 +34,9 @@ struct KeyModifiers {
 std::optional<platform::KeyStroke> BiosKeyByName(std::string_view name, KeyModifiers mods);
 // True when `name` is a character or key name of the table (whatever the modifiers).
 bool IsBiosKeyName(std::string_view name);
+// The key names that are not a character ("Escape", "Backspace", "Tab", "Enter", "Space",
+// "F1", ...), in the table's order.
+const std::vector<std::string_view>& BiosKeyNames();
 // Whether two names are the same, ignoring the case of ASCII letters.
 bool SameName(std::string_view a, std::string_view b);
 

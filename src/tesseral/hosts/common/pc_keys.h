@@ -3,20 +3,19 @@
 //
 // A physical key has a USB HID usage (the number SDL's scancodes are) and, in a web page, a
 // KeyboardEvent `code` ("KeyA", "ArrowUp", "Numpad7"); both name the place whatever the
-// layout. One table holds them all, so every host reports a key with the same scan code.
+// layout. Both are columns of the one key table (platform/key_table.h), so every host
+// reports a key with the same scan code.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "tesseral/platform/key_table.h"
+
 namespace tesseral::hosts {
 
 // What a key press yields besides its scan code.
-enum class KeyTyping : std::uint8_t {
-  kNone,    // nothing typed: Enter, Escape, the arrows, the function keys, the modifiers
-  kText,    // the layout types a character (letters, digits, punctuation, Space)
-  kNumLock  // a keypad key: a digit or a point with Num Lock, else a cursor key
-};
+using KeyTyping = platform::KeyTyping;
 
 // A host's key as the PC keyboard's: its physical scan code and whether it types.
 struct PcKey {

@@ -13,12 +13,6 @@ namespace tesseral::hosts {
 
 namespace {
 
-// The script's key names that are not a character.
-constexpr std::array<std::string_view, 27> kKeyNames = {
-    "Enter", "Escape", "Space", "Tab",  "Backspace", "Up",     "Down", "Left", "Right",
-    "Home",  "End",    "PgUp",  "PgDn", "Insert",    "Delete", "F1",   "F2",   "F3",
-    "F4",    "F5",     "F6",    "F7",   "F8",        "F9",     "F10",  "F11",  "F12"};
-
 struct Modifier {
   std::string_view prefix;
   KeyModifiers mods;
@@ -60,7 +54,7 @@ std::optional<std::string> KeyName(platform::KeyStroke key) {
         return std::string(modifier.prefix) + name;
       }
     }
-    for (std::string_view name : kKeyNames) {
+    for (std::string_view name : BiosKeyNames()) {
       if (Produces(name, modifier.mods, key)) {
         return std::string(modifier.prefix) + std::string(name);
       }
