@@ -285,12 +285,6 @@ const std::array<ScriptName, 4> kScriptModifierNames = {{{"RShift", platform::sh
                                                          {"Ctrl", platform::shift::kCtrl},
                                                          {"Alt", platform::shift::kAlt}}};
 
-std::size_t ScriptCommand::ArgumentCount() const {
-  std::size_t n = 0;
-  while (n < arguments.size() && !arguments[n].name.empty()) ++n;
-  return n;
-}
-
 std::string ScriptCommand::Usage() const {
   std::string usage(word);
   for (std::size_t i = 0; i < ArgumentCount(); ++i) usage.append(" ").append(arguments[i].name);

@@ -117,7 +117,11 @@ struct ScriptCommand {
   // The values again from a step packed by this row or one of its kind.
   CommandValues (*unpack)(const CompactStep& step, const StepPool& pool) = nullptr;
 
-  std::size_t ArgumentCount() const;
+  constexpr std::size_t ArgumentCount() const {
+    std::size_t n = 0;
+    while (n < arguments.size() && !arguments[n].name.empty()) ++n;
+    return n;
+  }
   // "click B": what messages quote.
   std::string Usage() const;
 };

@@ -269,10 +269,18 @@ using Kind = CompactStep::Kind;
 // The rows of `word` in `commands`: its forms, rows next to one another.
 std::span<const ScriptCommand> FormsOf(std::span<const ScriptCommand> commands,
                                        std::string_view word) {
+  // Compared a byte at a time: words are short, and a call to compare them costs more.
+  const auto same = [word](std::string_view w) {
+    if (w.size() != word.size()) return false;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+      if (w[i] != word[i]) return false;
+    }
+    return true;
+  };
   std::size_t first = 0;
-  while (first < commands.size() && commands[first].word != word) ++first;
+  while (first < commands.size() && !same(commands[first].word)) ++first;
   std::size_t end = first;
-  while (end < commands.size() && commands[end].word == word) ++end;
+  while (end < commands.size() && same(commands[end].word)) ++end;
   return commands.subspan(first, end - first);
 }
 
