@@ -39,11 +39,12 @@ CommandValues UnpackPooled(const CompactStep& s, const StepPool& pool) {
   v.text = pool.Pooled(s);
   return v;
 }
-// A button (c: 1 right) and whether it goes down (b).
-CompactStep PackButton(const CommandValues& v, std::string&) {
-  return Packed(0, static_cast<std::uint16_t>(v.arg[1]), static_cast<std::uint8_t>(v.arg[0]));
+// A button (1 right) or a modifier's bit in `c`, and whether it goes down or is held in `b`:
+// down and up, hold and release.
+CompactStep PackSwitch(int which, bool on) {
+  return Packed(0, on ? 1 : 0, static_cast<std::uint8_t>(which));
 }
-CommandValues UnpackButton(const CompactStep& s, const StepPool&) {
+CommandValues UnpackSwitch(const CompactStep& s, const StepPool&) {
   CommandValues v;
   v.arg = {s.c, s.b != 0};
   return v;
@@ -138,20 +139,16 @@ constexpr std::array<ScriptCommand, 14> kCommands = {{
      "mouse button B (left or right) goes down or up",
      Kind::kButton,
      Recording::kButtonDown,
-     [](const CommandValues& v, std::string& pooled) {
-       return PackButton({{v.arg[0], 1}, {}, {}}, pooled);
-     },
-     UnpackButton},
+     [](const CommandValues& v, std::string&) { return PackSwitch(v.arg[0], true); },
+     UnpackSwitch},
     {"up",
      {{{"B", Arg::kButton}}},
      0,
      "",
      Kind::kButton,
      Recording::kButtonUp,
-     [](const CommandValues& v, std::string& pooled) {
-       return PackButton({{v.arg[0], 0}, {}, {}}, pooled);
-     },
-     UnpackButton},
+     [](const CommandValues& v, std::string&) { return PackSwitch(v.arg[0], false); },
+     UnpackSwitch},
     {"click",
      {{{"B", Arg::kButton}}},
      1,
@@ -200,29 +197,16 @@ constexpr std::array<ScriptCommand, 14> kCommands = {{
      "modifier LShift, RShift, Ctrl or Alt held or released",
      Kind::kShift,
      Recording::kModifierHeld,
-     // The modifier's bit in `c`, whether it is held in `b`.
-     [](const CommandValues& v, std::string&) {
-       return Packed(0, 1, static_cast<std::uint8_t>(v.arg[0]));
-     },
-     [](const CompactStep& s, const StepPool&) {
-       CommandValues v;
-       v.arg = {s.c, s.b != 0};
-       return v;
-     }},
+     [](const CommandValues& v, std::string&) { return PackSwitch(v.arg[0], true); },
+     UnpackSwitch},
     {"release",
      {{{"M", Arg::kModifier}}},
      0,
      "",
      Kind::kShift,
      Recording::kModifierReleased,
-     [](const CommandValues& v, std::string&) {
-       return Packed(0, 0, static_cast<std::uint8_t>(v.arg[0]));
-     },
-     [](const CompactStep& s, const StepPool&) {
-       CommandValues v;
-       v.arg = {s.c, s.b != 0};
-       return v;
-     }},
+     [](const CommandValues& v, std::string&) { return PackSwitch(v.arg[0], false); },
+     UnpackSwitch},
     {"shot",
      {{{"NAME", Arg::kShotName}}},
      0,
