@@ -138,24 +138,18 @@ class LineReader {
     return static_cast<int>(value);
   }
 
-  std::optional<MouseButton> ButtonName(std::size_t i) {
-    if (SameName(words_[i], "left")) return MouseButton::kLeft;
-    if (SameName(words_[i], "right")) return MouseButton::kRight;
+  // A button's value in the table's names: 0 left, 1 right.
+  std::optional<int> ButtonName(std::size_t i) {
+    for (const ScriptName& b : kScriptButtonNames) {
+      if (SameName(words_[i], b.name)) return b.value;
+    }
     Fail("unknown mouse button " + Quoted(words_[i]) + " (left or right)");
     return std::nullopt;
   }
 
   std::uint8_t ModifierBit(std::size_t i) {
-    struct Modifier {
-      std::string_view name;
-      std::uint8_t bit;
-    };
-    constexpr Modifier kModifiers[] = {{"LShift", platform::shift::kLeftShift},
-                                       {"RShift", platform::shift::kRightShift},
-                                       {"Ctrl", platform::shift::kCtrl},
-                                       {"Alt", platform::shift::kAlt}};
-    for (const Modifier& m : kModifiers) {
-      if (SameName(words_[i], m.name)) return m.bit;
+    for (const ScriptName& m : kScriptModifierNames) {
+      if (SameName(words_[i], m.name)) return m.value;
     }
     Fail("unknown modifier " + Quoted(words_[i]) + " (LShift, RShift, Ctrl or Alt)");
     return 0;
@@ -339,7 +333,7 @@ std::string ParseCommand(std::string_view line, std::string_view trimmed, std::u
           values.arg[i] = in.Number(i + 1, argument.name, argument.lo, argument.hi);
           break;
         case ScriptArgument::kButton:
-          if (const auto b = in.ButtonName(i + 1)) values.arg[i] = *b == MouseButton::kRight;
+          if (const auto b = in.ButtonName(i + 1)) values.arg[i] = *b;
           break;
         case ScriptArgument::kModifier:
           values.arg[i] = in.ModifierBit(i + 1);
