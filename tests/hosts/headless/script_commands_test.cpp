@@ -123,6 +123,10 @@ TEST_F(NewCommand, IsParsedWithItsRangesAndUsage) {
       {"drift 1", "s:1: missing argument: usage is drift DX DY"},
       {"drift 1 2 3", "s:1: too many arguments: usage is drift DX DY"},
       {"drift x 2", "s:1: DX must be a whole number, not 'x'"},
+      // Words are told apart by their length and bytes, not a prefix.
+      {"drif 1 2", "s:1: unknown command 'drif'"},
+      {"drifts 1 2", "s:1: unknown command 'drifts'"},
+      {"releases Alt", "s:1: unknown command 'releases'"},
   };
   for (const Case& c : cases) {
     Script bad;

@@ -260,21 +260,53 @@ std::string ShotFileName(std::string_view name) {
 
 using Kind = CompactStep::Kind;
 
-// The rows of `word` in `commands`: its forms, rows next to one another.
+// A word's length and its first seven bytes as one number, so that a line's word is found
+// among the rows' by comparing numbers (and, for a longer word, its bytes).
+std::uint64_t WordKey(std::string_view word) {
+  const auto byte = [word](std::size_t i) {
+    return std::uint64_t{static_cast<unsigned char>(word[i])} << (8 * (i + 1));
+  };
+  std::uint64_t key = std::min<std::size_t>(word.size(), 0xFF);
+  switch (std::min<std::size_t>(word.size(), 7)) {
+    case 7:
+      key |= byte(6);
+      [[fallthrough]];
+    case 6:
+      key |= byte(5);
+      [[fallthrough]];
+    case 5:
+      key |= byte(4);
+      [[fallthrough]];
+    case 4:
+      key |= byte(3);
+      [[fallthrough]];
+    case 3:
+      key |= byte(2);
+      [[fallthrough]];
+    case 2:
+      key |= byte(1);
+      [[fallthrough]];
+    case 1:
+      key |= byte(0);
+      break;
+    default:
+      break;
+  }
+  return key;
+}
+
+// The rows of `word` in `commands`, whose words' keys are `keys`: its forms, rows next to
+// one another.
 std::span<const ScriptCommand> FormsOf(std::span<const ScriptCommand> commands,
-                                       std::string_view word) {
-  // Compared a byte at a time: words are short, and a call to compare them costs more.
-  const auto same = [word](std::string_view w) {
-    if (w.size() != word.size()) return false;
-    for (std::size_t i = 0; i < w.size(); ++i) {
-      if (w[i] != word[i]) return false;
-    }
-    return true;
+                                       std::span<const std::uint64_t> keys, std::string_view word) {
+  const std::uint64_t key = WordKey(word);
+  const auto same = [&](std::size_t i) {
+    return keys[i] == key && (word.size() <= 7 || commands[i].word == word);
   };
   std::size_t first = 0;
-  while (first < commands.size() && !same(commands[first].word)) ++first;
+  while (first < commands.size() && !same(first)) ++first;
   std::size_t end = first;
-  while (end < commands.size() && same(commands[end].word)) ++end;
+  while (end < commands.size() && same(end)) ++end;
   return commands.subspan(first, end - first);
 }
 
@@ -301,11 +333,14 @@ const ScriptCommand* FormFor(std::span<const ScriptCommand> forms, LineReader& i
 
 // One command line (`trimmed` without its surrounding blanks) into its step, added to
 // `steps` when it is good; returns what is wrong, or "". What the line means is its row's.
+// `pooled` is the parser's scratch for the bytes the step keeps in the pool, so that no line
+// makes a string of its own.
 std::string ParseCommand(std::string_view line, std::string_view trimmed, std::uint32_t number,
-                         StepList& steps, bool keep, std::span<const ScriptCommand> commands) {
+                         StepList& steps, bool keep, std::span<const ScriptCommand> commands,
+                         std::span<const std::uint64_t> keys, std::string& pooled) {
   LineReader in(line);
   const std::string_view word = in.Word(0);
-  const std::span<const ScriptCommand> forms = FormsOf(commands, word);
+  const std::span<const ScriptCommand> forms = FormsOf(commands, keys, word);
   if (forms.empty()) {
     in.Fail("unknown command " + Quoted(word));
     return in.Error();
@@ -313,7 +348,7 @@ std::string ParseCommand(std::string_view line, std::string_view trimmed, std::u
   const ScriptCommand* command = nullptr;
   CommandValues values;
   values.line = trimmed;
-  std::string pooled;  // bytes the step keeps in the pool
+  pooled.clear();
   if (forms[0].arguments[0].type == ScriptArgument::kText) {
     // The text is the rest of the line after the one blank that follows the command.
     const std::size_t at = static_cast<std::size_t>(word.data() - line.data()) + word.size();
@@ -591,6 +626,7 @@ ScriptStep StepList::at(std::size_t i) const {
 ScriptParser::ScriptParser(std::string_view fileName, std::span<const ScriptCommand> commands)
     : commands_(commands) {
   parsed_.fileName = std::string(fileName);
+  for (const ScriptCommand& c : commands) keys_.push_back(WordKey(c.word));
 }
 
 bool ScriptParser::Take(std::string_view bytes) {
@@ -645,7 +681,7 @@ void ScriptParser::Line(std::string_view line) {
   if (trimmed.empty() || trimmed.front() == '#') return;
   const bool good = errors_.empty() && moreErrors_ == 0;
   const std::string problem = ParseCommand(line, trimmed, static_cast<std::uint32_t>(line_),
-                                           parsed_.steps, good, commands_);
+                                           parsed_.steps, good, commands_, keys_, pooled_);
   if (problem.empty()) return;
   if (errors_.size() < kMaxErrors) {
     errors_.push_back(parsed_.fileName + ":" + std::to_string(line_) + ": " + problem);

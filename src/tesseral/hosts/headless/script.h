@@ -192,6 +192,8 @@ class ScriptParser {
   void Line(std::string_view line);
 
   std::span<const ScriptCommand> commands_;
+  std::vector<std::uint64_t> keys_;  // each row's word, as the parser compares it
+  std::string pooled_;               // a line's bytes for the pool, while it is parsed
   Script parsed_;
   std::string partial_;  // a line whose end has not come yet
   std::vector<std::string> errors_;

@@ -43,7 +43,8 @@ class SessionRecorder : public platform::InputListener {
  public:
   // Hands the script to `write` a piece at a time, each ending with a complete line. The
   // first lines say how `program` replays the session. Each input is written as the first
-  // row of `commands` recorded from it (`commands` must outlive the recorder).
+  // row of `commands` recorded from it; `commands` must have one for every input (the
+  // built-in table has) and outlive the recorder.
   explicit SessionRecorder(std::function<void(std::string_view)> write,
                            std::string_view program = "tesseral-demo",
                            std::span<const ScriptCommand> commands = ScriptCommands());
