@@ -113,7 +113,7 @@ struct ScriptStep {
 // CompactStep, the step as the script keeps it, is the table's (script_commands.h).
 
 // The parsed steps: compact, in blocks that never move, and their pool.
-class StepList final : public StepPool {
+class StepList : public StepPool {
  public:
   std::size_t size() const { return steps_.size(); }
   bool empty() const { return steps_.empty(); }
