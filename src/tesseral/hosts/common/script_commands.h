@@ -68,7 +68,7 @@ enum class ScriptArgument : std::uint8_t {
   kButton,    // `left` (0) or `right` (1)
   kModifier,  // `LShift`, `RShift`, `Ctrl` or `Alt`: its bit of the shift-state byte
   kKey,       // a character or a key name, with `Shift-`, `Ctrl-`, `Alt-`: character | scan << 8
-  kText,      // the rest of the line after the one blank that follows the word, in the pool
+  kText,      // the rest of the line after the one blank after the word (an only argument), pooled
   kShotName,  // a file name inside the output folder, in the pool (`.png` added)
 };
 
