@@ -18,6 +18,7 @@
 #include <new>
 #include <string>
 
+#include "tesseral/hosts/common/script_commands.h"
 #include "tesseral/hosts/files/atomic_file.h"
 #include "tesseral/hosts/headless/headless_run.h"
 
@@ -49,30 +50,11 @@ window killed or destroyed from outside) ends it the same way with exit status 3
 
 )";
 
-constexpr const char* kScriptHelp = R"(Script commands, one a line ('#' starts a comment line):
-  wait N               N display frames pass (a poll takes two)
-  move DX DY           the mouse moves by DX, DY pixels; the cursor follows as far as
-                       one read of the driver carries (64 pixels left and up, 575 right
-                       and 415 down from where the toolkit parks the pointer), beyond
-                       which the driver's clamp cuts the motion, as with a real mouse
-  goto X Y             the mouse moves until the cursor's hot spot is at (X, Y),
-                       X 0..638 and Y 0..478, as far as the cursor goes
-  down B, up B         mouse button B (left or right) goes down or up
-  click [B]            down B, wait 2, up B, wait 2 (B is left unless given)
-  key K                one key: a character (a, A, =, é) or a name (Enter Escape Space Tab
-                       Backspace Up Down Left Right Home End PgUp PgDn Insert Delete
-                       F1..F12), with Shift-, Ctrl-, Alt- before it (Alt-X, Ctrl-A)
-  type TEXT            every character after the blank, as keys
-                       (key and type take UTF-8, each character one of the font's
-                       code page, 437; another is refused with its line)
-  hold M, release M    modifier LShift, RShift, Ctrl or Alt held or released
-  shot NAME            the screen as a PNG, NAME inside the --out folder (.png added
-                       to a name without an extension; each part of it at most 200
-                       bytes; no symbolic link followed inside the folder)
-  expect X Y C         pixel (X, Y) has colour C (0..15), else the run fails
-  expect X1 Y1 X2 Y2 C every pixel of the rectangle has colour C
-  quit                 the program ends now, as when its window is closed
-Exit status: 0 when the script ran to its end, 1 when the run failed (an expect, a goto
+// The script's part of the help: its commands are the table's (common/script_commands.h).
+constexpr const char* kScriptHelpHead =
+    "Script commands, one a line ('#' starts a comment line):\n";
+constexpr const char* kScriptHelpTail =
+    R"(Exit status: 0 when the script ran to its end, 1 when the run failed (an expect, a goto
 that cannot arrive, the program ending before the script), 2 when the script or an
 option was refused (a script that cannot be read, an --out, --gif or --record place that
 cannot be written, an output that is the script, another output or standard output,
@@ -200,7 +182,8 @@ int RunNamed(const Program& program, const std::string& name, int argc, const ch
   app.set_version_flag("--version",
                        name + " " + (options.version.empty() ? TESSERAL_VERSION : options.version));
   app.footer("Without --script " + (options.helpName.empty() ? "the program" : options.helpName) +
-             kWindowHelp + kScriptHelp);
+             kWindowHelp + kScriptHelpHead + ScriptCommandsHelp(ScriptCommands()) +
+             kScriptHelpTail);
   CommandLine line;
   AddHeadlessOptions(app, line);
   AddWindowOptions(app, line);

@@ -111,25 +111,25 @@ void HeadlessHost::Deliver() {
 
 bool HeadlessHost::Execute(const CompactStep& s, int part) {
   using Kind = CompactStep::Kind;
-  const auto button = s.c == 1 ? platform::MouseButton::kRight : platform::MouseButton::kLeft;
+  // The step's values as its row of the table of commands unpacks them.
+  const CommandValues v = UnpackStep(s, script_.steps);
+  const auto button = v.arg[0] == 1 ? platform::MouseButton::kRight : platform::MouseButton::kLeft;
   switch (s.kind()) {
     case Kind::kWait:
-      waitLeft_ = static_cast<int>(s.a);
+      waitLeft_ = v.arg[0];
       return false;
     case Kind::kMove:
-      Input().Motion(static_cast<std::int16_t>(s.a & 0xFFFF), static_cast<std::int16_t>(s.a >> 16));
+      Input().Motion(v.arg[0], v.arg[1]);
       return true;
-    case Kind::kGoto: {
-      const StepList::ScreenTarget target = script_.steps.GotoTarget(s);
+    case Kind::kGoto:
       goto_ = &s;
       gotoStep_ = next_ - 1;
-      target_ = {target.x, target.y};
+      target_ = {v.arg[0], v.arg[1]};
       bestDistance_ = INT_MAX;
       framesWithoutProgress_ = 0;
       return StepGoto();
-    }
     case Kind::kButton:
-      Input().Button(button, s.b != 0);
+      Input().Button(button, v.arg[1] != 0);
       return true;
     case Kind::kClick:
       if (part % 2 == 1) {
@@ -143,25 +143,27 @@ bool HeadlessHost::Execute(const CompactStep& s, int part) {
       // A key pressed while the buffer is full is lost, as on the machine.
       std::size_t keys = 1;
       if (s.kind() == Kind::kKey) {
-        Input().Key({s.c, static_cast<std::uint8_t>(s.b)});
+        Input().Key(
+            {static_cast<std::uint8_t>(v.arg[0] & 0xFF), static_cast<std::uint8_t>(v.arg[0] >> 8)});
       } else {
-        const std::string_view text = script_.steps.Pooled(s);
-        keys = text.size();
-        for (const char c : text) Input().Key(*BiosKeyForCharacter(static_cast<std::uint8_t>(c)));
+        keys = v.text.size();
+        for (const char c : v.text) Input().Key(*BiosKeyForCharacter(static_cast<std::uint8_t>(c)));
       }
       keyLines_.push_back({next_ - 1, keys});
       return true;
     }
-    case Kind::kShift:
+    case Kind::kShift: {
       // The modifiers the script holds, as a keyboard's host knows its own.
-      shift_ = static_cast<std::uint8_t>(s.b != 0 ? shift_ | s.c : shift_ & ~s.c);
+      const auto bit = static_cast<std::uint8_t>(v.arg[0]);
+      shift_ = static_cast<std::uint8_t>(v.arg[1] != 0 ? shift_ | bit : shift_ & ~bit);
       Input().ShiftState(shift_);
       return true;
+    }
     case Kind::kShot:
-      Shot(script_.steps.Pooled(s));
+      Shot(v.text);
       return true;
     case Kind::kExpect:
-      Expect(std::get<step::Expect>(script_.steps[next_ - 1].step));
+      Expect({v.arg[0], v.arg[1], v.arg[2], v.arg[3], v.arg[4]});
       return true;
     case Kind::kQuit:
       closed_ = true;

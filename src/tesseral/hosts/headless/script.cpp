@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -118,18 +117,6 @@ class LineReader {
     if (error_.empty()) error_ = std::move(message);
   }
 
-  // Checks the number of arguments against `usage` ("wait N"), whose words after the
-  // first are the arguments; `optional` of them may be left out.
-  bool Arguments(std::string_view usage, std::size_t optional = 0) {
-    // The usage's words are separated by one blank each.
-    const auto wanted = static_cast<std::size_t>(std::count(usage.begin(), usage.end(), ' '));
-    const std::size_t given = words_.count - 1;
-    if (given + optional >= wanted && given <= wanted) return true;
-    Fail((given < wanted ? "missing argument: " : "too many arguments: ") +
-         std::string("usage is ") + std::string(usage));
-    return false;
-  }
-
   // Argument i (1-based) as a decimal integer in lo..hi.
   int Number(std::size_t i, std::string_view what, long long lo, long long hi) {
     const std::string_view word = words_[i];
@@ -151,24 +138,18 @@ class LineReader {
     return static_cast<int>(value);
   }
 
-  std::optional<MouseButton> ButtonName(std::size_t i) {
-    if (SameName(words_[i], "left")) return MouseButton::kLeft;
-    if (SameName(words_[i], "right")) return MouseButton::kRight;
+  // A button's value in the table's names: 0 left, 1 right.
+  std::optional<int> ButtonName(std::size_t i) {
+    for (const ScriptName& b : kScriptButtonNames) {
+      if (SameName(words_[i], b.name)) return b.value;
+    }
     Fail("unknown mouse button " + Quoted(words_[i]) + " (left or right)");
     return std::nullopt;
   }
 
   std::uint8_t ModifierBit(std::size_t i) {
-    struct Modifier {
-      std::string_view name;
-      std::uint8_t bit;
-    };
-    constexpr Modifier kModifiers[] = {{"LShift", platform::shift::kLeftShift},
-                                       {"RShift", platform::shift::kRightShift},
-                                       {"Ctrl", platform::shift::kCtrl},
-                                       {"Alt", platform::shift::kAlt}};
-    for (const Modifier& m : kModifiers) {
-      if (SameName(words_[i], m.name)) return m.bit;
+    for (const ScriptName& m : kScriptModifierNames) {
+      if (SameName(words_[i], m.name)) return m.value;
     }
     Fail("unknown modifier " + Quoted(words_[i]) + " (LShift, RShift, Ctrl or Alt)");
     return 0;
@@ -277,127 +258,141 @@ std::string ShotFileName(std::string_view name) {
   return file;
 }
 
-// The cursor's picture stops with its corner at 638, 478; so does a goto.
-constexpr int kMaxGotoX = 638;
-constexpr int kMaxGotoY = 478;
-constexpr int kMaxX = 639;
-constexpr int kMaxY = 479;
-
 using Kind = CompactStep::Kind;
 
-CompactStep Made(Kind kind, std::uint32_t a = 0, std::uint16_t b = 0, std::uint8_t c = 0) {
-  return CompactStep{a, b, c, kind};
+// A word's length and its first seven bytes as one number, so that a line's word is found
+// among the rows' by comparing numbers (and, for a longer word, its bytes).
+std::uint64_t WordKey(std::string_view word) {
+  const auto byte = [word](std::size_t i) {
+    return std::uint64_t{static_cast<unsigned char>(word[i])} << (8 * (i + 1));
+  };
+  std::uint64_t key = std::min<std::size_t>(word.size(), 0xFF);
+  switch (std::min<std::size_t>(word.size(), 7)) {
+    case 7:
+      key |= byte(6);
+      [[fallthrough]];
+    case 6:
+      key |= byte(5);
+      [[fallthrough]];
+    case 5:
+      key |= byte(4);
+      [[fallthrough]];
+    case 4:
+      key |= byte(3);
+      [[fallthrough]];
+    case 3:
+      key |= byte(2);
+      [[fallthrough]];
+    case 2:
+      key |= byte(1);
+      [[fallthrough]];
+    case 1:
+      key |= byte(0);
+      break;
+    default:
+      break;
+  }
+  return key;
 }
 
-std::uint8_t ButtonCode(MouseButton b) {
-  return b == MouseButton::kRight ? 1 : 0;
+// The rows of `word` in `commands`, whose words' keys are `keys`: its forms, rows next to
+// one another.
+std::span<const ScriptCommand> FormsOf(std::span<const ScriptCommand> commands,
+                                       std::span<const std::uint64_t> keys, std::string_view word) {
+  const std::uint64_t key = WordKey(word);
+  const auto same = [&](std::size_t i) {
+    return keys[i] == key && (word.size() <= 7 || commands[i].word == word);
+  };
+  std::size_t first = 0;
+  while (first < commands.size() && !same(first)) ++first;
+  std::size_t end = first;
+  while (end < commands.size() && same(end)) ++end;
+  return commands.subspan(first, end - first);
+}
+
+// The form whose number of arguments the line gives, or null with the line's error.
+const ScriptCommand* FormFor(std::span<const ScriptCommand> forms, LineReader& in) {
+  const std::size_t given = in.Count() - 1;
+  std::size_t fewest = SIZE_MAX;
+  for (const ScriptCommand& form : forms) {
+    const std::size_t wanted = form.ArgumentCount();
+    if (given + form.optional >= wanted && given <= wanted) return &form;
+    fewest = std::min(fewest, wanted - form.optional);
+  }
+  std::string usage = "usage is ";
+  for (const ScriptCommand& form : forms) {
+    if (&form != forms.data()) usage += " or ";
+    usage += form.Usage();
+  }
+  in.Fail((given < fewest     ? "missing argument: "
+           : forms.size() > 1 ? "wrong number of arguments: "
+                              : "too many arguments: ") +
+          usage);
+  return nullptr;
 }
 
 // One command line (`trimmed` without its surrounding blanks) into its step, added to
-// `steps` when it is good; returns what is wrong, or "".
+// `steps` when it is good; returns what is wrong, or "". What the line means is its row's.
+// `pooled` is the parser's scratch for the bytes the step keeps in the pool, so that no line
+// makes a string of its own.
 std::string ParseCommand(std::string_view line, std::string_view trimmed, std::uint32_t number,
-                         StepList& steps, bool keep) {
+                         StepList& steps, bool keep, std::span<const ScriptCommand> commands,
+                         std::span<const std::uint64_t> keys, std::string& pooled) {
   LineReader in(line);
-  const std::string_view command = in.Word(0);
-  CompactStep made{};
-  std::string_view pooled;  // bytes the step keeps in the pool
-  std::string pooledCopy;
-
-  if (command == "wait") {
-    if (in.Arguments("wait N"))
-      made = Made(Kind::kWait, static_cast<std::uint32_t>(in.Number(1, "N", 1, INT_MAX)));
-  } else if (command == "move") {
-    if (in.Arguments("move DX DY")) {
-      const int dx = in.Number(1, "DX", SHRT_MIN, SHRT_MAX);
-      const int dy = in.Number(2, "DY", SHRT_MIN, SHRT_MAX);
-      made =
-          Made(Kind::kMove, static_cast<std::uint16_t>(dx) |
-                                (static_cast<std::uint32_t>(static_cast<std::uint16_t>(dy)) << 16));
-    }
-  } else if (command == "goto") {
-    if (in.Arguments("goto X Y")) {
-      const int x = in.Number(1, "X", 0, kMaxGotoX);
-      const int y = in.Number(2, "Y", 0, kMaxGotoY);
-      // The line as written is kept for the message when the goto cannot arrive, in the
-      // pool beside the target when it is not written as usual.
-      if (trimmed == "goto " + std::to_string(x) + " " + std::to_string(y)) {
-        made = Made(Kind::kGoto, static_cast<std::uint32_t>(x | y << 10));
-      } else {
-        made = Made(Kind::kGoto, 0, 0, 1);
-        pooledCopy = {static_cast<char>(x & 0xFF), static_cast<char>(x >> 8),
-                      static_cast<char>(y & 0xFF), static_cast<char>(y >> 8)};
-        pooledCopy.append(trimmed);
-        pooled = pooledCopy;
-      }
-    }
-  } else if (command == "down" || command == "up") {
-    if (in.Arguments(command == "down" ? "down B" : "up B")) {
-      if (const auto b = in.ButtonName(1)) {
-        made = Made(Kind::kButton, 0, command == "down" ? 1 : 0, ButtonCode(*b));
-      }
-    }
-  } else if (command == "click") {
-    if (in.Arguments("click B", 1)) {
-      const auto b = in.Count() > 1 ? in.ButtonName(1) : MouseButton::kLeft;
-      if (b) made = Made(Kind::kClick, 0, 0, ButtonCode(*b));
-    }
-  } else if (command == "key") {
-    if (in.Arguments("key K")) {
-      const KeyStroke key = in.Key(1);
-      made = Made(Kind::kKey, 0, key.scan, key.character);
-    }
-  } else if (command == "type") {
+  const std::string_view word = in.Word(0);
+  const std::span<const ScriptCommand> forms = FormsOf(commands, keys, word);
+  if (forms.empty()) {
+    in.Fail("unknown command " + Quoted(word));
+    return in.Error();
+  }
+  const ScriptCommand* command = nullptr;
+  CommandValues values;
+  values.line = trimmed;
+  pooled.clear();
+  if (forms[0].arguments[0].type == ScriptArgument::kText) {
     // The text is the rest of the line after the one blank that follows the command.
-    const std::size_t at = line.find("type") + 4;
+    const std::size_t at = static_cast<std::size_t>(word.data() - line.data()) + word.size();
     const std::string_view text = at < line.size() ? line.substr(at + 1) : std::string_view{};
     if (text.empty()) {
-      in.Fail("missing argument: usage is type TEXT");
-    } else if (std::string problem = CodePageText(text, pooledCopy); !problem.empty()) {
+      in.Fail("missing argument: usage is " + forms[0].Usage());
+    } else if (std::string problem = CodePageText(text, pooled); !problem.empty()) {
       in.Fail(problem);
-    } else {
-      made = Made(Kind::kType);
-      pooled = pooledCopy;
     }
-  } else if (command == "hold" || command == "release") {
-    if (in.Arguments(command == "hold" ? "hold M" : "release M")) {
-      made = Made(Kind::kShift, 0, command == "hold" ? 1 : 0, in.ModifierBit(1));
+    command = &forms[0];
+  } else if ((command = FormFor(forms, in)) != nullptr) {
+    const std::size_t given = in.Count() - 1;
+    for (std::size_t i = 0; i < given; ++i) {
+      const ScriptArgumentSpec& argument = command->arguments[i];
+      switch (argument.type) {
+        case ScriptArgument::kNumber:
+          values.arg[i] = in.Number(i + 1, argument.name, argument.lo, argument.hi);
+          break;
+        case ScriptArgument::kButton:
+          if (const auto b = in.ButtonName(i + 1)) values.arg[i] = *b;
+          break;
+        case ScriptArgument::kModifier:
+          values.arg[i] = in.ModifierBit(i + 1);
+          break;
+        case ScriptArgument::kKey: {
+          const KeyStroke key = in.Key(i + 1);
+          values.arg[i] = key.character | key.scan << 8;
+          break;
+        }
+        case ScriptArgument::kText:
+          break;  // only as the first
+        case ScriptArgument::kShotName:
+          if (const std::string problem = CheckShotName(in.Word(i + 1)); !problem.empty()) {
+            in.Fail(problem);
+          } else {
+            pooled = ShotFileName(in.Word(i + 1));
+          }
+          break;
+      }
     }
-  } else if (command == "shot") {
-    if (in.Arguments("shot NAME")) {
-      const std::string problem = CheckShotName(in.Word(1));
-      if (!problem.empty()) in.Fail(problem);
-      made = Made(Kind::kShot);
-      pooledCopy = ShotFileName(in.Word(1));
-      pooled = pooledCopy;
-    }
-  } else if (command == "expect") {
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0, c = 0;
-    if (in.Count() == 6) {
-      x1 = in.Number(1, "X1", 0, kMaxX);
-      y1 = in.Number(2, "Y1", 0, kMaxY);
-      x2 = in.Number(3, "X2", 0, kMaxX);
-      y2 = in.Number(4, "Y2", 0, kMaxY);
-      c = in.Number(5, "C", 0, 15);
-    } else if (in.Count() == 4) {
-      x1 = x2 = in.Number(1, "X", 0, kMaxX);
-      y1 = y2 = in.Number(2, "Y", 0, kMaxY);
-      c = in.Number(3, "C", 0, 15);
-    } else {
-      in.Fail(std::string(in.Count() < 4 ? "missing argument" : "wrong number of arguments") +
-              ": usage is expect X Y C or expect X1 Y1 X2 Y2 C");
-    }
-    const auto left = static_cast<std::uint32_t>(std::min(x1, x2));
-    const auto top = static_cast<std::uint32_t>(std::min(y1, y2));
-    const auto right = static_cast<std::uint32_t>(std::max(x1, x2));
-    const auto bottom = static_cast<std::uint32_t>(std::max(y1, y2));
-    made = Made(Kind::kExpect, left | top << 10 | right << 19,
-                static_cast<std::uint16_t>(bottom | static_cast<std::uint32_t>(c) << 9));
-  } else if (command == "quit") {
-    if (in.Arguments("quit")) made = Made(Kind::kQuit);
-  } else {
-    in.Fail("unknown command " + Quoted(command));
   }
   if (in.Ok() && keep) {
+    CompactStep made = command->pack(values, pooled);
+    made.kindAndStride = command->kind;
     if (!pooled.empty()) {
       made.a = steps.Pool(pooled);
       made.b = static_cast<std::uint16_t>(pooled.size());
@@ -485,12 +480,6 @@ std::string OpenProblem(const std::string& path, const std::string& name, std::i
          (std::filesystem::exists(path, ec) ? "permission denied" : "no such file");
 }
 
-template <class T>
-T PoolNumber(std::string_view bytes, std::size_t at) {
-  return static_cast<T>(static_cast<unsigned char>(bytes[at]) |
-                        static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
-
 }  // namespace
 
 std::string Shown(std::string_view s, std::size_t most) {
@@ -519,15 +508,14 @@ std::string_view StepList::Pooled(const CompactStep& s) const {
 }
 
 StepList::ScreenTarget StepList::GotoTarget(const CompactStep& s) const {
-  if (s.c == 0) return {static_cast<int>(s.a & 0x3FF), static_cast<int>(s.a >> 10)};
-  const std::string_view pooled = Pooled(s);
-  return {PoolNumber<int>(pooled, 0), PoolNumber<int>(pooled, 2)};
+  const CommandValues v = UnpackStep(s, *this);
+  return {v.arg[0], v.arg[1]};
 }
 
 std::string StepList::GotoText(const CompactStep& s) const {
-  if (s.c != 0) return std::string(Pooled(s).substr(4));
-  const ScreenTarget target = GotoTarget(s);
-  return "goto " + std::to_string(target.x) + " " + std::to_string(target.y);
+  const CommandValues v = UnpackStep(s, *this);
+  if (!v.line.empty()) return std::string(v.line);
+  return ScriptLine(*FindScriptCommand(ScriptCommands(), "goto"), v);
 }
 
 std::uint32_t StepList::Pool(std::string_view bytes) {
@@ -554,47 +542,45 @@ std::uint32_t StepList::Pool(std::string_view bytes) {
 
 ScriptStep StepList::operator[](std::size_t i) const {
   const CompactStep& s = steps_[i];
-  const auto button = s.c == 1 ? MouseButton::kRight : MouseButton::kLeft;
+  const CommandValues v = UnpackStep(s, *this);
+  const auto button = v.arg[0] == 1 ? MouseButton::kRight : MouseButton::kLeft;
   ScriptStep out{Line(i), step::Quit{}};
   switch (s.kind()) {
     case Kind::kWait:
-      out.step = step::Wait{static_cast<int>(s.a)};
+      out.step = step::Wait{v.arg[0]};
       break;
     case Kind::kMove:
-      out.step =
-          step::Move{static_cast<std::int16_t>(s.a & 0xFFFF), static_cast<std::int16_t>(s.a >> 16)};
+      out.step = step::Move{v.arg[0], v.arg[1]};
       break;
-    case Kind::kGoto: {
-      const ScreenTarget target = GotoTarget(s);
-      out.step = step::Goto{target.x, target.y};
+    case Kind::kGoto:
+      out.step = step::Goto{v.arg[0], v.arg[1]};
       break;
-    }
     case Kind::kButton:
-      out.step = step::Button{button, s.b != 0};
+      out.step = step::Button{button, v.arg[1] != 0};
       break;
     case Kind::kClick:
       out.step = step::Click{button};
       break;
     case Kind::kKey:
-      out.step = step::Keys{{KeyStroke{s.c, static_cast<std::uint8_t>(s.b)}}};
+      out.step = step::Keys{{KeyStroke{static_cast<std::uint8_t>(v.arg[0] & 0xFF),
+                                       static_cast<std::uint8_t>(v.arg[0] >> 8)}}};
       break;
     case Kind::kType: {
       step::Keys keys;
-      for (const char c : Pooled(s)) {
+      for (const char c : v.text) {
         keys.keys.push_back(*BiosKeyForCharacter(static_cast<std::uint8_t>(c)));
       }
       out.step = std::move(keys);
       break;
     }
     case Kind::kShift:
-      out.step = step::Shift{s.c, s.b != 0};
+      out.step = step::Shift{static_cast<std::uint8_t>(v.arg[0]), v.arg[1] != 0};
       break;
     case Kind::kShot:
-      out.step = step::Shot{std::string(Pooled(s))};
+      out.step = step::Shot{std::string(v.text)};
       break;
     case Kind::kExpect:
-      out.step = step::Expect{static_cast<int>(s.a & 0x3FF), static_cast<int>(s.a >> 10 & 0x1FF),
-                              static_cast<int>(s.a >> 19 & 0x3FF), s.b & 0x1FF, s.b >> 9};
+      out.step = step::Expect{v.arg[0], v.arg[1], v.arg[2], v.arg[3], v.arg[4]};
       break;
     case Kind::kQuit:
       break;
@@ -637,8 +623,10 @@ ScriptStep StepList::at(std::size_t i) const {
   return (*this)[i];
 }
 
-ScriptParser::ScriptParser(std::string_view fileName) {
+ScriptParser::ScriptParser(std::string_view fileName, std::span<const ScriptCommand> commands)
+    : commands_(commands) {
   parsed_.fileName = std::string(fileName);
+  for (const ScriptCommand& c : commands) keys_.push_back(WordKey(c.word));
 }
 
 bool ScriptParser::Take(std::string_view bytes) {
@@ -692,8 +680,8 @@ void ScriptParser::Line(std::string_view line) {
   const std::string_view trimmed = Trim(line);
   if (trimmed.empty() || trimmed.front() == '#') return;
   const bool good = errors_.empty() && moreErrors_ == 0;
-  const std::string problem =
-      ParseCommand(line, trimmed, static_cast<std::uint32_t>(line_), parsed_.steps, good);
+  const std::string problem = ParseCommand(line, trimmed, static_cast<std::uint32_t>(line_),
+                                           parsed_.steps, good, commands_, keys_, pooled_);
   if (problem.empty()) return;
   if (errors_.size() < kMaxErrors) {
     errors_.push_back(parsed_.fileName + ":" + std::to_string(line_) + ": " + problem);
@@ -722,7 +710,12 @@ std::vector<std::string> ScriptParser::Finish(Script& script) {
 
 std::vector<std::string> ParseScript(std::string_view text, std::string_view fileName,
                                      Script& script) {
-  ScriptParser parser(fileName);
+  return ParseScript(text, fileName, script, ScriptCommands());
+}
+
+std::vector<std::string> ParseScript(std::string_view text, std::string_view fileName,
+                                     Script& script, std::span<const ScriptCommand> commands) {
+  ScriptParser parser(fileName, commands);
   parser.Take(text);
   return parser.Finish(script);
 }

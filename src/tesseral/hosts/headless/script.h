@@ -13,22 +13,8 @@
 // steps whatever the script's length. Errors are kept for the first kMaxErrors bad lines;
 // one more line says how many more there were.
 //
-//   wait N                  N display frames pass (N >= 1)
-//   move DX DY              the mouse moves by DX, DY pixels (-32768..32767)
-//   goto X Y                the mouse moves until the hot spot stands at X 0..638, Y 0..478,
-//                           the range of the cursor
-//   down B, up B            mouse button `left` or `right` goes down or up
-//   click [B]               down B, wait 2, up B, wait 2; B defaults to `left`
-//   key K                   one key: a character or a name (bios_keys.h),
-//                           optionally after `Shift-`, `Ctrl-`, `Alt-`
-//   type TEXT               every character after the one blank that follows `type`
-//   hold M, release M       `LShift`, `RShift`, `Ctrl` or `Alt` in the shift-state byte
-//   shot NAME               a PNG of the screen; NAME is relative, without `..`, each part
-//                           at most kMaxShotPartBytes, the whole kMaxShotNameBytes; `.png` is added
-//                           to a name without an extension
-//   expect X Y C            pixel (X, Y) has colour C (0..15)
-//   expect X1 Y1 X2 Y2 C    every pixel of the rectangle (corners in any order) has colour C
-//   quit                    the program ends now, as when its window is closed
+// The commands, their arguments and what they do are the rows of ScriptCommands()
+// (tesseral/hosts/common/script_commands.h).
 //
 // Command words are lower case; button, modifier and key names (other than single
 // characters) are matched ignoring case.
@@ -46,12 +32,14 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "tesseral/hosts/common/script_commands.h"
 #include "tesseral/platform/keyboard.h"
 #include "tesseral/platform/mouse_driver.h"
 
@@ -122,37 +110,10 @@ struct ScriptStep {
   Step step;
 };
 
-// A step as the script keeps it. What does not fit (a `type` text as character codes, a
-// shot's name, a goto's target and line when not written as "goto X Y") is in the pool, at
-// `a` with length `b`; lines that repeat the one before share it.
-// Its line is told by how many lines it lies after the step before (1..15; 0 when further,
-// the line then kept beside), so that a step takes 8 bytes.
-struct CompactStep {
-  enum Kind : std::uint8_t {
-    kWait,
-    kMove,
-    kGoto,
-    kButton,
-    kClick,
-    kKey,
-    kType,
-    kShift,
-    kShot,
-    kExpect,
-    kQuit
-  };
-  std::uint32_t a;
-  std::uint16_t b;
-  std::uint8_t c;
-  std::uint8_t kindAndStride;  // the kind, and the lines after the step before times 16
-
-  Kind kind() const { return static_cast<Kind>(kindAndStride & 0x0F); }
-  int Stride() const { return kindAndStride >> 4; }
-};
-static_assert(sizeof(CompactStep) == 8);
+// CompactStep, the step as the script keeps it, is the table's (script_commands.h).
 
 // The parsed steps: compact, in blocks that never move, and their pool.
-class StepList {
+class StepList : public StepPool {
  public:
   std::size_t size() const { return steps_.size(); }
   bool empty() const { return steps_.empty(); }
@@ -160,7 +121,7 @@ class StepList {
   // The 1-based script line of step i.
   int Line(std::size_t i) const;
   // Pool bytes of a step that has them.
-  std::string_view Pooled(const CompactStep& s) const;
+  std::string_view Pooled(const CompactStep& s) const override;
   // A goto's target, and its line as written (without surrounding blanks).
   struct ScreenTarget {
     int x;
@@ -216,7 +177,9 @@ struct Script {
 // and kept as its steps at once.
 class ScriptParser {
  public:
-  explicit ScriptParser(std::string_view fileName);
+  // `commands`, the table of script commands (ScriptCommands()), must outlive the parser.
+  explicit ScriptParser(std::string_view fileName,
+                        std::span<const ScriptCommand> commands = ScriptCommands());
   // Takes the next bytes; false once a limit is passed, after which the script is refused
   // with that one message.
   bool Take(std::string_view bytes);
@@ -228,6 +191,9 @@ class ScriptParser {
  private:
   void Line(std::string_view line);
 
+  std::span<const ScriptCommand> commands_;
+  std::vector<std::uint64_t> keys_;  // each row's word, as the parser compares it
+  std::string pooled_;               // a line's bytes for the pool, while it is parsed
   Script parsed_;
   std::string partial_;  // a line whose end has not come yet
   std::vector<std::string> errors_;
@@ -242,6 +208,9 @@ class ScriptParser {
 // otherwise returns the messages (see ScriptParser::Finish).
 std::vector<std::string> ParseScript(std::string_view text, std::string_view fileName,
                                      Script& script);
+// The same with a table of commands of one's own.
+std::vector<std::string> ParseScript(std::string_view text, std::string_view fileName,
+                                     Script& script, std::span<const ScriptCommand> commands);
 
 // Reads and parses a script file, or standard input (`in`) for "-", a block at a time.
 // Returns the messages: that the file cannot be read, or a limit it passed (naming the line,

@@ -63,46 +63,46 @@ std::optional<std::string> KeyName(platform::KeyStroke key) {
   return std::nullopt;
 }
 
-std::string ButtonName(platform::MouseButton button) {
-  return button == platform::MouseButton::kLeft ? "left" : "right";
-}
-
-struct HeldModifier {
-  std::uint8_t bit;
-  std::string_view name;
-};
-
-constexpr std::array<HeldModifier, 4> kHeldModifiers = {{
-    {platform::shift::kRightShift, "RShift"},
-    {platform::shift::kLeftShift, "LShift"},
-    {platform::shift::kCtrl, "Ctrl"},
-    {platform::shift::kAlt, "Alt"},
-}};
-
 }  // namespace
 
 std::optional<std::string> ScriptKeyCommand(platform::KeyStroke key) {
+  return ScriptKeyCommand(key, ScriptCommands());
+}
+
+std::optional<std::string> ScriptKeyCommand(platform::KeyStroke key,
+                                            std::span<const ScriptCommand> commands) {
   if (key.character == 0 && key.scan == 0) return std::nullopt;
-  if (auto name = KeyName(key)) return "key " + *name;
+  CommandValues values;
+  if (const auto name = KeyName(key)) {
+    values.text = *name;
+    return ScriptLine(*RecordedAs(commands, ScriptRecording::kKey), values);
+  }
   // A character no key name gives (the upper half of the code page): typed as itself, in
   // UTF-8 as scripts are written.
   if (key.character >= 0x80) {
-    return "type " + Utf8FromCodePage(std::string(1, static_cast<char>(key.character)));
+    const std::string text = Utf8FromCodePage(std::string(1, static_cast<char>(key.character)));
+    values.text = text;
+    return ScriptLine(*RecordedAs(commands, ScriptRecording::kCharacter), values);
   }
   return std::nullopt;
 }
 
 SessionRecorder::SessionRecorder(std::function<void(std::string_view)> write,
-                                 std::string_view program)
-    : write_(std::move(write)) {
+                                 std::string_view program, std::span<const ScriptCommand> commands)
+    : write_(std::move(write)), commands_(commands) {
   write_("# A TESSERAL session recorded in a window; replay it with\n#   " + std::string(program) +
          " --script FILE\n");
+}
+
+std::string SessionRecorder::Command(ScriptRecording input, CommandValues values) const {
+  return ScriptLine(*RecordedAs(commands_, input), values);
 }
 
 void SessionRecorder::Line(std::uint64_t frame, const std::string& text) {
   std::string lines;
   if (frame > frame_) {
-    lines = "wait " + std::to_string(frame - frame_) + '\n';
+    lines = Command(ScriptRecording::kFramesPassed, {{static_cast<int>(frame - frame_)}, {}, {}}) +
+            '\n';
     frame_ = frame;
   }
   write_(lines + text + '\n');
@@ -110,15 +110,16 @@ void SessionRecorder::Line(std::uint64_t frame, const std::string& text) {
 
 void SessionRecorder::Motion(std::uint64_t frame, int dx, int dy) {
   if (dx == 0 && dy == 0) return;
-  Line(frame, "move " + std::to_string(dx) + " " + std::to_string(dy));
+  Line(frame, Command(ScriptRecording::kMotion, {{dx, dy}, {}, {}}));
 }
 
 void SessionRecorder::Button(std::uint64_t frame, platform::MouseButton button, bool down) {
-  Line(frame, (down ? "down " : "up ") + ButtonName(button));
+  Line(frame, Command(down ? ScriptRecording::kButtonDown : ScriptRecording::kButtonUp,
+                      {{button == platform::MouseButton::kRight}, {}, {}}));
 }
 
 void SessionRecorder::Key(std::uint64_t frame, platform::KeyStroke key, bool /*stored*/) {
-  if (auto command = ScriptKeyCommand(key)) {
+  if (auto command = ScriptKeyCommand(key, commands_)) {
     Line(frame, *command);
   } else {
     Line(frame, "# key " + std::to_string(key.character) + "/" + std::to_string(key.scan) +
@@ -127,15 +128,21 @@ void SessionRecorder::Key(std::uint64_t frame, platform::KeyStroke key, bool /*s
 }
 
 void SessionRecorder::ShiftState(std::uint64_t frame, std::uint8_t before, std::uint8_t after) {
-  for (const HeldModifier& held : kHeldModifiers) {
-    const bool was = (before & held.bit) != 0;
-    const bool is = (after & held.bit) != 0;
-    if (was != is) Line(frame, std::string(is ? "hold " : "release ") + std::string(held.name));
+  for (const ScriptName& held : kScriptModifierNames) {
+    const bool was = (before & held.value) != 0;
+    const bool is = (after & held.value) != 0;
+    if (was != is) {
+      Line(frame, Command(is ? ScriptRecording::kModifierHeld : ScriptRecording::kModifierReleased,
+                          {{held.value}, {}, {}}));
+    }
   }
 }
 
 void SessionRecorder::End(std::uint64_t frame) {
-  if (frame > frame_) write_("wait " + std::to_string(frame - frame_) + '\n');
+  if (frame > frame_) {
+    write_(Command(ScriptRecording::kFramesPassed, {{static_cast<int>(frame - frame_)}, {}, {}}) +
+           '\n');
+  }
   frame_ = frame;
 }
 
