@@ -1,7 +1,7 @@
 // The template for a new window host: every function a host has, present and commented.
 // It compiles and runs as it is (a window system that shows nothing and sends no events);
 // a new host copies this folder, renames TemplateHost, and fills in each place marked
-// "window system:" with its own calls. ARCHITECTURE.md's host recipe walks through it.
+// "window system:" with its own calls. The recipe in docs/hosts.md walks through it.
 //
 // What a host does is only what its window system makes it do: translate the events into
 // the kit's calls, show the rows that changed, sleep until the next retrace. Everything else
