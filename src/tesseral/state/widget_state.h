@@ -35,7 +35,7 @@ struct MenuDefinition {
   std::string name{};  // compared exactly, as the catalogue's names are
   std::int16_t header = 0;
   std::vector<std::string> labels{};  // each begins with one blank; its first capital letter is
-                                      // its Alt shortcut in a bar
+                                    // its Alt shortcut in a bar
   std::int16_t labelColor = 1;
   std::int16_t backColor = 7;
   MenuLayout layout = MenuLayout::kBar;
@@ -59,10 +59,6 @@ struct RecordClaim {
   std::string owner{};
 };
 
-// Btns and the variables every screen shares, with the reference's names. MouseX, MouseY,
-// HotX and HotY repeat the cursor state's place and hot spot (state/cursor_state.h) as the
-// last poll left them: they are the reference's shared variables, which programs read and
-// the widgets' hit tests use (MouseX + HotX), so they stay beside the cursor's own copies.
 struct WidgetState {
   std::array<BtnRec, kBtnRecords> Btns{};
   std::int16_t MouseX = 0;
