@@ -1,5 +1,17 @@
 // Plane passes: an operation selects plane 0 and draws all its pixels' plane-0 bits, then
-// does the same for planes 1, 2 and 3, so each plane is selected once per operation.
+// does the same for planes 1, 2 and 3, so each plane is selected once per operation (the two
+// index writes once, then per plane its two data writes).
+//
+// How the drawing layer uses them: pixels, lines, fills, pictures, text and the cursor make
+// their passes' register writes at once (RepeatPlanePasses, which logs them all when the port
+// log is on; a filled rectangle's one pass per row) and then write the four planes' memory in
+// one go, as the passes would leave it: a pixel's bits in the four planes together (a sloped
+// line's pixels that share a byte of a row together), a fill's rows plane by plane
+// (full-width rows as one run), a row of text as one span a plane, the cursor's save-under
+// and picture a row at a time, eight pixels a byte. Only saved rectangles (SaveRect,
+// RestoreRect) and the adapter's own memory reads and writes go through the selected plane,
+// a pass at a time. The planes and the port log are those of the pixel-at-a-time algorithms;
+// tests/gfx/span_equivalence_test.cpp runs both.
 #pragma once
 
 #include <array>

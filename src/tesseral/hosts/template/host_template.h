@@ -1,7 +1,8 @@
 // The template for a new window host: WindowHost (window_host.h) with every function a host
 // overrides present and commented. It compiles and runs as it is (a window system that shows
 // nothing and sends no events); a new host copies this folder, renames TemplateHost, and
-// fills in each place marked "window system:" with its own calls.
+// fills in each place marked "window system:" with its own calls. The recipe in
+// docs/hosts.md walks through it.
 //
 // What a host does is only what its window system makes it do: show the rows that changed,
 // sleep until the next retrace, translate the events into the kit's calls, move the pointer.
