@@ -5,7 +5,8 @@
 //     return tesseral::hosts::RunFromCommandLine(MyProgram, argc, argv, {.title = "Notes"});
 //   }
 //
-// Linked as tesseral::app (CMake) or tesseral-app (pkg-config).
+// A program keeps its own files with hosts::KeptFile (tesseral/hosts/saving/kept_file.h,
+// included here). Linked as tesseral::app (CMake) or tesseral-app (pkg-config).
 #pragma once
 
 // Below C++20 the build stops here, with one message.
@@ -14,6 +15,7 @@
 
 #include "tesseral/hosts/command_line/app_options.h"
 #include "tesseral/hosts/common/program.h"
+#include "tesseral/hosts/saving/kept_file.h"
 
 namespace tesseral::hosts {
 
