@@ -95,8 +95,8 @@ class NotesProgram {
   explicit NotesProgram(platform::Host& host) : host_(host) {
     std::string error;
     if (!file_.Read(read_, error)) {
-      throw std::runtime_error(std::string(kFile) + " cannot be read (" + error +
-                               "): it is left as it is.");
+      throw std::runtime_error(std::string(kFile) + " cannot be read: " + error +
+                               ". It is left as it is.");
     }
     if (const std::string problem = Parse(read_, notes_); !problem.empty()) {
       throw std::runtime_error(std::string(kFile) + " is not a notes file: " + problem +
@@ -263,8 +263,8 @@ class NotesProgram {
     if (!unsaved_ || text == read_) return false;
     std::string error;
     if (!file_.Save(text, error)) {
-      throw std::runtime_error(std::string("The notes could not be saved in ") + kFile + " (" +
-                               error + "): it is left as it is, and this run's changes are lost.");
+      throw std::runtime_error(std::string("The notes could not be saved in ") + kFile + ": " +
+                               error + ". The file is left as it is; this run's changes are lost.");
     }
     read_ = text;
     unsaved_ = false;

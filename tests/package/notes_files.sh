@@ -85,7 +85,7 @@ fi
 run add.script
 user=""
 expect_status 1
-expect_said "notes.txt cannot be read (Permission denied): it is left as it is."
+expect_said "notes.txt cannot be read: Permission denied. It is left as it is."
 expect_same notes.txt kept
 expect_only kept notes.txt
 
@@ -164,7 +164,7 @@ start device
 ln -s /dev/full notes.txt
 run add.script
 expect_status 1
-expect_said "notes.txt cannot be read (it is not a regular file): it is left as it is."
+expect_said "notes.txt cannot be read: it is not a regular file. It is left as it is."
 [ -L notes.txt ] || fail "notes.txt is no longer a link"
 
 # 20. A file of two names (hard links) is not parted: the save is refused and said.
@@ -173,7 +173,7 @@ printf '%s\n' "$two_notes" >notes.txt
 ln notes.txt other.txt
 run add.script
 expect_status 1
-expect_said "The notes could not be saved in notes.txt (it is one file under 2 names (hard links), which a new file in its place would part): it is left as it is, and this run's changes are lost."
+expect_said "The notes could not be saved in notes.txt: it is one file under 2 names (hard links), which a new file in its place would part. The file is left as it is; this run's changes are lost."
 expect_text notes.txt "$two_notes"
 [ "$(stat -c '%h' other.txt)" = 2 ] || fail "the names were parted"
 expect_only notes.txt other.txt
@@ -183,7 +183,7 @@ start folder
 mkdir notes.txt
 run add-end.script
 expect_status 1
-expect_said "notes.txt cannot be read (it is a folder): it is left as it is."
+expect_said "notes.txt cannot be read: it is a folder. It is left as it is."
 expect_only notes.txt
 
 # 21. A full disk (the file may grow to 1 KiB only), at eXit and at the script's end: said,
@@ -194,7 +194,7 @@ for script in add add-end; do
   cp notes.txt kept
   limit=1 run "$script.script"
   expect_status 1
-  expect_said "The notes could not be saved in notes.txt (File too large): it is left as it is, and this run's changes are lost."
+  expect_said "The notes could not be saved in notes.txt: File too large. The file is left as it is; this run's changes are lost."
   expect_same notes.txt kept
   expect_only kept notes.txt
 done

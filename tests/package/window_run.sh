@@ -81,7 +81,7 @@ delete_note
 "$probe" expect "$window" 1 278 50 3 || fail "the note was not deleted"
 close_window
 [ "$status" -eq 1 ] || fail "a save refused ended the program with status $status"
-said="The notes could not be saved in notes.txt (another program has changed it since it was read)"
+said="The notes could not be saved in notes.txt: another program has changed it since it was read."
 grep -qF "$said" err.txt || fail "the refused save is not said"
 expected=$(printf -- '-\tCall Sam\tabout the party\n-\tMilk\t')
 [ "$(cat notes.txt)" = "$expected" ] || fail "the second run's note was lost: $(cat notes.txt)"

@@ -9,12 +9,9 @@
 import {mkdirSync, rmSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 
-import {chromium} from 'playwright-core';
-
-import {serveFolder} from '../../../scripts/serve-web.mjs';
+import {endByAltX, programStarted, withProgramPage} from './program_browser.mjs';
 
 const [site, work] = process.argv.slice(2);
-const kChromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const kPatienceMs = 5000;
 const kCyan = [0, 0xaa, 0xaa];
 const kBlue = [0, 0, 0xaa];
@@ -43,34 +40,10 @@ async function waitForPixel(page, x, y, rgb, what) {
   fail(`${what}: pixel (${x}, ${y}) is ${seen}, not ${rgb} (${join(work, 'seen.png')})`);
 }
 
-async function started(page) {
-  await page.waitForFunction(() => window.Module && Module.firstFrameAt > 0, null,
-                             {timeout: 20000});
-}
-
-async function eXit(page) {
-  await page.keyboard.down('Alt');
-  await page.keyboard.press('x');
-  await page.keyboard.up('Alt');
-  await page.waitForFunction(() => document.body.dataset.state === 'ended', null,
-                             {timeout: kPatienceMs});
-  return (await page.locator('#report').textContent()).trim();
-}
-
 async function main() {
   rmSync(work, {recursive: true, force: true});
   mkdirSync(work, {recursive: true});
-  const {server, address} = await serveFolder(site);
-  const browser = await chromium.launch({
-    executablePath: kChromium,
-    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
-  });
-  try {
-    const page = await browser.newPage({viewport: {width: 1400, height: 1040}});
-    const problems = [];
-    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-    await page.goto(address);
-    await started(page);
+  await withProgramPage(site, async (page, problems) => {
     await waitForPixel(page, 278, 50, kCyan, 'the first start shows no notes');
 
     // A note by keys: Insert opens the form, the title typed, Enter adds it, selected.
@@ -80,24 +53,21 @@ async function main() {
     await page.keyboard.press('Enter');
     await waitForPixel(page, 500, 280, kCyan, 'Enter closes the form');
     await waitForPixel(page, 278, 50, kBlue, 'the note is added');
-    const kept = await eXit(page);
+    const kept = await endByAltX(page, kPatienceMs);
     if (kept !== '1 note kept until the page is reloaded') {
       fail(`the page's report after a note was added is "${kept}"`);
     }
 
     await page.reload();
-    await started(page);
+    await programStarted(page);
     await waitForPixel(page, 278, 50, kCyan, 'after a reload');
-    const after = await eXit(page);
+    const after = await endByAltX(page, kPatienceMs);
     if (after !== '0 notes, no change to notes.txt') {
       fail(`after a reload the page's report is "${after}"`);
     }
     if (problems.length) fail(problems.join('\n'));
     console.log(`the notes page said "${kept}", and a reload found no notes`);
-  } finally {
-    await browser.close();
-    server.close();
-  }
+  });
 }
 
 main().catch((error) => fail(error.stack || String(error)));

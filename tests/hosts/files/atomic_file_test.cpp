@@ -4,13 +4,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "hosts/files/file_size_limit.h"
-#include "hosts/headless/headless_fixture.h"
+#include "hosts/files/scratch_files.h"
 #include "tesseral/hosts/files/gif_recorder.h"
 #include "tesseral/hosts/files/png_image.h"
 
@@ -18,22 +16,12 @@ namespace tesseral::hosts {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Contents;
 using testing::FileSizeLimit;
-using testing::ScratchFolder;
 
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class AtomicFileTest : public ::testing::Test {
+class AtomicFileTest : public testing::ScratchFilesTest {
  protected:
-  fs::path At(const std::string& name) const { return scratch.Path() / name; }
-  void Earlier(const std::string& name) { std::ofstream(At(name)) << "earlier"; }
-
-  ScratchFolder scratch;
+  void Earlier(const std::string& name) const { Write(name, "earlier"); }
 };
 
 TEST_F(AtomicFileTest, TheFileAppearsOnlyWhenCommitted) {

@@ -7,36 +7,19 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "hosts/files/file_size_limit.h"
-#include "hosts/headless/headless_fixture.h"
+#include "hosts/files/scratch_files.h"
 
 namespace tesseral::hosts {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Contents;
 using testing::FileSizeLimit;
-using testing::ScratchFolder;
-
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class KeptFileTest : public ::testing::Test {
- protected:
-  fs::path At(const std::string& name) const { return scratch.Path() / name; }
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(At(name), std::ios::binary) << text;
-  }
-
-  ScratchFolder scratch;
-};
+using KeptFileTest = testing::ScratchFilesTest;
 
 TEST_F(KeptFileTest, ReadTakesTheWholeFileOrSaysWhyNot) {
   Write("notes.txt", std::string(70000, 'n'));
@@ -128,23 +111,16 @@ TEST_F(KeptFileTest, ASaveNeverReplacesAnotherProgramsSave) {
     void (*between)(const fs::path&);  // what the other program does meanwhile
     const char* reason;
   };
+  const auto otherSaves = [](const fs::path& p) {
+    KeptFile other(p);
+    std::string text, error;
+    ASSERT_TRUE(other.Read(text, error) && other.Save("the other's", error)) << error;
+  };
   const Case cases[] = {
-      {"saved by the other", true,
-       [](const fs::path& p) {
-         KeptFile other(p);
-         std::string text, error;
-         ASSERT_TRUE(other.Read(text, error) && other.Save("the other's", error)) << error;
-       },
-       "another program has changed it since it was read"},
+      {"saved by the other", true, otherSaves, "another program has changed it since it was read"},
       {"written into", true, [](const fs::path& p) { std::ofstream(p, std::ios::app) << "+"; },
        "another program has changed it since it was read"},
-      {"made by the other", false,
-       [](const fs::path& p) {
-         KeptFile other(p);
-         std::string text, error;
-         ASSERT_TRUE(other.Read(text, error) && other.Save("the other's", error)) << error;
-       },
-       "another program has made it since it was read"},
+      {"made by the other", false, otherSaves, "another program has made it since it was read"},
       {"removed", true, [](const fs::path& p) { fs::remove(p); },
        "another program has removed it since it was read"},
   };
