@@ -40,9 +40,9 @@ endfunction()
 # Under Emscripten: the browser host and the application's frame on the parts it uses, the
 # page's template and tesseral_add_web_page.
 if(EMSCRIPTEN)
-  tesseral_install_export(Host tesseral_common tesseral_window)
+  tesseral_install_export(Host tesseral_common tesseral_saving tesseral_window)
   tesseral_install_export(Browser tesseral_browser tesseral_app)
-  tesseral_install_host_headers(common window browser)
+  tesseral_install_host_headers(common saving window browser)
   install(FILES ${PROJECT_SOURCE_DIR}/src/tesseral/hosts/command_line/app_options.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesseral/hosts/command_line)
   install(FILES ${PROJECT_SOURCE_DIR}/cmake/tesseral_web_page.cmake
@@ -51,13 +51,13 @@ if(EMSCRIPTEN)
 endif()
 
 # The hosts, in three export sets by what a consumer then needs: nothing but the standard
-# library (common, memory, the window-host kit), libpng and giflib (files, headless, the
+# library, or it and POSIX (common, saving, memory, the window-host kit), libpng and giflib (files, headless, the
 # command line), and SDL2 besides (sdl, app).
 if(TESSERAL_BUILD_HOSTS AND NOT EMSCRIPTEN)
-  tesseral_install_export(Host tesseral_common tesseral_memory tesseral_window)
+  tesseral_install_export(Host tesseral_common tesseral_saving tesseral_memory tesseral_window)
   tesseral_install_export(Headless tesseral_files tesseral_headless tesseral_command_line)
   tesseral_install_export(Sdl tesseral_sdl tesseral_app)
-  tesseral_install_host_headers(common memory files headless window sdl command_line)
+  tesseral_install_host_headers(common saving memory files headless window sdl command_line)
 endif()
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/tesseralConfig.cmake.in
@@ -98,10 +98,13 @@ if(TESSERAL_BUILD_HOSTS AND NOT EMSCRIPTEN)
   # a static link needs.
   tesseral_pkg_config(tesseral-common "What the TESSERAL hosts share" "tesseral"
     "-ltesseral_common")
+  tesseral_pkg_config(tesseral-saving
+    "A TESSERAL program's files replaced atomically (KeptFile, AtomicFile)" "tesseral"
+    "-ltesseral_saving")
   tesseral_pkg_config(tesseral-memory "The TESSERAL in-memory host" "tesseral-common"
     "-ltesseral_memory")
   tesseral_pkg_config(tesseral-files "TESSERAL screenshots (PNG) and recordings (GIF)"
-    "tesseral-common libpng zlib libgif" "-ltesseral_files")
+    "tesseral-common tesseral-saving libpng zlib libgif" "-ltesseral_files")
   tesseral_pkg_config(tesseral-headless "The TESSERAL headless host: a program run by a script"
     "tesseral-files" "-ltesseral_headless")
   tesseral_pkg_config(tesseral-window
@@ -114,5 +117,5 @@ if(TESSERAL_BUILD_HOSTS AND NOT EMSCRIPTEN)
     "tesseral-headless" "-ltesseral_command_line")
   tesseral_pkg_config(tesseral-app
     "A TESSERAL program's command line: a window, a script, the options of every program"
-    "tesseral-command-line tesseral-sdl" "-ltesseral_app")
+    "tesseral-command-line tesseral-sdl tesseral-saving" "-ltesseral_app")
 endif()

@@ -3,8 +3,12 @@
 // Pinned notes come first. Click a note to select it (or PgUp, PgDn), click it again (or
 // Space) to read it; Note > Add (Insert) adds one through a form, Note > Rename (F2) renames
 // it and pins or unpins it, Note > Delete (Delete) asks before it deletes. The status line
-// at the bottom counts the notes and says whether they are saved, and the clock beside it
-// keeps running under every box. The notes are saved on eXit and when the window is closed.
+// at the bottom counts the notes and says whether they are changed, and the clock beside it
+// keeps running under every box. Changed notes are saved on eXit and when the window is
+// closed, the toolkit's way (hosts::KeptFile): the file replaced whole or not at all, its
+// permissions kept, and never over another run's save. A file this program cannot read or
+// keep is refused at the start and left as it is; a save that fails is said and ends the
+// program with exit status 1.
 //
 // `notes` opens a window, `notes --script FILE` runs it headless, `notes --help` says more;
 // built with Emscripten the same main runs it in a web page.
@@ -13,8 +17,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,35 +41,41 @@ struct Note {
   bool pinned = false;
 };
 
-// One note a line: '*' (pinned) or '-', a tab, the title, a tab, the text. Lines of any
-// other form are skipped, so a damaged file loses only its damaged lines.
-std::vector<Note> Load(const char* path) {
-  std::vector<Note> notes;
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    const std::size_t tab = line.find('\t', 2);
+// One note a line: '*' (pinned) or '-', a tab, the title (1 to 30 characters), a tab, the
+// text (at most 400). A file with any other line is not one this program can keep without
+// losing part of it: the reason, or "" with the notes.
+std::string Parse(const std::string& text, std::vector<Note>& notes) {
+  std::size_t start = 0;
+  for (int number = 1; start < text.size(); ++number) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + start, end - start);
+    start = end + 1;
+    const std::string where = "line " + std::to_string(number) + " ";
+    const std::size_t tab = line.size() > 2 ? line.find('\t', 2) : std::string_view::npos;
     if (line.size() < 3 || (line[0] != '*' && line[0] != '-') || line[1] != '\t' ||
-        tab == std::string::npos || tab == 2) {
-      continue;
+        tab == std::string_view::npos || tab == 2 ||
+        line.find_first_of("\t\r", tab + 1) != std::string_view::npos) {
+      return where + "is not a note";
     }
-    notes.push_back({line.substr(2, std::min<std::size_t>(tab - 2, kTitleLength)),
-                     line.substr(tab + 1, kTextLength), line[0] == '*'});
+    if (tab - 2 > kTitleLength) {
+      return where + "has a title longer than " + std::to_string(kTitleLength) + " characters";
+    }
+    if (line.size() - tab - 1 > kTextLength) {
+      return where + "has a text longer than " + std::to_string(kTextLength) + " characters";
+    }
+    notes.push_back(
+        {std::string(line.substr(2, tab - 2)), std::string(line.substr(tab + 1)), line[0] == '*'});
   }
-  return notes;
+  return {};
 }
 
-// Written beside the file and renamed over it, so that a failed save leaves the last one.
-bool Save(const char* path, const std::vector<Note>& notes) {
-  const std::string temporary = std::string(path) + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    for (const Note& note : notes) {
-      out << (note.pinned ? '*' : '-') << '\t' << note.title << '\t' << note.text << '\n';
-    }
-    if (!out.flush()) return false;
+std::string Text(const std::vector<Note>& notes) {
+  std::string text;
+  for (const Note& note : notes) {
+    text += (note.pinned ? "*\t" : "-\t") + note.title + '\t' + note.text + '\n';
   }
-  return std::rename(temporary.c_str(), path) == 0;
+  return text;
 }
 
 // Tabs and line ends would break the file's lines; a field cannot type them, but keep them out.
@@ -78,7 +88,18 @@ std::string Clean(std::string_view text) {
 
 class NotesProgram {
  public:
-  explicit NotesProgram(platform::Host& host) : host_(host), notes_(Load(kFile)) {
+  // Refuses to start, with the reason, when the file cannot be read or holds what this
+  // program cannot keep: saving would lose it.
+  explicit NotesProgram(platform::Host& host) : host_(host) {
+    std::string error;
+    if (!file_.Read(read_, error)) {
+      throw std::runtime_error(std::string(kFile) + " cannot be read: " + error +
+                               ". It is left as it is.");
+    }
+    if (const std::string problem = Parse(read_, notes_); !problem.empty()) {
+      throw std::runtime_error(std::string(kFile) + " is not a notes file: " + problem +
+                               ". It is left as it is.");
+    }
     Order();
     if (!notes_.empty()) selected_ = 0;
   }
@@ -120,15 +141,20 @@ class NotesProgram {
       RunEventLoop(loop);
     } catch (const platform::HostClosed&) {
       // The window was closed, a signal came or the script ended: save, then end as asked.
-      Save(kFile, notes_);
+      Save();
       throw;
     }
-    const bool saved = Save(kFile, notes_);
+    const bool saved = Save();
     host_.SetDisplayMode(platform::DisplayMode::kText);
     const std::string count =
         std::to_string(notes_.size()) + (notes_.size() == 1 ? " note" : " notes");
-    host_.PrintLine(saved ? count + " saved in " + kFile
-                          : std::string("The notes could not be saved in ") + kFile);
+    if (!saved) {
+      host_.PrintLine(count + ", no change to " + kFile);
+    } else if (hosts::SavedFilesLast()) {
+      host_.PrintLine(count + " saved in " + kFile);
+    } else {
+      host_.PrintLine(count + " kept until the page is reloaded");
+    }
   }
 
  private:
@@ -228,6 +254,21 @@ class NotesProgram {
     DrawList();
   }
 
+  // Saves the notes if they were changed, and says whether it did. A save that fails ends
+  // the program with the reason (exit status 1): the file is left as it is.
+  bool Save() {
+    const std::string text = Text(notes_);
+    if (!unsaved_ || text == read_) return false;
+    std::string error;
+    if (!file_.Save(text, error)) {
+      throw std::runtime_error(std::string("The notes could not be saved in ") + kFile + ": " +
+                               error + ". The file is left as it is; this run's changes are lost.");
+    }
+    read_ = text;
+    unsaved_ = false;
+    return true;
+  }
+
   void Order() {
     std::stable_partition(notes_.begin(), notes_.end(), [](const Note& n) { return n.pinned; });
   }
@@ -276,9 +317,9 @@ class NotesProgram {
         std::count_if(notes_.begin(), notes_.end(), [](const Note& n) { return n.pinned; }));
     char clock[16];
     std::snprintf(clock, sizeof clock, "%d:%02d", seconds_ / 60, seconds_ % 60);
-    const std::string status =
-        std::to_string(notes_.size()) + (notes_.size() == 1 ? " note, " : " notes, ") +
-        std::to_string(pinned) + " pinned, " + (unsaved_ ? "saved on eXit" : "all saved");
+    const std::string status = std::to_string(notes_.size()) +
+                               (notes_.size() == 1 ? " note, " : " notes, ") +
+                               std::to_string(pinned) + " pinned, " + Changes();
     const std::string line =
         status + std::string(std::max<std::size_t>(status.size(), 70) - status.size(), ' ') + clock;
     if (line == shown_) return;
@@ -287,7 +328,15 @@ class NotesProgram {
     DrawTextBeneathCursor(line, 8, 466, Colour::kBlack, Colour::kLightGrey);
   }
 
+  // What the status line says of the changes: a page's files last only until it is reloaded.
+  const char* Changes() const {
+    if (!unsaved_) return "no changes";
+    return hosts::SavedFilesLast() ? "saved on eXit" : "kept until reload";
+  }
+
   platform::Host& host_;
+  hosts::KeptFile file_{kFile};
+  std::string read_;  // the file as read, or as last saved
   std::vector<Note> notes_;
   RecordRange rows_;
   std::int16_t noteItem_ = 0;

@@ -5,7 +5,8 @@
 //     return tesseral::hosts::RunFromCommandLine(MyProgram, argc, argv, {.title = "Notes"});
 //   }
 //
-// Linked as tesseral::app (CMake) or tesseral-app (pkg-config).
+// A program keeps its own files with hosts::KeptFile (tesseral/hosts/saving/kept_file.h,
+// included here). Linked as tesseral::app (CMake) or tesseral-app (pkg-config).
 #pragma once
 
 // Below C++20 the build stops here, with one message.
@@ -14,6 +15,7 @@
 
 #include "tesseral/hosts/command_line/app_options.h"
 #include "tesseral/hosts/common/program.h"
+#include "tesseral/hosts/saving/kept_file.h"
 
 namespace tesseral::hosts {
 
@@ -28,6 +30,8 @@ namespace tesseral::hosts {
 // window's display was lost. Closing the window, SIGINT, SIGTERM, SIGHUP and a script's
 // `quit` or end reach the program as platform::HostClosed thrown from its next retrace
 // wait: a program that saves its work catches it, saves, and returns (or lets it pass).
+// A program that ends by another exception (a std::exception) has its message said on
+// standard error ("NAME: message") and the status 1: how it says its work was not saved.
 // Under Emscripten the program runs in the web page instead, again after each "Run again";
 // the call then never returns.
 int RunFromCommandLine(const Program& program, int argc, char** argv,

@@ -38,8 +38,9 @@ struct HostFolder {
 const std::vector<HostFolder>& HostFolders() {
   static const std::vector<HostFolder> folders = {
       {"hosts/common", {}, true},
+      {"hosts/saving", {}, false},
       {"hosts/memory", {"hosts/common"}, true},
-      {"hosts/files", {"hosts/common"}, false},
+      {"hosts/files", {"hosts/common", "hosts/saving"}, false},
       {"hosts/headless", {"hosts/common", "hosts/files"}, true},
       {"hosts/window", {"hosts/common"}, true},
       {"hosts/sdl", {"hosts/common", "hosts/files", "hosts/window"}, false},
@@ -48,7 +49,9 @@ const std::vector<HostFolder>& HostFolders() {
       {"hosts/command_line",
        {"hosts/common", "hosts/files", "hosts/headless", "hosts/window"},
        false},
-      {"hosts/app", {"hosts/common", "hosts/command_line", "hosts/sdl", "hosts/browser"}, false},
+      {"hosts/app",
+       {"hosts/common", "hosts/saving", "hosts/command_line", "hosts/sdl", "hosts/browser"},
+       false},
   };
   return folders;
 }
@@ -284,7 +287,7 @@ TEST(IncludeRules, TestsFeedInputOnlyThroughTheQueue) {
   static const std::regex kSideDoor(
       R"(\b(Mouse|Driver)\(\)\.(SetButton|Move|Arrive)\(|Keyboard\(\)\.Push\(|SetShiftState\()");
   const std::string_view driverLevel[] = {
-      "tests/platform/",                         // the machine's models themselves
+      "tests/platform/",                          // the machine's models themselves
       "tests/mouse/mouse_driver_calls_test.cpp",  // the driver's functions, register by register
       "tests/mouse/cursor_test.cpp",  // a poll's reads and parks, motion between two reads
   };

@@ -12,14 +12,10 @@ import {execFileSync} from 'node:child_process';
 import {mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 
-import {chromium} from 'playwright-core';
-
-import {serveFolder} from '../../../scripts/serve-web.mjs';
-
 import {waitForCanvas} from './canvas_compare.mjs';
+import {endByAltX, withProgramPage} from './program_browser.mjs';
 
 const [site, program, title, work] = process.argv.slice(2);
-const kChromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const kPatienceMs = 5000;
 
 function fail(message) {
@@ -51,30 +47,11 @@ async function expectScreen(page, name, what) {
 
 async function main() {
   const report = reference().trim();
-  const {server, address} = await serveFolder(site);
-  const browser = await chromium.launch({
-    executablePath: kChromium,
-    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
-  });
-  try {
-    const page = await browser.newPage({viewport: {width: 1400, height: 1040}});
-    const problems = [];
-    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-    page.on('console', (message) => {
-      if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
-    });
-    await page.goto(address);
-    await page.waitForFunction(() => window.Module && Module.firstFrameAt > 0, null,
-                               {timeout: 20000});
+  await withProgramPage(site, async (page, problems) => {
     if ((await page.title()) !== title) fail(`the page is titled "${await page.title()}"`);
     await expectScreen(page, 'start', 'loaded');
 
-    await page.keyboard.down('Alt');
-    await page.keyboard.press('x');
-    await page.keyboard.up('Alt');
-    await page.waitForFunction(() => document.body.dataset.state === 'ended', null,
-                               {timeout: kPatienceMs});
-    const shown = (await page.locator('#report').textContent()).trim();
+    const shown = await endByAltX(page, kPatienceMs);
     if (shown !== report) fail(`the page's report is "${shown}", the program printed "${report}"`);
 
     await page.click('#again');
@@ -87,10 +64,7 @@ async function main() {
     await expectScreen(page, 'moved', 'run again');
     if (problems.length) fail(problems.join('\n'));
     console.log(`the page "${title}" loaded, ended with "${report}" and ran again`);
-  } finally {
-    await browser.close();
-    server.close();
-  }
+  });
 }
 
 main().catch((error) => fail(error.stack || String(error)));

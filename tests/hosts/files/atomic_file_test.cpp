@@ -4,34 +4,24 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "hosts/files/file_size_limit.h"
-#include "hosts/headless/headless_fixture.h"
+#include "hosts/files/scratch_files.h"
+#include "tesseral/hosts/files/gif_recorder.h"
+#include "tesseral/hosts/files/png_image.h"
 
 namespace tesseral::hosts {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Contents;
 using testing::FileSizeLimit;
-using testing::ScratchFolder;
 
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class AtomicFileTest : public ::testing::Test {
+class AtomicFileTest : public testing::ScratchFilesTest {
  protected:
-  fs::path At(const std::string& name) const { return scratch.Path() / name; }
-  void Earlier(const std::string& name) { std::ofstream(At(name)) << "earlier"; }
-
-  ScratchFolder scratch;
+  void Earlier(const std::string& name) const { Write(name, "earlier"); }
 };
 
 TEST_F(AtomicFileTest, TheFileAppearsOnlyWhenCommitted) {
@@ -158,6 +148,68 @@ TEST_F(AtomicFileTest, ALinkIsFollowedToTheFileItNames) {
   ASSERT_TRUE(file.Commit(error)) << error;
   EXPECT_TRUE(fs::is_symlink(At("link.txt")));
   EXPECT_EQ(Contents(At("real.txt")), "through the link");
+}
+
+// A file of several names (hard links) is refused, for a shot and a recording as for a
+// program's own file: replacing it would part the names, the others keeping the old one.
+TEST_F(AtomicFileTest, AFileOfSeveralNamesIsRefused) {
+  const std::string reason =
+      "it is one file under 2 names (hard links), which a new file in its place would part";
+  struct Case {
+    const char* name;
+    bool (*write)(const fs::path&, std::string&);
+  };
+  const Case cases[] = {
+      {"out.txt",
+       [](const fs::path& path, std::string& error) {
+         AtomicFile file;
+         return file.Open(path, error);
+       }},
+      {"shot.png",
+       [](const fs::path& path, std::string& error) {
+         return WritePng(path, IndexedImage{.width = 1, .height = 1, .pixels = {4}}, error);
+       }},
+      {"run.gif",
+       [](const fs::path& path, std::string& error) {
+         GifRecorder recorder;
+         return recorder.Open(path, error);
+       }},
+  };
+  for (const Case& c : cases) {
+    Earlier(c.name);
+    fs::create_hard_link(At(c.name), At(std::string("backup-") + c.name));
+    std::string error;
+    EXPECT_FALSE(c.write(At(c.name), error)) << c.name;
+    EXPECT_EQ(error, reason) << c.name;
+    EXPECT_EQ(fs::hard_link_count(At(c.name)), 2u) << c.name;
+    EXPECT_EQ(Contents(At(c.name)), "earlier") << c.name;
+  }
+  EXPECT_EQ(scratch.Files().size(), 6u) << "no temporary file is left";
+}
+
+// Links planted under the names the temporary files take lead nowhere: those names are
+// passed over, and what the links name is not touched.
+TEST_F(AtomicFileTest, LinksPlantedAtTheTemporaryNamesAreHarmless) {
+  Earlier("victim.txt");
+  std::string error;
+  AtomicFile probe;
+  ASSERT_TRUE(probe.Open(At("out.txt"), error)) << error;
+  const std::string taken = probe.Writing().filename().string();  // ".out.txt.tmp-PID-N"
+  probe.Discard();
+  const std::size_t dash = taken.rfind('-');
+  const int next = std::stoi(taken.substr(dash + 1)) + 1;
+  for (int n = next; n < next + 5; ++n) {
+    const std::string name = taken.substr(0, dash + 1) + std::to_string(n);
+    fs::create_symlink(At("victim.txt"), At(name));
+  }
+  AtomicFile file;
+  ASSERT_TRUE(file.Open(At("out.txt"), error)) << error;
+  file.Stream() << "new";
+  ASSERT_TRUE(file.Commit(error)) << error;
+  EXPECT_EQ(Contents(At("out.txt")), "new");
+  EXPECT_FALSE(fs::is_symlink(At("out.txt")));
+  EXPECT_EQ(Contents(At("victim.txt")), "earlier");
+  EXPECT_EQ(scratch.Files().size(), 7u) << "out.txt, victim.txt and the five links";
 }
 
 // One file compared with many outputs, as a run checks its shots: the same file by another
