@@ -146,8 +146,7 @@ bool HeadlessHost::Execute(const CompactStep& s, int part) {
         Input().Key({s.c, static_cast<std::uint8_t>(s.b)});
       } else {
         const std::string_view text = script_.steps.Pooled(s);
-        keys = text.size();
-        for (const char c : text) Input().Key(*BiosKeyForCharacter(static_cast<std::uint8_t>(c)));
+        keys = TypedKeys(text, [&](platform::KeyStroke key) { Input().Key(key); });
       }
       keyLines_.push_back({next_ - 1, keys});
       return true;
