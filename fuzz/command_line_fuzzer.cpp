@@ -144,12 +144,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream out, err;
   bool windowAsked = false;
   int scale = 0;
-  const tesseral::hosts::CommandLineIo io{
-      in, out, err, {}, {}, {}, [&](const tesseral::hosts::WindowOptions& options) {
-        windowAsked = true;
-        scale = options.scale;
-        return 0;
-      }};
+  const auto window = [&](const tesseral::hosts::WindowOptions& options) {
+    windowAsked = true;
+    scale = options.scale;
+    return 0;
+  };
+  const tesseral::hosts::CommandLineIo io{in, out, err, {}, {}, {}, window, false};
   const std::set<std::string> before = Entries();
   const int status =
       tesseral::hosts::RunCommandLine(tesseral::demo::RunProgram, static_cast<int>(argv.size()),

@@ -27,11 +27,21 @@ void NoteProgram(platform::Host& host) {
   while (GetKey() != keys::kEscape) PollButtons();
 }
 
+// What the program printed after the script, which runs to its end.
+std::string NoteReport(const std::string& script) {
+  std::ostringstream out, err;
+  hosts::HeadlessOptions options;
+  options.scriptPath = "note.script";
+  options.outDir = ::testing::TempDir();
+  EXPECT_EQ(hosts::RunScript(NoteProgram, script, options, out, err), 0) << err.str();
+  return out.str();
+}
+
 TEST(FormScript, AFormIsFilledByAScriptAndSeenByItsExpectLines) {
   const std::string script =
       "type Milk\n"
       "key Tab\n"
-      "wait 12\n"           // the program reads a key a poll, two frames
+      "wait 12\n"            // the program reads a key a poll, two frames
       "expect 242 160 15\n"  // the check box's square, not ticked
       "key Space\n"
       "wait 4\n"
@@ -42,12 +52,18 @@ TEST(FormScript, AFormIsFilledByAScriptAndSeenByItsExpectLines) {
       "wait 10\n"
       "expect 150 100 490 260 3\n"  // the form gone, the screen beneath as it was
       "key Escape\n";
-  std::ostringstream out, err;
-  hosts::HeadlessOptions options;
-  options.scriptPath = "note.script";
-  options.outDir = ::testing::TempDir();
-  EXPECT_EQ(hosts::RunScript(NoteProgram, script, options, out, err), 0) << err.str();
-  EXPECT_EQ(out.str(), "Mil pinned OK\n");
+  EXPECT_EQ(NoteReport(script), "Mil pinned OK\n");
+}
+
+// The characters the font draws for control codes, typed as UTF-8, arrive in the field as
+// those codes, which it draws as the characters typed.
+TEST(FormScript, GlyphsOfControlCodesAreTypedIntoAField) {
+  const std::string script =
+      "type \u263A \u2665\u2302\n"  // the smiley, a space, the heart, the house
+      "key Enter\n"
+      "wait 16\n"
+      "key Escape\n";
+  EXPECT_EQ(NoteReport(script), "\x01 \x03\x7F OK\n");
 }
 
 }  // namespace

@@ -129,6 +129,13 @@ TEST_F(HeadlessRunTest, KeysBeyondAFullBufferAreDroppedWithAWarning) {
   EXPECT_EQ(Run("type abcdefghijklmnopqrst\nwait 40\n"), 0);
   EXPECT_EQ(Keys(trace.polls).size(), 15u);
   EXPECT_EQ(errors, "test.script:1: warning: the keyboard buffer was full, 5 of 20 keys dropped\n");
+  // A control code given by its glyph is one key.
+  trace = {};
+  std::string smileys;
+  for (int i = 0; i < 20; ++i) smileys += "\u263A";
+  EXPECT_EQ(Run("type " + smileys + "\nwait 40\n"), 0);
+  EXPECT_EQ(Keys(trace.polls), std::vector<int>(15, 1));
+  EXPECT_EQ(errors, "test.script:1: warning: the keyboard buffer was full, 5 of 20 keys dropped\n");
 }
 
 TEST_F(HeadlessRunTest, HoldAndReleaseSetTheShiftStateByte) {
@@ -308,6 +315,11 @@ TEST_F(HeadlessRunTest, OutputPlacesAreCheckedBeforeAnythingRuns) {
        "cannot write screenshots there: " + (scratch.Path() / "plain").string() +
            " is not a folder"},
       {scratch.Path() / "plain", "", "the output folder is a file"},
+      // Folders of pseudo file systems, which take no new files whatever their permissions
+      // say, and folders to be made inside one.
+      {"/proc/self/fd", "", "--out /proc/self/fd: cannot write screenshots there: "},
+      {"/dev/fd/shots", "", "--out /dev/fd/shots: cannot write screenshots there: "},
+      {"/sys/kernel", "", "--out /sys/kernel: cannot write screenshots there: "},
       {scratch.Path() / "out", scratch.Path() / "no" / "run.gif",
        "run.gif: cannot write the recording: the folder " + (scratch.Path() / "no").string() +
            " does not exist"},

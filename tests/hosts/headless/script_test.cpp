@@ -116,6 +116,28 @@ TEST(Script, TypedTextAndKeysAreUtf8InTheFontsCodePage) {
   EXPECT_EQ(StepAs<step::Keys>(script, 2).keys, (std::vector<KeyStroke>{{0xDB, 0}}));
 }
 
+// The glyphs the font draws for the control codes are those codes, typed as characters
+// (scan code 0, as Alt and the keypad give them); the control bytes themselves are their keys.
+TEST(Script, ControlCodesGivenByTheirGlyphsAreTypedAsCharacters) {
+  struct Case {
+    std::string line;
+    std::vector<KeyStroke> keys;
+  };
+  const Case cases[] = {
+      {"type \u263A\u263B", {{1, 0}, {2, 0}}},                              // the smileys
+      {"type a\u25D8\u25CBb", {{'a', 0x1E}, {8, 0}, {9, 0}, {'b', 0x30}}},  // 8, 9 among text
+      {"type \u2190\u25BC\u2302", {{27, 0}, {31, 0}, {127, 0}}},  // the row's end, and 127
+      {"type \u00B6\u00A7", {{20, 0}, {21, 0}}},                  // two that Latin-1 has too
+      {"type a\tb", {{'a', 0x1E}, {9, 0x0F}, {'b', 0x30}}},       // a tab byte is the Tab key
+      {"key \u266A", {{13, 0}}},
+      {"key \u2302", {{127, 0}}},
+  };
+  for (const Case& c : cases) {
+    const Script script = Parsed(c.line + "\n");
+    EXPECT_EQ(StepAs<step::Keys>(script, 0).keys, c.keys) << c.line;
+  }
+}
+
 // A step's line is kept as its distance from the step before: near, far (after many
 // comment lines), and past the lines kept whole every so many steps.
 TEST(Script, EveryStepKnowsItsLine) {
@@ -212,6 +234,8 @@ TEST_F(HeadlessRunTest, BadLinesAreRefusedBeforeAnythingRuns) {
       {"key \xF0\x9F\x98\x80", "(U+1F600) is not in the font's code page"},
       {"key \xC3\xA9\xC3\xA9", "unknown key '\\xC3\\xA9\\xC3\\xA9' (one character, or a key name)"},
       {"key Alt-\xC3\xA9", "the keyboard reports no code for 'Alt-\\xC3\\xA9'"},
+      {"key Ctrl-\u263A", "the keyboard reports no code for 'Ctrl-\\xE2\\x98\\xBA'"},
+      {"key \u263A\u263A", "unknown key '\\xE2\\x98\\xBA\\xE2\\x98\\xBA' (one character"},
       {"shot d/" + std::string(kMaxShotPartBytes + 1, 'n'),
        "has a part longer than 200 bytes, the most a shot's file name may be"},
       {"shot " + std::string(243, 'n') + ".png", "has a part longer than 200 bytes"},

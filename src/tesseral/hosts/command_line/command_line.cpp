@@ -10,13 +10,17 @@
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 
 #include "tesseral/hosts/common/script_commands.h"
 #include "tesseral/hosts/files/atomic_file.h"
@@ -110,6 +114,47 @@ void AddWindowOptions(CLI::App& app, CommandLine& line) {
       ->excludes(line.script);
 }
 
+// While a script that is a named pipe (FIFO) is awaited, says so once a second has passed:
+// opening one blocks until a program opens it to write, and the run starts only when it has
+// been written to its end. Said on a terminal only, where a person waits for the run.
+class AwaitedScriptNotice {
+ public:
+  AwaitedScriptNotice(const std::string& path, bool toTerminal, std::ostream& err) {
+    struct stat info {};
+    if (!toTerminal || path == "-" || stat(path.c_str(), &info) != 0 || !S_ISFIFO(info.st_mode)) {
+      return;
+    }
+    waiter_ = std::thread([this, &err, name = ScriptDisplayName(path)] {
+      std::unique_lock lock(mutex_);
+      if (!read_.wait_for(lock, std::chrono::seconds(1), [this] { return done_; })) {
+        err << name
+            << ": waiting for the script: it is a named pipe, read when a program has written "
+               "it and closed it\n"
+            << std::flush;
+      }
+    });
+  }
+  AwaitedScriptNotice(const AwaitedScriptNotice&) = delete;
+  AwaitedScriptNotice& operator=(const AwaitedScriptNotice&) = delete;
+  ~AwaitedScriptNotice() { Read(); }
+
+  // The script has been read (or refused): nothing more is said.
+  void Read() {
+    {
+      const std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    read_.notify_all();
+    if (waiter_.joinable()) waiter_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable read_;
+  bool done_ = false;
+  std::thread waiter_;
+};
+
 int RunHeadless(const Program& program, const CommandLine& line, const CommandLineIo& io) {
   if (line.scriptPath == "-" && io.inputProblem) {
     if (const std::string problem = io.inputProblem(); !problem.empty()) {
@@ -123,6 +168,8 @@ int RunHeadless(const Program& program, const CommandLine& line, const CommandLi
   options.gifPath = line.gifPath;
   options.standardStreams = io.standardStreams;
   if (io.headlessStart) io.headlessStart();
+  AwaitedScriptNotice notice(line.scriptPath, io.errIsTerminal, io.err);
+  options.scriptRead = [&notice] { notice.Read(); };
   return RunScriptFile(program, options, io.in, io.out, io.err);
 }
 
@@ -165,7 +212,7 @@ int WithReportWritten(const std::string& name, int status) {
 
 std::string ProgramName(const AppOptions& options, int argc, const char* const* argv) {
   if (!options.name.empty()) return options.name;
-  if (argc > 0 && argv[0] != nullptr && argv[0][0] != '\0') {
+  if (argc > 0 && argv != nullptr && argv[0] != nullptr && argv[0][0] != '\0') {
     const std::string file = std::filesystem::path(argv[0]).filename().string();
     if (!file.empty()) return file;
   }
@@ -174,11 +221,32 @@ std::string ProgramName(const AppOptions& options, int argc, const char* const* 
 
 namespace {
 
-// RunCommandLine with the program's name already worked out.
-int RunNamed(const Program& program, const std::string& name, int argc, const char* const* argv,
+// What is wrong with the arguments main was given, or "": a command line has at least the
+// program's name, and no argument is missing.
+std::string MissingArguments(int argc, const char* const* argv) {
+  if (argv == nullptr) return "argv is null";
+  if (argc < 1) return "argc is " + std::to_string(argc) + ", where at least the program's name is";
+  for (int i = 0; i < argc; ++i) {
+    if (argv[i] == nullptr) return "argv[" + std::to_string(i) + "] is null";
+  }
+  return {};
+}
+
+// RunCommandLine with the program's name already worked out. The name and the title are
+// printed escaped; the window's title bar gets the title as it is.
+int RunNamed(const Program& program, const std::string& rawName, int argc, const char* const* argv,
              const AppOptions& options, const CommandLineIo& io) {
-  const std::string& title = options.title.empty() ? name : options.title;
-  CLI::App app{options.description.empty() ? title : options.description, name};
+  // The name can come from whoever starts the process (argv[0]): escaped as every word
+  // quoted in a message is.
+  const std::string name = ShownPath(rawName);
+  if (const std::string missing = MissingArguments(argc, argv); !missing.empty()) {
+    io.err << name << ": the command line cannot be read: " << missing
+           << " (main's argc and argv are passed on as they came)\n";
+    return kRefused;
+  }
+  const std::string& title = options.title.empty() ? rawName : options.title;
+  CLI::App app{options.description.empty() ? Shown(title, kMaxShownPathBytes) : options.description,
+               name};
   app.set_version_flag("--version",
                        name + " " + (options.version.empty() ? TESSERAL_VERSION : options.version));
   app.footer("Without --script " + (options.helpName.empty() ? "the program" : options.helpName) +
@@ -213,7 +281,8 @@ int RunCommandLine(const Program& program, int argc, const char* const* argv,
 
 int RunCommandLine(const Program& program, int argc, char** argv, const AppOptions& options,
                    const WindowRunner& runWindow) {
-  const std::string name = ProgramName(options, argc, argv);
+  const std::string rawName = ProgramName(options, argc, argv);
+  const std::string name = ShownPath(rawName);  // as RunNamed shows it
   KeepStandardErrorTaken();
   if (!StandardOutputOpen()) {
     std::cerr << name << ": standard output is closed: the report could not be written\n";
@@ -227,9 +296,10 @@ int RunCommandLine(const Program& program, int argc, char** argv, const AppOptio
       StandardInputProblem,
       // An interrupted headless run leaves no half file; the window has its own handlers.
       RemoveTemporariesOnSignals,
-      [&](const WindowOptions& window) { return runWindow(program, window, std::cerr); }};
+      [&](const WindowOptions& window) { return runWindow(program, window, std::cerr); },
+      isatty(STDERR_FILENO) == 1};
   try {
-    return WithReportWritten(name, RunNamed(program, name, argc, argv, options, io));
+    return WithReportWritten(name, RunNamed(program, rawName, argc, argv, options, io));
   } catch (const std::bad_alloc&) {
     std::cerr << name << ": there is not enough memory\n";
     return kRefused;

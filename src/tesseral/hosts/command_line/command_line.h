@@ -37,10 +37,15 @@ struct CommandLineIo {
   std::function<void()> headlessStart;
   // Runs the program in a window; its exit status.
   std::function<int(const WindowOptions&)> window;
+  // Whether `err` is a terminal, where a person waits: a script that is a named pipe is said
+  // to be awaited when it has not come within a second.
+  bool errIsTerminal = false;
 };
 
 // Parses the arguments (argv[0] is the program) and runs the program headless or in a window.
-// Returns the exit status: 2 for an option refused, else the run's.
+// Returns the exit status: 2 for an option refused or arguments that are not a command line
+// (argc below 1, argv or one of its first argc entries null), else the run's. The program's
+// name and title are escaped where printed (Shown).
 int RunCommandLine(const Program& program, int argc, const char* const* argv,
                    const AppOptions& options, const CommandLineIo& io);
 

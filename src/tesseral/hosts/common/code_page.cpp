@@ -26,6 +26,15 @@ constexpr std::array<char32_t, 128> kUpperHalf = {
   0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0 ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈
   0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8 ° ∙ · √ ⁿ ² ■ nbsp
 };
+
+// The glyphs the font draws for codes 1..31, as Unicode code points; 127 draws U+2302.
+constexpr std::array<char32_t, 31> kControlGlyphs = {
+          0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 01 smileys, suits, bullet
+  0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08 circles, signs, notes
+  0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10 pointers, marks
+  0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18 arrows, triangles
+};
+constexpr char32_t kGlyphOf127 = 0x2302;
 // clang-format on
 
 }  // namespace
@@ -62,6 +71,14 @@ std::optional<std::uint8_t> CodePageCharacter(char32_t code) {
   if (code < 0x80) return static_cast<std::uint8_t>(code);
   for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
     if (kUpperHalf[i] == code) return static_cast<std::uint8_t>(0x80 + i);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint8_t> ControlCodeDrawnAs(char32_t code) {
+  if (code == kGlyphOf127) return std::uint8_t{127};
+  for (std::size_t i = 0; i < kControlGlyphs.size(); ++i) {
+    if (kControlGlyphs[i] == code) return static_cast<std::uint8_t>(1 + i);
   }
   return std::nullopt;
 }

@@ -19,6 +19,10 @@ char32_t NextCodePoint(std::string_view text, std::size_t& at);
 // empty when the code page lacks it.
 std::optional<std::uint8_t> CodePageCharacter(char32_t code);
 
+// The control code (1..31, 127) whose glyph the font draws as this character (U+263A is 1,
+// U+2302 is 127); empty for any other character.
+std::optional<std::uint8_t> ControlCodeDrawnAs(char32_t code);
+
 // The PC's characters as UTF-8, for a console that shows Unicode; codes below 0x80 stay as
 // they are.
 std::string Utf8FromCodePage(std::string_view codes);

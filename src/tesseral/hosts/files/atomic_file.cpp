@@ -1,8 +1,10 @@
 #include "tesseral/hosts/files/atomic_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -16,6 +18,27 @@ namespace {
 
 std::string Reason(int error) {
   return std::strerror(error);
+}
+
+// Why no regular file can be made in `folder` (which exists), or "": a folder of a pseudo
+// file system (/proc, /sys, /dev/fd) passes every check of permissions and refuses a file
+// only when it is made, so one is made there and removed at once.
+std::string NewFileProblem(const fs::path& folder) {
+  static std::atomic<unsigned> made{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path probe =
+        folder / (".tesseral-probe-" + std::to_string(getpid()) + "-" + std::to_string(made++));
+    const int fd =
+        ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return "it takes no new files: " + Reason(errno);
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return regular ? std::string() : "a file made in it is not a regular file";
+  }
+  return {};  // every name taken: a file that cannot be written says why when it is
 }
 
 }  // namespace
@@ -46,6 +69,7 @@ std::string OutputFolderProblem(const fs::path& folder) {
     }
     ++made;
   }
+  if (problem.empty()) problem = NewFileProblem(whole);
   for (std::size_t i = missing.size() - made; i < missing.size(); ++i) ::rmdir(missing[i].c_str());
   return problem;
 }

@@ -13,8 +13,10 @@
 namespace tesseral::hosts {
 
 // Why files could not be made in `folder`, or "": it is empty, a file, the nearest part of
-// it that exists is not a folder that takes new entries, or the missing parts cannot be
-// made (they are made and removed again to find out; they are made for good when needed).
+// it that exists is not a folder that takes new entries, the missing parts cannot be made,
+// or no regular file can be made in it (a pseudo file system's folder). The missing parts
+// and a file in the folder are made and removed again to find out; the parts are made for
+// good when needed.
 std::string OutputFolderProblem(const std::filesystem::path& folder);
 
 // Whether paths a name the same file as one path b: the same file where both exist, else the

@@ -146,8 +146,7 @@ bool HeadlessHost::Execute(const CompactStep& s, int part) {
         Input().Key(
             {static_cast<std::uint8_t>(v.arg[0] & 0xFF), static_cast<std::uint8_t>(v.arg[0] >> 8)});
       } else {
-        keys = v.text.size();
-        for (const char c : v.text) Input().Key(*BiosKeyForCharacter(static_cast<std::uint8_t>(c)));
+        keys = TypedKeys(v.text, [&](platform::KeyStroke key) { Input().Key(key); });
       }
       keyLines_.push_back({next_ - 1, keys});
       return true;

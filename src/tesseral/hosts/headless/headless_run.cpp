@@ -160,8 +160,10 @@ int RunScriptFile(const Program& program, const HeadlessOptions& options, std::i
   Script script;
   try {
     const std::vector<std::string> errors = ReadScript(options.scriptPath, in, script);
+    if (options.scriptRead) options.scriptRead();
     if (!errors.empty()) return Refused(errors, err);
   } catch (const std::bad_alloc&) {
+    if (options.scriptRead) options.scriptRead();
     return OutOfMemory(options, err);
   }
   return RunParsed(program, script, options, out, err);

@@ -6,9 +6,10 @@
 // first line not run); 2 when the script or the options were refused before anything ran,
 // in which case nothing was written: a bad script, a script too large for the memory, an
 // output place that cannot be written, or an output that is the script, another output
-// of the run, a file of `standardStreams`, or (a shot) reached through a symbolic link in
-// the output folder. Messages go to `err`; `out` gets only what the program
-// prints.
+// of the run, a file of `standardStreams`, (a shot) reached through a symbolic link in
+// the output folder, or an output folder that takes no new regular files (a folder of a
+// pseudo file system such as /proc, /sys or /dev/fd). Messages go to `err`; `out` gets only what
+// the program prints.
 #pragma once
 
 #include <filesystem>
@@ -33,6 +34,8 @@ struct HeadlessOptions {
   // report and the messages, for a program that uses them so): no output of the run may be
   // the file one of them is.
   std::vector<int> standardStreams{};
+  // Called by RunScriptFile once the script has been read or refused, before anything runs.
+  std::function<void()> scriptRead{};
 };
 
 int RunScript(const Program& program, std::string_view scriptText, const HeadlessOptions& options,

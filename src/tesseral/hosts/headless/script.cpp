@@ -74,7 +74,8 @@ std::string Quoted(std::string_view s) {
 }
 
 // The text's characters in the font's code page: UTF-8, each character one the code page
-// has (below 0x80 every byte is itself). Returns what is wrong, or "".
+// has (below 0x80 every byte is itself), or the glyph the font draws for a control code,
+// which is written as kDrawnControl and the code (see TypedKeys). Returns what is wrong, or "".
 std::string CodePageText(std::string_view text, std::string& codes) {
   std::size_t at = 0;
   while (at < text.size()) {
@@ -92,6 +93,11 @@ std::string CodePageText(std::string_view text, std::string& codes) {
       return "the text is not UTF-8 at " + Quoted(bytes);
     }
     const auto character = CodePageCharacter(code);
+    if (const auto control = ControlCodeDrawnAs(code); !character && control) {
+      codes += kDrawnControl;
+      codes += static_cast<char>(*control);
+      continue;
+    }
     if (!character) {
       constexpr char kHex[] = "0123456789ABCDEF";
       std::string name = "U+";
@@ -197,15 +203,16 @@ class LineReader {
     return *key;
   }
 
-  // A character of the code page's upper half, given as UTF-8 ("é"): typed as itself, as
-  // the keypad with Alt gives it, so without modifiers.
+  // A character of the code page's upper half, or the glyph of a control code, given as
+  // UTF-8 ("é", "☺"): typed as itself, as the keypad with Alt gives it, so without modifiers.
   KeyStroke Character(std::size_t i, std::string_view rest, KeyModifiers mods) {
     std::string code;
     if (std::string problem = CodePageText(rest, code); !problem.empty()) {
       Fail(problem);
       return {};
     }
-    if (code.size() != 1) {
+    KeyStroke key{};
+    if (TypedKeys(code, [&](KeyStroke typed) { key = typed; }) != 1) {
       Fail("unknown key " + Quoted(rest) + " (one character, or a key name)");
       return {};
     }
@@ -213,7 +220,7 @@ class LineReader {
       Fail("the keyboard reports no code for " + Quoted(words_[i]));
       return {};
     }
-    return *BiosKeyForCharacter(static_cast<std::uint8_t>(code[0]));
+    return key;
   }
 
   std::string_view Word(std::size_t i) const { return words_[i]; }
@@ -567,9 +574,7 @@ ScriptStep StepList::operator[](std::size_t i) const {
       break;
     case Kind::kType: {
       step::Keys keys;
-      for (const char c : v.text) {
-        keys.keys.push_back(*BiosKeyForCharacter(static_cast<std::uint8_t>(c)));
-      }
+      TypedKeys(v.text, [&](KeyStroke key) { keys.keys.push_back(key); });
       out.step = std::move(keys);
       break;
     }

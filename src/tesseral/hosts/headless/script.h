@@ -5,7 +5,9 @@
 // at the end of a line (and a UTF-8 byte order mark at the start) is ignored. The whole
 // script is checked before anything runs, so a parsed Script holds only commands that can
 // be carried out. Text (`type`, a `key` character) is UTF-8 whose every character the
-// font's code page (437) has; each is typed as its code there.
+// font's code page (437) has; each is typed as its code there. The glyphs the font draws
+// for the control codes (U+263A for 1 .. U+25BC for 31, U+2302 for 127) count as those
+// codes, typed as characters (TypedKeys).
 //
 // A parsed script keeps one compact step a line (8 bytes, and the bytes of a `type` text,
 // a shot's name or a goto's line in a pool beside), never the script's text, and a script
@@ -39,6 +41,7 @@
 #include <variant>
 #include <vector>
 
+#include "tesseral/hosts/common/bios_keys.h"
 #include "tesseral/hosts/common/script_commands.h"
 #include "tesseral/platform/keyboard.h"
 #include "tesseral/platform/mouse_driver.h"
@@ -60,6 +63,29 @@ inline constexpr std::size_t kMaxErrors = 10;  // bad lines named; the rest are 
 std::string Shown(std::string_view s, std::size_t most = kMaxShownBytes);
 // A file name in a message: Shown with room for a long path.
 std::string ShownPath(std::string_view path);
+
+// In a `type` text's codes, the mark before a control code that was given by its glyph.
+inline constexpr char kDrawnControl = '\0';
+
+// Calls `key` with each key that a `type` text's codes type, and returns how many. A code is
+// typed by its key (BiosKeyForCharacter: Tab's for 9, Ctrl-A for 1). A control code given by
+// its glyph is a character, not a command: it comes as Alt and the keypad give a code, with
+// scan code 0 ("\u263A" is {1, 0}), so that no program reads it as a key press of Ctrl or
+// Tab. The code is what a program's GetKey reads all the same; a form acts on 8, 9, 13 and 27
+// (Backspace, Tab, Enter, Escape) whichever way they come, as on the machine.
+template <class KeyFn>
+std::size_t TypedKeys(std::string_view codes, KeyFn&& key) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < codes.size(); ++at, ++count) {
+    const auto code = static_cast<std::uint8_t>(codes[at]);
+    if (code == static_cast<std::uint8_t>(kDrawnControl) && at + 1 < codes.size()) {
+      key(platform::KeyStroke{static_cast<std::uint8_t>(codes[++at]), 0});
+    } else {
+      key(*BiosKeyForCharacter(code));
+    }
+  }
+  return count;
+}
 
 // One step of the script as a value, for those who look at a parsed script.
 namespace step {
