@@ -539,15 +539,15 @@ void GifEncoder(benchmark::State& state) {
     std::exit(1);
   };
   Paired(
-      state, "the GIF encoder / giflib's `EGifPutLine` on the same images (the tour's)",
-      "<= 0.1x", 1,
+      state, "the GIF encoder / giflib's `EGifPutLine` on the same images (the tour's)", "<= 0.1x",
+      1,
       [&] {
         tesseral::hosts::GifWriter writer;
         std::string error;
         if (!writer.Open(dir / "ours.gif", error)) fail("the writer's file");
         for (const RecordedImage& image : images) {
-          writer.WriteImage({image.planes[0].data(), image.planes[1].data(),
-                             image.planes[2].data(), image.planes[3].data()},
+          writer.WriteImage({image.planes[0].data(), image.planes[1].data(), image.planes[2].data(),
+                             image.planes[3].data()},
                             image.area, image.delay);
         }
         if (!writer.Finish(error)) fail("the writer");
@@ -587,8 +587,8 @@ void GifEncoder(benchmark::State& state) {
       });
   const auto ours = std::filesystem::file_size(dir / "ours.gif");
   const auto theirs = std::filesystem::file_size(dir / "giflib.gif");
-  Summary().back().measured += Format(", %.0f bytes against %.0f", static_cast<double>(ours),
-                                      static_cast<double>(theirs));
+  Summary().back().measured +=
+      Format(", %.0f bytes against %.0f", static_cast<double>(ours), static_cast<double>(theirs));
   std::filesystem::remove_all(dir);
 }
 
