@@ -18,6 +18,7 @@
 #include <emmintrin.h>
 #endif
 
+
 namespace tesseral::hosts {
 
 namespace {
@@ -127,21 +128,18 @@ class LzwCoder {
     // Each plane's row as words, the first pixel of a word in its top bit; and where the
     // pixels' runs end: bit 63 - i of ends[w] is set when pixel 64 w + i is the last of its
     // run. Nothing after `last` counts.
-    std::uint64_t words[platform::kPlaneCount][kWords];
+    std::uint64_t words[platform::kPlaneCount][kWords + 1];
     std::uint64_t ends[kWords];
     const int firstWord = first / 64;
     const int lastWord = last / 64;
-    // Word by word, all four planes together: a word's ends need the next word's first pixel.
-    std::uint64_t next[platform::kPlaneCount];
-    for (int p = 0; p < platform::kPlaneCount; ++p) next[p] = WordAt(planes[p] + 8 * firstWord);
+    for (int p = 0; p < platform::kPlaneCount; ++p) {
+      for (int w = firstWord; w <= lastWord; ++w) words[p][w] = WordAt(planes[p] + 8 * w);
+      words[p][lastWord + 1] = 0;  // a pixel after the row's last is no matter: that one ends
+    }
     for (int w = firstWord; w <= lastWord; ++w) {
       std::uint64_t end = 0;
       for (int p = 0; p < platform::kPlaneCount; ++p) {
-        const std::uint64_t word = next[p];
-        // A pixel after the row's last is no matter: that one ends its run anyway.
-        next[p] = w < lastWord ? WordAt(planes[p] + 8 * (w + 1)) : 0;
-        words[p][w] = word;
-        end |= word ^ (word << 1 | next[p] >> 63);
+        end |= words[p][w] ^ (words[p][w] << 1 | words[p][w + 1] >> 63);
       }
       ends[w] = end;
     }
@@ -163,9 +161,9 @@ class LzwCoder {
       // The run from x: its index and its length.
       int w = x / 64;
       const int shift = 63 - x % 64;
-      const int pixel =
-          static_cast<int>((words[0][w] >> shift & 1) | (words[1][w] >> shift & 1) << 1 |
-                           (words[2][w] >> shift & 1) << 2 | (words[3][w] >> shift & 1) << 3);
+      const int pixel = static_cast<int>((words[0][w] >> shift & 1) | (words[1][w] >> shift & 1) << 1 |
+                                         (words[2][w] >> shift & 1) << 2 |
+                                         (words[3][w] >> shift & 1) << 3);
       int length = 0;
       if (const std::uint64_t rest = ends[w] << (x % 64); rest != 0) {
         length = std::countl_zero(rest) + 1;
@@ -402,20 +400,8 @@ void GifWriter::WriteImage(const Planes& planes, const Area& area, int delay) {
   // giflib as they are, with the palette's code size, as giflib has written it after the
   // descriptor.
   lzw_->Begin(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  // The rows a few ahead are fetched while one is coded: the planes are four streams far
-  // apart, and an image's part of a row is often less than a cache line of each.
-  constexpr int kAhead = 3;
-  const int from = area.left / 8;
-  const int to = area.right / 8;
   for (int y = area.top; y <= area.bottom; ++y) {
     const std::size_t at = static_cast<std::size_t>(y) * platform::kBytesPerRow;
-    if (y + kAhead <= area.bottom) {
-      const std::size_t ahead = at + kAhead * platform::kBytesPerRow;
-      for (int p = 0; p < platform::kPlaneCount; ++p) {
-        __builtin_prefetch(planes[static_cast<std::size_t>(p)] + ahead + from);
-        __builtin_prefetch(planes[static_cast<std::size_t>(p)] + ahead + to);
-      }
-    }
     lzw_->Row({planes[0] + at, planes[1] + at, planes[2] + at, planes[3] + at}, area.left,
               area.right);
   }
@@ -557,9 +543,9 @@ void GifRecorder::WritePending() {
 }
 
 void GifRecorder::WriteImage(const Area& area, int delay) {
-  writer_.WriteImage(
-      {pending_[0].data(), pending_[1].data(), pending_[2].data(), pending_[3].data()}, area,
-      delay);
+  writer_.WriteImage({pending_[0].data(), pending_[1].data(), pending_[2].data(),
+                      pending_[3].data()},
+                     area, delay);
 }
 
 bool GifRecorder::Finish(std::string& error) {
