@@ -10,6 +10,7 @@
 // window's idle processor use).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <gif_lib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -33,6 +34,8 @@
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/hosts/common/screen_image.h"
+#include "tesseral/hosts/common/vga_palette.h"
+#include "tesseral/hosts/files/gif_recorder.h"
 #include "tesseral/hosts/files/png_image.h"
 #include "tesseral/hosts/headless/headless_host.h"
 #include "tesseral/hosts/headless/headless_run.h"
@@ -407,12 +410,17 @@ RunTime RunHeadless(const std::string& script, const std::filesystem::path& outD
   return run;
 }
 
-// A run with a recording against the same run without, alternately.
-void WithGif(benchmark::State& state, const std::string& figure, const std::string& script) {
+// A run with a recording against the same run without, alternately, `batch` runs of each a
+// pair; the recording's file is in the temporary folder. A first pair untimed, for the
+// files' first creation.
+void WithGif(benchmark::State& state, const std::string& figure, const std::string& script,
+             int batch) {
   const std::filesystem::path dir = BenchFolder("gif");
   std::filesystem::create_directories(dir);
+  RunHeadless(script, dir / "out", dir / "run.gif");
+  RunHeadless(script, dir / "out");
   Paired(
-      state, figure, "<= 3x", 1, [&] { RunHeadless(script, dir / "out", dir / "run.gif"); },
+      state, figure, "<= 3x", batch, [&] { RunHeadless(script, dir / "out", dir / "run.gif"); },
       [&] { RunHeadless(script, dir / "out"); });
   std::filesystem::remove_all(dir);
 }
@@ -456,7 +464,7 @@ void TourWithShots(benchmark::State& state) {
 }
 
 void TourGif(benchmark::State& state) {
-  WithGif(state, "headless tour without shots, with `--gif` / without", TourScript(false));
+  WithGif(state, "headless tour without shots, with `--gif` / without", TourScript(false), 4);
 }
 
 void MouseGif(benchmark::State& state) {
@@ -464,7 +472,124 @@ void MouseGif(benchmark::State& state) {
   for (int frame = 0; frame < 10000; ++frame) {
     script += frame % 2 == 0 ? "move 3 1\nwait 1\n" : "move -3 -1\nwait 1\n";
   }
-  WithGif(state, "mouse moving every frame, 10,000 frames, with `--gif` / without", script);
+  WithGif(state, "mouse moving every frame, 10,000 frames, with `--gif` / without", script, 1);
+}
+
+// The images of the tour's recording (without shots), each with the whole picture it leaves
+// as four planes: read back from the file the recording made.
+struct RecordedImage {
+  tesseral::hosts::GifWriter::Area area;
+  int delay = 0;
+  std::vector<std::uint8_t> pixels;  // the image's own, row by row
+  std::vector<VgaAdapter::Plane> planes = std::vector<VgaAdapter::Plane>(kPlaneCount);
+};
+
+std::vector<RecordedImage> TourImages(const std::filesystem::path& dir) {
+  RunHeadless(TourScript(false), dir / "out", dir / "tour.gif");
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName((dir / "tour.gif").c_str(), &error);
+  if (gif == nullptr || DGifSlurp(gif) != GIF_OK) {
+    std::fprintf(stderr, "tesseral_bench: the tour's recording does not read back\n");
+    std::exit(1);
+  }
+  std::vector<RecordedImage> images;
+  std::vector<VgaAdapter::Plane> screen(kPlaneCount);
+  for (auto& plane : screen) plane.fill(0);
+  for (int n = 0; n < gif->ImageCount; ++n) {
+    const SavedImage& saved = gif->SavedImages[n];
+    const GifImageDesc& d = saved.ImageDesc;
+    RecordedImage image;
+    image.area = {d.Left, d.Top, d.Left + d.Width - 1, d.Top + d.Height - 1};
+    GraphicsControlBlock control{};
+    DGifSavedExtensionToGCB(gif, n, &control);
+    image.delay = control.DelayTime;
+    image.pixels.assign(saved.RasterBits, saved.RasterBits + d.Width * d.Height);
+    for (int y = 0; y < d.Height; ++y) {
+      for (int x = 0; x < d.Width; ++x) {
+        const int colour = image.pixels[static_cast<std::size_t>(y * d.Width + x)];
+        const int at = (d.Top + y) * 80 + (d.Left + x) / 8;
+        const auto bit = static_cast<std::uint8_t>(0x80 >> ((d.Left + x) % 8));
+        for (int p = 0; p < kPlaneCount; ++p) {
+          auto& byte = screen[static_cast<std::size_t>(p)][static_cast<std::size_t>(at)];
+          byte = static_cast<std::uint8_t>((colour >> p & 1) != 0 ? byte | bit : byte & ~bit);
+        }
+      }
+    }
+    image.planes = screen;
+    images.push_back(std::move(image));
+  }
+  DGifCloseFile(gif, &error);
+  return images;
+}
+
+// The recording's writer coding the tour's images from their planes, against giflib coding
+// the same images from their pixels (`EGifPutLine`), each into a file of the temporary
+// folder put in place by a rename.
+void GifEncoder(benchmark::State& state) {
+  const std::filesystem::path dir = BenchFolder("encoder");
+  std::filesystem::create_directories(dir);
+  const std::vector<RecordedImage> images = TourImages(dir);
+  std::array<GifColorType, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const tesseral::hosts::Rgb& c = tesseral::hosts::kVgaPalette[i];
+    colours[i] = {c.r, c.g, c.b};
+  }
+  const auto fail = [](const char* what) {
+    std::fprintf(stderr, "tesseral_bench: %s failed\n", what);
+    std::exit(1);
+  };
+  Paired(
+      state, "the GIF encoder / giflib's `EGifPutLine` on the same images (the tour's)", "<= 0.1x",
+      1,
+      [&] {
+        tesseral::hosts::GifWriter writer;
+        std::string error;
+        if (!writer.Open(dir / "ours.gif", error)) fail("the writer's file");
+        for (const RecordedImage& image : images) {
+          writer.WriteImage({image.planes[0].data(), image.planes[1].data(), image.planes[2].data(),
+                             image.planes[3].data()},
+                            image.area, image.delay);
+        }
+        if (!writer.Finish(error)) fail("the writer");
+      },
+      [&] {
+        int error = 0;
+        GifFileType* gif = EGifOpenFileName((dir / "giflib.part").c_str(), false, &error);
+        if (gif == nullptr) fail("giflib's file");
+        EGifSetGifVersion(gif, true);
+        ColorMapObject* map = GifMakeMapObject(16, colours.data());
+        EGifPutScreenDesc(gif, 640, 480, 8, 0, map);
+        GifFreeMapObject(map);
+        static constexpr GifByteType kLoopName[] = "NETSCAPE2.0";
+        static constexpr GifByteType kLoopForever[] = {1, 0, 0};
+        EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE);
+        EGifPutExtensionBlock(gif, 11, kLoopName);
+        EGifPutExtensionBlock(gif, 3, kLoopForever);
+        EGifPutExtensionTrailer(gif);
+        for (const RecordedImage& image : images) {
+          GraphicsControlBlock control{};
+          control.DisposalMode = DISPOSE_DO_NOT;
+          control.DelayTime = image.delay;
+          control.TransparentColor = NO_TRANSPARENT_COLOR;
+          GifByteType extension[4];
+          EGifGCBToExtension(&control, extension);
+          const auto& a = image.area;
+          const int width = a.right - a.left + 1;
+          EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
+          EGifPutImageDesc(gif, a.left, a.top, width, a.bottom - a.top + 1, false, nullptr);
+          for (int y = 0; y <= a.bottom - a.top; ++y) {
+            auto* row = const_cast<GifPixelType*>(image.pixels.data() + y * width);
+            if (EGifPutLine(gif, row, width) == GIF_ERROR) fail("EGifPutLine");
+          }
+        }
+        if (EGifCloseFile(gif, &error) == GIF_ERROR) fail("giflib's close");
+        std::filesystem::rename(dir / "giflib.part", dir / "giflib.gif");
+      });
+  const auto ours = std::filesystem::file_size(dir / "ours.gif");
+  const auto theirs = std::filesystem::file_size(dir / "giflib.gif");
+  Summary().back().measured +=
+      Format(", %.0f bytes against %.0f", static_cast<double>(ours), static_cast<double>(theirs));
+  std::filesystem::remove_all(dir);
 }
 
 void LongWait(benchmark::State& state) {
@@ -581,7 +706,8 @@ BENCHMARK(FindUnchangedFrame)->Iterations(kPairs)->Unit(benchmark::kMicrosecond)
 BENCHMARK(TourWithoutShots)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(TourWithShots)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShotAgainstZlib)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TourGif)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(TourGif)->Iterations(kPairs)->Unit(benchmark::kMillisecond);
+BENCHMARK(GifEncoder)->Iterations(kPairs)->Unit(benchmark::kMillisecond);
 BENCHMARK(MouseGif)->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(LongWait)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(MouseEveryFrame)->Iterations(3)->Unit(benchmark::kMillisecond);

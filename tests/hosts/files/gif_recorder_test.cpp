@@ -148,12 +148,12 @@ TEST_F(GifRecorderTest, EveryKindOfPictureDecodesToItsFrame) {
     }
   };
   const std::vector<std::function<void()>> pictures = {
-      [&] { ClearScreen(1); },                 // one run of the whole screen
-      [&] { noise(0, 0, 639, 479, 16); },      // the table full many times over
-      [&] { noise(0, 0, 639, 479, 2); },       // long strings of two colours
-      [&] { noise(203, 17, 215, 300, 16); },   // inside plane bytes at both ends
-      [&] { PutPixel(301, 99, 14); },          // one pixel
-      [&] {                                    // runs of every length after any string
+      [&] { ClearScreen(1); },                // one run of the whole screen
+      [&] { noise(0, 0, 639, 479, 16); },     // the table full many times over
+      [&] { noise(0, 0, 639, 479, 2); },      // long strings of two colours
+      [&] { noise(203, 17, 215, 300, 16); },  // inside plane bytes at both ends
+      [&] { PutPixel(301, 99, 14); },         // one pixel
+      [&] {                                   // runs of every length after any string
         for (std::int16_t y = 100; y < 420; ++y) {
           std::int16_t x = 0;
           while (x < 640) {
@@ -163,7 +163,7 @@ TEST_F(GifRecorderTest, EveryKindOfPictureDecodesToItsFrame) {
           }
         }
       },
-      [&] { FillRect(7, 0, 632, 479, 4); },    // rows the same as the one above
+      [&] { FillRect(7, 0, 632, 479, 4); },  // rows the same as the one above
       [&] { noise(0, 0, 639, 479, 3); },
   };
   Open();
@@ -178,6 +178,55 @@ TEST_F(GifRecorderTest, EveryKindOfPictureDecodesToItsFrame) {
   ASSERT_EQ(gif.images.size(), shown.size());
   for (std::size_t i = 0; i < shown.size(); ++i) {
     EXPECT_EQ(gif.Composite(i + 1).pixels, shown[i].pixels) << "picture " << i;
+  }
+}
+
+// The writer alone: each image is the given part of the planes' picture, with its delay,
+// wherever the part starts and ends within a plane byte.
+TEST_F(GifRecorderTest, TheWriterCodesTheGivenPartsOfThePlanes) {
+  GifWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.Open(Path(), error)) << error;
+  const auto planes = [this]() -> GifWriter::Planes {
+    const VgaAdapter& vga = host.Vga();
+    return {vga.PlaneData(0).data(), vga.PlaneData(1).data(), vga.PlaneData(2).data(),
+            vga.PlaneData(3).data()};
+  };
+  struct Part {
+    GifWriter::Area area;
+    int delay;
+  };
+  const std::vector<Part> parts = {{{0, 0, 639, 479}, 7},
+                                   {{203, 17, 460, 300}, 3},
+                                   {{63, 5, 64, 5}, 0},
+                                   {{639, 479, 639, 479}, 65535}};
+  std::vector<IndexedImage> pictures;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    ClearScreen(static_cast<std::int16_t>(i + 1));
+    for (std::int16_t x = 0; x < 640; x += 3)
+      DrawLine(x, 0, static_cast<std::int16_t>(639 - x), 479, static_cast<std::int16_t>(x % 16));
+    writer.WriteImage(planes(), parts[i].area, parts[i].delay);
+    pictures.push_back(CaptureScreen(host.Vga()));
+  }
+  ASSERT_TRUE(writer.Finish(error)) << error;
+  const GifFile gif = ReadGif(Path());
+  ASSERT_TRUE(gif.ok);
+  ASSERT_EQ(gif.images.size(), parts.size());
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const GifWriter::Area& a = parts[i].area;
+    const auto& image = gif.images[i];
+    EXPECT_EQ(image.left, a.left) << i;
+    EXPECT_EQ(image.top, a.top) << i;
+    ASSERT_EQ(image.width, a.right - a.left + 1) << i;
+    ASSERT_EQ(image.height, a.bottom - a.top + 1) << i;
+    EXPECT_EQ(image.delay, parts[i].delay) << i;
+    std::vector<std::uint8_t> expected;
+    for (int y = a.top; y <= a.bottom; ++y) {
+      for (int x = a.left; x <= a.right; ++x) {
+        expected.push_back(static_cast<std::uint8_t>(pictures[i].At(x, y)));
+      }
+    }
+    EXPECT_EQ(image.pixels, expected) << "image " << i;
   }
 }
 

@@ -332,16 +332,16 @@ class LzwCoder {
   int runLength_ = 0;
 };
 
-GifRecorder::GifRecorder() : lzw_(std::make_unique<LzwCoder>()) {}
+GifWriter::GifWriter() : lzw_(std::make_unique<LzwCoder>()) {}
 
-GifRecorder::~GifRecorder() {
+GifWriter::~GifWriter() {
   if (gif_ != nullptr) {
     int ignored = 0;
     EGifCloseFile(gif_, &ignored);
   }
 }
 
-bool GifRecorder::Open(const std::filesystem::path& path, std::string& error) {
+bool GifWriter::Open(const std::filesystem::path& path, std::string& error) {
   if (!file_.Open(path, error)) return false;
   int code = 0;
   gif_ = EGifOpen(file_.Stdio(), WriteToFile, &code);
@@ -377,13 +377,96 @@ bool GifRecorder::Open(const std::filesystem::path& path, std::string& error) {
     error = error_;
     return false;
   }
+  return true;
+}
+
+void GifWriter::WriteImage(const Planes& planes, const Area& area, int delay) {
+  if (gif_ == nullptr || !error_.empty()) return;
+  const int width = area.right - area.left + 1;
+  const int height = area.bottom - area.top + 1;
+  GraphicsControlBlock control{};
+  control.DisposalMode = DISPOSE_DO_NOT;
+  control.UserInputFlag = false;
+  control.DelayTime = delay;
+  control.TransparentColor = NO_TRANSPARENT_COLOR;
+  GifByteType extension[4];
+  EGifGCBToExtension(&control, extension);
+  if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR ||
+      EGifPutImageDesc(gif_, area.left, area.top, width, height, false, nullptr) == GIF_ERROR) {
+    Fail(gif_->Error);
+    return;
+  }
+  // The image's codes, coded here from the plane bytes, a row at a time, and handed to
+  // giflib as they are, with the palette's code size, as giflib has written it after the
+  // descriptor.
+  lzw_->Begin(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = area.top; y <= area.bottom; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * platform::kBytesPerRow;
+    lzw_->Row({planes[0] + at, planes[1] + at, planes[2] + at, planes[3] + at}, area.left,
+              area.right);
+  }
+  lzw_->End(blocks_);
+  bool first = true;
+  for (std::size_t at = 0; at < blocks_.size(); at += std::size_t{blocks_[at]} + 1) {
+    const int written = first ? EGifPutCode(gif_, LzwCoder::kCodeSize, &blocks_[at])
+                              : EGifPutCodeNext(gif_, &blocks_[at]);
+    first = false;
+    if (written == GIF_ERROR) {
+      Fail(gif_->Error);
+      return;
+    }
+  }
+  if (EGifPutCodeNext(gif_, nullptr) == GIF_ERROR) Fail(gif_->Error);
+}
+
+bool GifWriter::Finish(std::string& error) {
+  if (gif_ == nullptr) {
+    error = error_.empty() ? "the recording was not opened" : error_;
+    return false;
+  }
+  int code = 0;
+  if (EGifCloseFile(gif_, &code) == GIF_ERROR) Fail(code);
+  gif_ = nullptr;
+  if (!error_.empty()) {
+    file_.Discard();
+    error = error_;
+    return false;
+  }
+  if (!file_.Commit(error_)) {
+    error = error_;
+    return false;
+  }
+  return true;
+}
+
+// giflib says only that a write failed; the write's own errno, still set from the failed
+// fwrite, says why: a reader gone from a pipe, a full disk, the file size limit.
+void GifWriter::Fail(int gifError) {
+  const int reason = errno;
+  if (!error_.empty()) return;
+  const bool writeFailed = gifError == E_GIF_ERR_WRITE_FAILED || gifError == E_GIF_ERR_DISK_IS_FULL;
+  if (writeFailed && reason == EPIPE) {
+    error_ = "the reader has gone (nothing reads the pipe any more)";
+  } else if (writeFailed && reason != 0) {
+    error_ = std::strerror(reason);
+  } else {
+    const char* text = GifErrorString(gifError);
+    error_ = text != nullptr ? text : "write error";
+  }
+}
+
+GifRecorder::GifRecorder() = default;
+GifRecorder::~GifRecorder() = default;
+
+bool GifRecorder::Open(const std::filesystem::path& path, std::string& error) {
+  if (!writer_.Open(path, error)) return false;
   pending_.resize(platform::kPlaneCount);
   return true;
 }
 
 void GifRecorder::AddFrame(const platform::VgaAdapter& vga) {
   ++frames_;
-  if (gif_ == nullptr) return;
+  if (!writer_.IsOpen()) return;
   if (pendingFrames_ == 0) {
     for (int p = 0; p < platform::kPlaneCount; ++p) {
       pending_[static_cast<std::size_t>(p)] = vga.PlaneData(p);
@@ -460,50 +543,13 @@ void GifRecorder::WritePending() {
 }
 
 void GifRecorder::WriteImage(const Area& area, int delay) {
-  if (gif_ == nullptr || !error_.empty()) return;
-  const int width = area.right - area.left + 1;
-  const int height = area.bottom - area.top + 1;
-  GraphicsControlBlock control{};
-  control.DisposalMode = DISPOSE_DO_NOT;
-  control.UserInputFlag = false;
-  control.DelayTime = delay;
-  control.TransparentColor = NO_TRANSPARENT_COLOR;
-  GifByteType extension[4];
-  EGifGCBToExtension(&control, extension);
-  if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR ||
-      EGifPutImageDesc(gif_, area.left, area.top, width, height, false, nullptr) == GIF_ERROR) {
-    Fail(gif_->Error);
-    return;
-  }
-  // The image's codes, coded here from the pending frame's plane bytes, a row at a time, and
-  // handed to giflib as they are, with the palette's code size, as giflib has written it
-  // after the descriptor.
-  lzw_->Begin(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  for (int y = area.top; y <= area.bottom; ++y) {
-    const std::size_t at = static_cast<std::size_t>(y) * platform::kBytesPerRow;
-    lzw_->Row({pending_[0].data() + at, pending_[1].data() + at, pending_[2].data() + at,
-               pending_[3].data() + at},
-              area.left, area.right);
-  }
-  lzw_->End(blocks_);
-  bool first = true;
-  for (std::size_t at = 0; at < blocks_.size(); at += std::size_t{blocks_[at]} + 1) {
-    const int written = first ? EGifPutCode(gif_, LzwCoder::kCodeSize, &blocks_[at])
-                              : EGifPutCodeNext(gif_, &blocks_[at]);
-    first = false;
-    if (written == GIF_ERROR) {
-      Fail(gif_->Error);
-      return;
-    }
-  }
-  if (EGifPutCodeNext(gif_, nullptr) == GIF_ERROR) Fail(gif_->Error);
+  writer_.WriteImage({pending_[0].data(), pending_[1].data(), pending_[2].data(),
+                      pending_[3].data()},
+                     area, delay);
 }
 
 bool GifRecorder::Finish(std::string& error) {
-  if (gif_ == nullptr) {
-    error = error_.empty() ? "the recording was not opened" : error_;
-    return false;
-  }
+  if (!writer_.IsOpen()) return writer_.Finish(error);
   if (pendingFrames_ > 0) {
     WritePending();
   } else if (framesWritten_ == 0) {
@@ -513,35 +559,7 @@ bool GifRecorder::Finish(std::string& error) {
     pendingChange_ = {0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1};
     WritePending();
   }
-  int code = 0;
-  if (EGifCloseFile(gif_, &code) == GIF_ERROR) Fail(code);
-  gif_ = nullptr;
-  if (!error_.empty()) {
-    file_.Discard();
-    error = error_;
-    return false;
-  }
-  if (!file_.Commit(error_)) {
-    error = error_;
-    return false;
-  }
-  return true;
-}
-
-// giflib says only that a write failed; the write's own errno, still set from the failed
-// fwrite, says why: a reader gone from a pipe, a full disk, the file size limit.
-void GifRecorder::Fail(int gifError) {
-  const int reason = errno;
-  if (!error_.empty()) return;
-  const bool writeFailed = gifError == E_GIF_ERR_WRITE_FAILED || gifError == E_GIF_ERR_DISK_IS_FULL;
-  if (writeFailed && reason == EPIPE) {
-    error_ = "the reader has gone (nothing reads the pipe any more)";
-  } else if (writeFailed && reason != 0) {
-    error_ = std::strerror(reason);
-  } else {
-    const char* text = GifErrorString(gifError);
-    error_ = text != nullptr ? text : "write error";
-  }
+  return writer_.Finish(error);
 }
 
 }  // namespace tesseral::hosts
