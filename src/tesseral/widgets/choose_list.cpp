@@ -85,6 +85,21 @@ std::int16_t ChooseList(std::string_view name, std::int16_t initial, Underneath 
   AddButton(kOk, Wrap16(fx1 + 3), top, Wrap16(fx1 + 31), bottom, 1, "OK");
   AddButton(kQuit, Wrap16(fx1 + 33), top, Wrap16(fx2 - 3), bottom, 4, "Quit");
 
+  // The list closes the same way whether it ends or an exception from the poll hook ends it.
+  const auto closeList = [&] {
+    if (!restore) {
+      const CursorHidden hidden;
+      FillRect(fx1, fy1, fx2, fy2, Widgets().BackColor);
+    }
+    for (int i = first; i <= last; ++i) DeleteButton(Wrap16(i));
+    DeleteButton(kOk);
+    DeleteButton(kQuit);
+    if (restore) {
+      const CursorHidden hidden;
+      RestoreRect(covered);
+    }
+  };
+  const OnUnwind closing(closeList);
   std::int16_t result = initial;
   for (;;) {
     std::int16_t hit = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
@@ -108,17 +123,7 @@ std::int16_t ChooseList(std::string_view name, std::int16_t initial, Underneath 
     }
   }
 
-  if (!restore) {
-    const CursorHidden hidden;
-    FillRect(fx1, fy1, fx2, fy2, w.BackColor);
-  }
-  for (int i = first; i <= last; ++i) DeleteButton(Wrap16(i));
-  DeleteButton(kOk);
-  DeleteButton(kQuit);
-  if (restore) {
-    const CursorHidden hidden;
-    RestoreRect(covered);
-  }
+  closeList();
   return result;
 }
 

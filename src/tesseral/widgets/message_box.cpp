@@ -110,6 +110,11 @@ void MsgBox(std::int16_t fore, std::int16_t back, std::string_view message,
   const BoxColumns box =
       ColumnsFor(std::min(x1, MessageLeft(message)), std::max(x2, MessageRight(message)));
   const SavedRect saved = OpenBox(box, fore, back, message);
+  // An exception from the poll hook closes the box as its button does.
+  const OnUnwind closing([&saved] {
+    DeleteButton(kFirst);
+    CloseBox(saved);
+  });
   AddButton(kFirst, Wrap16(x1), 246, Wrap16(x2), 265, fore, back, label);
   ShowCursor();
   DrawButton(kFirst);
@@ -139,6 +144,11 @@ std::string AskBox(std::int16_t fore, std::int16_t back, std::string_view messag
   const BoxColumns box = ColumnsFor(std::min(left, MessageLeft(message)),
                                     std::max(second + w2, MessageRight(message)));
   const SavedRect saved = OpenBox(box, fore, back, message);
+  const OnUnwind closing([&saved] {
+    DeleteButton(kFirst);
+    DeleteButton(kSecond);
+    CloseBox(saved);
+  });
   AddButton(kFirst, Wrap16(left), 245, Wrap16(left + w1), 270, fore, back, label1);
   AddButton(kSecond, Wrap16(second), 245, Wrap16(second + w2), 270, fore, back, label2);
   ShowCursor();

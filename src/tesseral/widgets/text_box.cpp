@@ -281,6 +281,9 @@ void TextBox(std::string_view text, Underneath underneath) {
   }
   OpenBox open(box, text);
   open.Open(box);
+  // An exception from the poll hook closes the box as its close box does.
+  const OnUnwind closing(
+      [&] { open.Close(underneath == Underneath::kRestored ? &covered : nullptr); });
   open.Run();
   open.Close(underneath == Underneath::kRestored ? &covered : nullptr);
 }
