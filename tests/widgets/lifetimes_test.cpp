@@ -364,6 +364,30 @@ TEST_F(HandlerTest, AFormOverAFormWinsItsClicks) {
   EXPECT_EQ(outerResult.label, "OK");
 }
 
+// A widget opened over the same widget (from a hook) takes the same fixed slots: closing it
+// gives the one beneath its slots back, so a click on it still lands.
+TEST_F(HandlerTest, ABoxOverTheSameBoxLeavesTheOneBeneathWorking) {
+  const Snapshot before = Now();
+  bool opened = false;
+  std::string inner;
+  SetPollHook([&] {
+    if (opened) return;
+    opened = true;
+    inner = AskBox(15, 1, "Inner?", "Yes", "No");
+  });
+  std::string outer;
+  // The outer box's " No" lies where the inner's does: after Enter closes the inner, the
+  // click is the outer's.
+  Polls(3).Key(kEnter).Settle().Then(
+      [&] { EXPECT_EQ(Slot(141).kind, 't') << "the outer box's second button is defined again"; });
+  Click(340, 258).Settle();
+  Run([&] { outer = AskBox(15, 1, "Outer?", "Yes", " No"); });
+  SetPollHook({});
+  EXPECT_EQ(inner, "Yes");
+  EXPECT_EQ(outer, " No");
+  EXPECT_TRUE(Now() == before);
+}
+
 // A loop run from a handler of a loop with the same bar: leaving the inner loop leaves the
 // outer's bar working, its slots as they were.
 TEST_F(HandlerTest, ANestedLoopWithTheSameBarLeavesTheOuterBar) {
