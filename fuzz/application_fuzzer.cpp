@@ -20,18 +20,13 @@
 #include <tuple>
 #include <vector>
 
+#include "fuzz_require.h"
 #include "tesseral/hosts/memory/memory_host.h"
 #include "tesseral/tesseral.h"
 
 namespace {
 
 using namespace tesseral;
-
-void Require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  std::abort();
-}
 
 // Thrown by the program: what a handler of a careless program might throw.
 struct Thrown : std::runtime_error {
@@ -147,10 +142,13 @@ class Program {
     return s;
   }
 
-  // Opens a widget inside whatever runs now and checks what it left on its own toolkit.
+  // Opens a widget inside whatever runs now and checks what it left on its own toolkit. A
+  // loop does not put back the screen: it shows the pressed look of any button it hands
+  // over, those of the forms and boxes beneath included, so it counts as drawing freely.
   template <class Widget>
-  void Guarded(Widget&& widget) {
+  void Guarded(Widget&& widget, bool putsBackScreen = true) {
     if (depth_ >= kMostDepth || !HasToolkit()) return;
+    if (!putsBackScreen) ++drawn_;
     const std::uint64_t serial = Current().Serial();
     const bool spare = toolkits_[0] == nullptr || serial != toolkits_[0]->Serial();
     const State before = Of(serial);
@@ -162,7 +160,18 @@ class Program {
       const State after = Of(serial);
       Require(after.slots == before.slots, "a widget left the button table as it found it");
       Require(after.claims == before.claims, "a widget left the records as it found them");
-      if (drawn == drawn_) Require(after.planes == before.planes, "a widget put back the screen");
+      if (putsBackScreen && drawn == drawn_ && after.planes != before.planes) {
+        // Where: the first and last differing byte of the planes, as rows of 80 bytes.
+        std::size_t first = 0, last = 0;
+        for (std::size_t k = 0; k < after.planes.size(); ++k) {
+          if (after.planes[k] == before.planes[k]) continue;
+          if (first == 0) first = k;
+          last = k;
+        }
+        std::fprintf(stderr, "screen differs from row %zu col %zu to row %zu col %zu (depth %d)\n",
+                     first % 38400 / 80, first % 80 * 8, last % 38400 / 80, last % 80 * 8, depth_);
+        Require(false, "a widget put back the screen");
+      }
     };
     try {
       widget();
@@ -226,17 +235,19 @@ class Program {
         break;
       case 12:
         // A loop inside the running one, with the same bar when its toolkit has it.
-        Guarded([this] { RunEventLoop(loop_); });
+        Guarded([this] { RunEventLoop(loop_); }, false);
         break;
       case 13:
-        Guarded([this] {
-          EventLoop inner;
-          inner.onKey = [](std::int16_t key) {
-            return key == 'q' || key == 27 ? BarAction::kLeave : BarAction::kStay;
-          };
-          inner.onIdle = [this] { Step(); };
-          RunEventLoop(inner);
-        });
+        Guarded(
+            [this] {
+              EventLoop inner;
+              inner.onKey = [](std::int16_t key) {
+                return key == 'q' || key == 27 ? BarAction::kLeave : BarAction::kStay;
+              };
+              inner.onIdle = [this] { Step(); };
+              RunEventLoop(inner);
+            },
+            false);
         break;
       case 14:
         loop_.timers.push_back({Byte() % 9, [this] { Step(); }});

@@ -139,6 +139,16 @@ bool OnToolkit(std::uint64_t serial, Action&& action) {
   return true;
 }
 
+// OnToolkit for a destructor's clean-up: one that throws is given up, since a destructor
+// must not throw (and nothing more can be done while unwinding).
+template <class Action>
+void CleanUpOnToolkit(std::uint64_t serial, Action&& action) noexcept {
+  try {
+    OnToolkit(serial, std::forward<Action>(action));
+  } catch (...) {  // NOLINT(bugprone-empty-catch): see above
+  }
+}
+
 // A widget's clean-up for the case an exception leaves it (from a hook or a handler of the
 // program's): run on the toolkit the widget opened on, if it still lives, so that the button
 // table, the records and the screen are as before the widget opened. A clean-up that fails
@@ -151,11 +161,7 @@ class OnUnwind {
         serial_(Current().Serial()),
         exceptions_(std::uncaught_exceptions()) {}
   ~OnUnwind() {
-    if (std::uncaught_exceptions() <= exceptions_) return;
-    try {
-      OnToolkit(serial_, cleanUp_);
-    } catch (...) {  // NOLINT(bugprone-empty-catch): nothing more can be done while unwinding
-    }
+    if (std::uncaught_exceptions() > exceptions_) CleanUpOnToolkit(serial_, cleanUp_);
   }
   OnUnwind(const OnUnwind&) = delete;
   OnUnwind& operator=(const OnUnwind&) = delete;

@@ -66,10 +66,7 @@ class HookScope {
   explicit HookScope(IdleWork& work)
       : before_(SetPollHook([&work] { work.Run(); })), serial_(Current().Serial()) {}
   ~HookScope() {
-    try {
-      OnToolkit(serial_, [this] { SetPollHook(std::move(before_)); });
-    } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor gives up rather than throw
-    }
+    CleanUpOnToolkit(serial_, [this] { SetPollHook(std::move(before_)); });
   }
   HookScope(const HookScope&) = delete;
   HookScope& operator=(const HookScope&) = delete;

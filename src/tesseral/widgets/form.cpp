@@ -164,13 +164,10 @@ class FormRun {
   // is gone: the slots deleted, what the form covered put back, the records given back.
   ~FormRun() {
     f_.running_ = false;
-    try {
-      OnToolkit(serial_, [this] {
-        if (open_) Close();
-        if (!records_.Empty()) ReleaseRecords(records_);
-      });
-    } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor gives up rather than throw
-    }
+    CleanUpOnToolkit(serial_, [this] {
+      if (open_) Close();
+      if (!records_.Empty()) ReleaseRecords(records_);
+    });
   }
 
   Outcome Take();
