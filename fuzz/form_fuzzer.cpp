@@ -5,23 +5,18 @@
 // defined and gave its records back; one that did not end within the frames gives its
 // records back as the session ends.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstddef>
 
+#include "fuzz_require.h"
 #include "tesseral/hosts/memory/memory_host.h"
 #include "tesseral/tesseral.h"
 
 namespace {
 
 using namespace tesseral;
-
-void Require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  std::abort();
-}
 
 using Planes = std::array<platform::VgaAdapter::Plane, platform::kPlaneCount>;
 

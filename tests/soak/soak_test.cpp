@@ -4,8 +4,11 @@
 // the cursor plus the cursor (or, while it is hidden, without it), every dialog that closed
 // must have emptied its button slots, and every run must end with the report. A program
 // that ends (eXit, Alt-X) is started afresh, from the program-start state, until the
-// frames are used up. Meanwhile other toolkits are made and destroyed, over the demo's and
-// on another thread beside it, and must leave the demo's alone.
+// frames are used up. Every other run is a program of the application layer's instead: its
+// own bar in the event loop, forms, a nested loop, message boxes, and timers that open forms
+// over what is open and add and remove timers; when it leaves, no slot is left defined, no
+// record taken but its bar's, and no hook set. Meanwhile other toolkits are made and
+// destroyed, over the demo's and on another thread beside it, and must leave the demo's alone.
 //
 // Seeded: a failure names its seed. TESSERAL_SOAK_SEED and TESSERAL_SOAK_FRAMES run one
 // seed for longer (`make soak FRAMES=N SEED=S`).
@@ -29,14 +32,23 @@
 #include "support/keystrokes.h"
 #include "tesseral/core/toolkit.h"
 #include "tesseral/gfx/lines.h"
+#include "tesseral/gfx/pixels.h"
+#include "tesseral/gfx/screen_rect.h"
 #include "tesseral/hosts/common/bios_keys.h"
 #include "tesseral/hosts/memory/memory_host.h"
 #include "tesseral/mouse/cursor.h"
+#include "tesseral/mouse/cursor_hidden.h"
+#include "tesseral/mouse/poll_hook.h"
 #include "tesseral/platform/keyboard.h"
 #include "tesseral/state/button_slots.h"
 #include "tesseral/state/cursor_state.h"
 #include "tesseral/text/text.h"
+#include "tesseral/widgets/btns.h"
+#include "tesseral/widgets/event_loop.h"
+#include "tesseral/widgets/form.h"
+#include "tesseral/widgets/menus.h"
 #include "tesseral/widgets/message_box.h"
+#include "tesseral/widgets/records.h"
 
 namespace tesseral::soak {
 namespace {
@@ -411,6 +423,103 @@ class OtherToolkits {
   std::string got_;
 };
 
+// --- a program of the application layer's
+
+// What the application runs did, for the soak's line.
+struct ApplicationCounts {
+  int forms = 0;   // forms run from the bar
+  int over = 0;    // forms opened by a timer over what was open
+  int nested = 0;  // loops run from a handler of the loop with the same bar
+  int timers = 0;  // timers added or removed by a timer
+};
+
+// Runs until eXit (or the host closes); what it left when it ended, or an empty string.
+std::string RunApplication(hosts::MemoryHost& host, std::uint64_t seed, ApplicationCounts& n) {
+  std::mt19937_64 random(seed);
+  const auto chance = [&random](int percent) {
+    return std::uniform_int_distribution<int>(0, 99)(random) < percent;
+  };
+  Toolkit toolkit(host);
+  ClearScreen(3);
+  SetBackColor(3);
+  DefaultCursor();
+  MenuDefinition bar{.name = "AppBar",
+                     .labels = {"eXit", " Form", " Loop", " Note"},
+                     .x1 = 1,
+                     .y1 = 1,
+                     .x2 = 638,
+                     .y2 = 12};
+  PlaceMenu(bar);
+  if (!AddMenu(bar)) return "the program's bar was refused";
+  Form form(Rect{100, 80, 540, 400}, "Soak");
+  FormRows rows(form, 116, 104, 80);
+  rows.TextField("Name:", 12, "start", 20);
+  rows.CheckBox("Pinned", true);
+  rows.RadioGroup("Kind:", {"One", "Two", "Three"}, 1);
+  rows.Buttons({"OK", "Cancel"}, 0, 1);
+  Form over(Rect{180, 150, 460, 300}, "Over");
+  over.AddTextField(200, 180, 20, "over");
+  over.AddButtons(200, 250, {"OK", "Cancel"}, 0, 1);
+
+  EventLoop loop;
+  loop.menuBar = "AppBar";
+  int depth = 0;
+  loop.onIdle = [] { DrawTextBeneathCursor(std::to_string(RetraceCount()), 8, 466, 15, 3); };
+  loop.onButton = [&](std::int16_t record) {
+    const std::string_view label = BtnLabel(Widgets().Btns[record]);
+    if (label == "eXit") return BarAction::kLeave;
+    if (label == " Form") {
+      ++n.forms;
+      form.Run();
+    }
+    if (label == " Note") MsgBox(15, 1, "A note", "OK");
+    if (label == " Loop" && depth < 2) {
+      ++depth;
+      ++n.nested;
+      RunEventLoop(loop);  // the same bar, eXit leaves the inner loop first
+      --depth;
+    }
+    return BarAction::kStay;
+  };
+  std::function<void()> changeTimers = [&] {
+    ++n.timers;
+    if (loop.timers.size() < 6 && chance(60)) {
+      loop.timers.push_back({std::uniform_int_distribution<int>(5, 40)(random), [&] {
+                               if (chance(20)) loop.timers.pop_back();
+                             }});
+    } else if (loop.timers.size() > 2) {
+      loop.timers.pop_back();
+    }
+  };
+  loop.timers = {{97,
+                  [&] {
+                    if (chance(30)) {
+                      ++n.over;
+                      over.Run();
+                    }  // over a form or a box, if one is open
+                  }},
+                 {61, [&] { changeTimers(); }},
+                 {150, [&] {
+                    const CursorHidden hidden;
+                    FillRect(560, 440, 630, 460, static_cast<std::int16_t>(RetraceCount() % 16));
+                  }}};
+  try {
+    RunEventLoop(loop);
+  } catch (const platform::HostClosed&) {
+    return {};  // the frames ran out somewhere inside: the clean-up is what the run checks
+  }
+  for (int s = 1; s < kButtonSlots; ++s) {
+    if (toolkit.buttons[static_cast<std::size_t>(s)].kind != 0) {
+      return "slot " + std::to_string(s) + " left defined when the program left";
+    }
+  }
+  for (const RecordClaim& c : toolkit.widgets.claims) {
+    if (c.owner != "the menu \"AppBar\"") return "records left taken by " + c.owner;
+  }
+  if (SetPollHook({})) return "the loop left its hook set";
+  return {};
+}
+
 // --- the soak
 
 struct SoakResult {
@@ -432,6 +541,7 @@ SoakResult Soak(std::uint64_t seed, std::uint64_t frames) {
   SoakResult result;
   RandomInput input(seed);
   OtherToolkits others(seed);
+  ApplicationCounts applications;
   while (result.frames < frames && result.failures.empty()) {
     // Every run from the program-start state: a fresh host and toolkit.
     hosts::MemoryHost host;
@@ -452,16 +562,27 @@ SoakResult Soak(std::uint64_t seed, std::uint64_t frames) {
       if (const std::string p = others.Frame(h, toolkit); !p.empty()) fail(p);
       input.Frame(h, toolkit);
     });
-    demo::RunProgram(host);
+    const bool application = result.runs % 2 == 1;
+    if (application) {
+      if (const std::string p = RunApplication(host, seed * 31 + result.runs, applications);
+          !p.empty())
+        fail(p);
+    } else {
+      demo::RunProgram(host);
+    }
     if (const std::string p = others.Finish(); !p.empty()) fail(p);
     ++result.runs;
     result.frames += host.Frames();
-    if (!IsReport(host.ConsoleLines())) fail("the run did not end with the report");
+    if (!application && !IsReport(host.ConsoleLines())) fail("the run did not end with the report");
     if (host.Frames() == 0) break;  // nothing more can happen
   }
-  result.others = std::to_string(others.nested) + " times toolkits over the demo's, " +
-                  std::to_string(others.dialogs) + " dialogs ended by their toolkit's end, " +
-                  std::to_string(others.threads) + " programs on another thread";
+  result.others =
+      std::to_string(others.nested) + " times toolkits over the demo's, " +
+      std::to_string(others.dialogs) + " dialogs ended by their toolkit's end, " +
+      std::to_string(others.threads) + " programs on another thread; the application ran " +
+      std::to_string(applications.forms) + " forms, " + std::to_string(applications.over) +
+      " forms over others, " + std::to_string(applications.nested) + " nested loops, " +
+      std::to_string(applications.timers) + " timer changes";
   return result;
 }
 

@@ -5,7 +5,9 @@
 
 #include "support/dialog_fixture.h"
 #include "support/keystrokes.h"
+#include "tesseral/buttons/button_table.h"
 #include "tesseral/widgets/choose_list.h"
+#include "tesseral/widgets/form.h"
 #include "tesseral/widgets/menus.h"
 
 namespace tesseral {
@@ -19,8 +21,13 @@ class RecordsTest : public DialogTest {
  protected:
   // A column of n items from record header + 1.
   static MenuDefinition Column(std::string name, std::int16_t header, int n) {
-    MenuDefinition m{.name = std::move(name), .header = header, .layout = MenuLayout::kColumn,
-                     .x1 = 20, .y1 = 20, .x2 = 200, .y2 = 400};
+    MenuDefinition m{.name = std::move(name),
+                     .header = header,
+                     .layout = MenuLayout::kColumn,
+                     .x1 = 20,
+                     .y1 = 20,
+                     .x2 = 200,
+                     .y2 = 400};
     for (int i = 1; i <= n; ++i) m.labels.push_back(" Item " + std::to_string(i));
     return m;
   }
@@ -38,7 +45,7 @@ TEST_F(RecordsTest, TakenRecordsAvoidTheWidgetsAndEachOther) {
       {10, RecordsFrom::kHigh, {130, 139}},  // below the message boxes
       {5, RecordsFrom::kHigh, {116, 120}},   // 126..129 too few, 121..125 the widgets'
       {9, RecordsFrom::kHigh, {107, 115}},
-      {80, RecordsFrom::kLow, {}},           // no run that long is left
+      {80, RecordsFrom::kLow, {}},  // no run that long is left
       {0, RecordsFrom::kLow, {}},
   };
   for (const Case& c : cases) {
@@ -115,6 +122,65 @@ TEST_F(RecordsTest, PlaceMenuFindsFreeRecordsForHeaderAndItems) {
   ASSERT_TRUE(AddMenu(m));
   MenuDefinition n = Column("Next", 0, 20);
   EXPECT_EQ(PlaceMenu(n), 47) << "past the built-in menus' 20..46";
+}
+
+// Refusals say their true cause, and a record someone took never reads as free.
+TEST_F(RecordsTest, RefusalsNameTheTrueCause) {
+  // A menu longer than every free run: PlaceMenu finds none, and AddMenu says why.
+  MenuDefinition huge = Column("Huge", 0, 200);
+  EXPECT_EQ(PlaceMenu(huge), 0);
+  EXPECT_EQ(AddMenu(huge).Reason(),
+            "the menu \"Huge\" needs 201 records for its header and 200 items, more than the 150 "
+            "that can be clicked");
+  MenuDefinition eighty = Column("Eighty", 0, 80);
+  EXPECT_EQ(PlaceMenu(eighty), 0);
+  EXPECT_EQ(AddMenu(eighty).Reason(),
+            "the menu \"Eighty\" needs 81 consecutive free records for its header and items, and "
+            "no free run is that long");
+  EXPECT_EQ(AddMenu(Column("Zero", 0, 3)).Reason(), "its header record 0 is below 1")
+      << "a short menu placed at 0 by hand";
+
+  // An empty owner is the program: the record reads as taken, the refusal names a taker.
+  const RecordRange nameless = TakeRecords(2, "");
+  ASSERT_FALSE(nameless.Empty());
+  EXPECT_EQ(RecordUser(nameless.first), "the program");
+  EXPECT_EQ(AddMenu(Column("Over", nameless.first, 1)).Reason(),
+            "the menu \"Over\" needs records 1..2, but records 1..2 are taken by the program");
+  ASSERT_TRUE(ClaimRecords({5, 6}, ""));
+  EXPECT_EQ(RecordUser(6), "the program");
+  EXPECT_EQ(ClaimRecords({6, 7}, "another").Reason(), "record 6 is taken by the program");
+}
+
+// A menu of the program's may be replaced while it is closed, never while it is open: the
+// open menu's slots would lie on records given back.
+TEST_F(RecordsTest, AMenuOpenIsNotReplaced) {
+  ASSERT_TRUE(AddMenu(Column("Menu", 80, 3)));
+  ASSERT_TRUE(AddMenu(Column("Menu", 80, 4))) << "closed: replaced";
+  ASSERT_EQ(OpenMenu("Menu"), 80);
+  const Outcome again = AddMenu(Column("Menu", 100, 2));
+  EXPECT_FALSE(again);
+  EXPECT_EQ(again.Reason(),
+            "a menu named \"Menu\" is open (records 80..84); close it before replacing it");
+  EXPECT_EQ(RecordUser(84), "the menu \"Menu\"") << "the open menu keeps its records";
+  EXPECT_EQ(RecordUser(100), "");
+  for (int i = 81; i <= 84; ++i) DeleteButton(static_cast<std::int16_t>(i));
+  EXPECT_TRUE(AddMenu(Column("Menu", 100, 2))) << "closed again: replaced";
+}
+
+// A form takes one record a control and one a radio option, labels included, in one run:
+// at most the longest run TakeRecords can hand out, 74 (47..120).
+TEST_F(RecordsTest, AFormsLimitIsTheLongestRunAndSaidInTheRefusal) {
+  EXPECT_EQ(kFormMostControls, 74);
+  Form fits(Rect{0, 0, 639, 479});
+  for (int i = 0; i < 72; ++i) fits.AddLabel(8, static_cast<std::int16_t>(i * 6), "l");
+  fits.AddRadioGroup(300, 10, {"a"});  // 73 and 74: the group and its option
+  Key(kEnter);
+  const FormResult ran = fits.Run();
+  EXPECT_TRUE(ran.outcome) << ran.outcome.Reason();
+  fits.AddLabel(8, 470, "one more");
+  const FormResult refused = fits.Run();
+  EXPECT_EQ(refused.outcome.Reason(),
+            "the form has 75 controls and options, labels included; a form holds at most 74");
 }
 
 }  // namespace

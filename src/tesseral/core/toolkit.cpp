@@ -55,6 +55,8 @@ Toolkit::~Toolkit() {
 NoToolkit::NoToolkit()
     : std::logic_error("no toolkit: create a tesseral::Toolkit on a host before drawing") {}
 
+NoToolkit::NoToolkit(const std::string& why) : std::logic_error(why) {}
+
 namespace {
 Toolkit& Writable() {
   if (detail::currentToolkit == nullptr) [[unlikely]]
@@ -88,10 +90,39 @@ bool HasToolkit() {
 }
 
 bool ToolkitAlive(std::uint64_t serial) {
-  for (const Toolkit* t = detail::currentToolkit; t != nullptr; t = t->older_) {
-    if (t->Serial() == serial) return true;
-  }
-  return false;
+  return detail::FindToolkit(serial) != nullptr;
 }
+
+void RequireCurrentToolkit(std::uint64_t serial) {
+  const Toolkit* current = detail::currentToolkit;
+  if (current != nullptr && current->Serial() == serial) return;
+  if (!ToolkitAlive(serial)) {
+    throw NoToolkit("no toolkit: the dialog's toolkit was destroyed while it ran");
+  }
+  throw NoToolkit(
+      "no toolkit: another toolkit was made current while the dialog ran; a dialog belongs to "
+      "the toolkit it started on");
+}
+
+namespace detail {
+
+// From the current toolkit down its older ones: every toolkit of the thread outside a
+// clean-up, when the current one is the newest.
+Toolkit* FindToolkit(std::uint64_t serial) {
+  for (Toolkit* t = currentToolkit; t != nullptr; t = t->older_) {
+    if (t->Serial() == serial) return t;
+  }
+  return nullptr;
+}
+
+MadeCurrent::MadeCurrent(Toolkit& toolkit) : before_(currentToolkit) {
+  currentToolkit = &toolkit;
+}
+
+MadeCurrent::~MadeCurrent() {
+  currentToolkit = before_;
+}
+
+}  // namespace detail
 
 }  // namespace tesseral

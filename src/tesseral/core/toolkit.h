@@ -9,8 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "tesseral/platform/host.h"
 #include "tesseral/state/button_slots.h"
@@ -20,6 +23,11 @@
 #include "tesseral/state/widget_state.h"
 
 namespace tesseral {
+
+class Toolkit;
+namespace detail {
+Toolkit* FindToolkit(std::uint64_t serial);
+}  // namespace detail
 
 class Toolkit {
  public:
@@ -50,6 +58,7 @@ class Toolkit {
 
  private:
   friend bool ToolkitAlive(std::uint64_t serial);
+  friend Toolkit* detail::FindToolkit(std::uint64_t serial);
   // The thread's toolkits in the order they were made: the newest is current.
   Toolkit* older_;
   Toolkit* newer_ = nullptr;
@@ -63,6 +72,8 @@ class Toolkit {
 class NoToolkit : public std::logic_error {
  public:
   NoToolkit();
+  // With the reason a running dialog ended: its toolkit gone, or another made current.
+  explicit NoToolkit(const std::string& why);
 };
 
 namespace detail {
@@ -94,5 +105,71 @@ bool HasToolkit();
 // Whether the toolkit of this serial still exists on this thread (false once destroyed), so
 // that a loop that waited for the host, which may have destroyed it, does not touch it.
 bool ToolkitAlive(std::uint64_t serial);
+
+// What a dialog checks after each wait for the host and each handler of the program's it
+// called: a running dialog belongs to the toolkit it started on. Throws NoToolkit, saying
+// which, when that toolkit is gone or another one is current on the thread (made by a hook
+// meanwhile); the dialog then ends without touching either.
+void RequireCurrentToolkit(std::uint64_t serial);
+
+namespace detail {
+// The toolkit of `serial` made current for a clean-up, the thread's newest again after it.
+// A clean-up does not wait for the host, so no toolkit is made or destroyed meanwhile.
+class MadeCurrent {
+ public:
+  explicit MadeCurrent(Toolkit& toolkit);
+  ~MadeCurrent();
+  MadeCurrent(const MadeCurrent&) = delete;
+  MadeCurrent& operator=(const MadeCurrent&) = delete;
+
+ private:
+  Toolkit* before_;
+};
+}  // namespace detail
+
+// Calls `action` on the toolkit of `serial`, made current for the call, when it still lives
+// on this thread; false, nothing called, when it is gone. So a widget cleans up on the
+// toolkit it opened on, whichever is current when it ends.
+template <class Action>
+bool OnToolkit(std::uint64_t serial, Action&& action) {
+  Toolkit* toolkit = detail::FindToolkit(serial);
+  if (toolkit == nullptr) return false;
+  const detail::MadeCurrent made(*toolkit);
+  std::forward<Action>(action)();
+  return true;
+}
+
+// OnToolkit for a destructor's clean-up: one that throws is given up, since a destructor
+// must not throw (and nothing more can be done while unwinding).
+template <class Action>
+void CleanUpOnToolkit(std::uint64_t serial, Action&& action) noexcept {
+  try {
+    OnToolkit(serial, std::forward<Action>(action));
+  } catch (...) {  // NOLINT(bugprone-empty-catch): see above
+  }
+}
+
+// A widget's clean-up for the case an exception leaves it (from a hook or a handler of the
+// program's): run on the toolkit the widget opened on, if it still lives, so that the button
+// table, the records and the screen are as before the widget opened. A clean-up that fails
+// is given up, since a destructor must not throw; the normal close is the widget's own.
+template <class CleanUp>
+class OnUnwind {
+ public:
+  explicit OnUnwind(CleanUp cleanUp)
+      : cleanUp_(std::move(cleanUp)),
+        serial_(Current().Serial()),
+        exceptions_(std::uncaught_exceptions()) {}
+  ~OnUnwind() {
+    if (std::uncaught_exceptions() > exceptions_) CleanUpOnToolkit(serial_, cleanUp_);
+  }
+  OnUnwind(const OnUnwind&) = delete;
+  OnUnwind& operator=(const OnUnwind&) = delete;
+
+ private:
+  CleanUp cleanUp_;
+  std::uint64_t serial_;
+  int exceptions_;
+};
 
 }  // namespace tesseral

@@ -32,19 +32,28 @@ bool Fits(const CursorState& c) {
 }
 
 // Calls the program's hook, once: the polls of a dialog the hook opens do not call it again.
-// The hook is called from a copy, so that it may set another one.
+// The hook is called from a copy, so that it may set another one. It may destroy the
+// toolkit, or make another one current: the flag is then put back only on a toolkit that
+// still lives, and the poll ends with NoToolkit instead of going on with either.
 void RunPollHook() {
   PollState& p = PollRecord();
   if (!p.hook || p.inHook) return;
-  struct Running {
-    PollState& p;
-    explicit Running(PollState& state) : p(state) { p.inHook = true; }
-    ~Running() { p.inHook = false; }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-  } running(p);
-  const PollHook hook = p.hook;
-  hook();
+  const std::uint64_t serial = Current().Serial();
+  {
+    struct Running {
+      PollState& p;
+      std::uint64_t serial;
+      Running(PollState& state, std::uint64_t s) : p(state), serial(s) { p.inHook = true; }
+      ~Running() {
+        if (ToolkitAlive(serial)) p.inHook = false;
+      }
+      Running(const Running&) = delete;
+      Running& operator=(const Running&) = delete;
+    } running(p, serial);
+    const PollHook hook = p.hook;
+    hook();
+  }
+  RequireCurrentToolkit(serial);
 }
 
 // The pixels (j, i) of the cursor's picture, drawn with its corner at (x, y), that fall on
@@ -188,14 +197,14 @@ std::int16_t PollMouse(std::int16_t& x, std::int16_t& y, std::int16_t& left, std
 
 // The machine beneath may have no retrace bit to read: the host marks each retrace itself
 // and returns from WaitRetrace at its end, which keeps every poll at two display frames.
-// The host may have destroyed the toolkit meanwhile (a test's frame hook): the loop that
-// waited then ends, touching nothing of it.
+// The host may have destroyed the toolkit meanwhile, or made another one current (a frame
+// hook): the loop that waited then ends with NoToolkit, touching nothing of either.
 void WaitRetrace() {
   ++PollRecord().retraces;
   const Toolkit& toolkit = Current();
   const std::uint64_t serial = toolkit.Serial();
   toolkit.host.WaitRetrace();
-  if (!ToolkitAlive(serial)) throw NoToolkit();
+  RequireCurrentToolkit(serial);
 }
 
 PollHook SetPollHook(PollHook hook) {

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
+#include "tesseral/gfx/screen_rect.h"
 #include "tesseral/widgets/menu_bar.h"
 
 namespace tesseral {
@@ -15,9 +17,12 @@ class BarLoop {
   using Handler = std::function<BarAction(std::int16_t)>;
 
   // The handler is called with each activated item; it must outlive the loop.
-  BarLoop(std::string_view name, const Handler& onActivate) : name_(name), onActivate_(onActivate) {}
+  // The name is copied: a handler may change the string it came from.
+  BarLoop(std::string_view name, const Handler& onActivate);
 
-  // Opens the bar with OpenMenu; false for a name outside the catalogue.
+  // Opens the bar with OpenMenu; false for a name outside the catalogue. A bar already open
+  // (a loop run from a handler of a loop with the same bar) is noted, with what its area
+  // shows, so that Close gives it back to the loop beneath as it was.
   bool Open();
   // What the key does to the bar: it may choose an item (`chosen`) and set the click flag.
   // False for a key the bar does not take.
@@ -30,7 +35,8 @@ class BarLoop {
   bool Press(std::int16_t chosen);
   // Opens the bar again and shows the selected item pressed (after the screen was cleared).
   void Rebuild();
-  // The items vanish into the background; the rest of the bar stays painted.
+  // The items vanish into the background; the rest of the bar stays painted. A bar that was
+  // open already keeps its items, and its area shows again what it showed at the opening.
   void Close() const;
 
  private:
@@ -38,8 +44,12 @@ class BarLoop {
   void Select(std::int16_t chosen);
   bool Activate();
 
-  std::string_view name_;
+  std::string name_;
   const Handler& onActivate_;
+  std::uint64_t serial_;      // the toolkit the bar runs on
+  bool opened_ = false;       // Open has run: a Rebuild is not a first opening
+  bool openBeneath_ = false;  // open already when this loop opened it
+  SavedRect beneath_;         // its area then
   std::int16_t first_ = 0;
   std::int16_t last_ = -1;
   std::int16_t current_ = 0;  // the selected item, shown pressed; 0 while none is

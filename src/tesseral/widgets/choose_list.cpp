@@ -11,6 +11,7 @@
 #include "tesseral/gfx/screen_rect.h"
 #include "tesseral/mouse/cursor_hidden.h"
 #include "tesseral/widgets/btns.h"
+#include "tesseral/widgets/kept_slots.h"
 #include "tesseral/widgets/key_codes.h"
 #include "tesseral/widgets/menus.h"
 #include "tesseral/widgets/records.h"
@@ -64,6 +65,8 @@ std::int16_t ChooseList(std::string_view name, std::int16_t initial, Underneath 
   // The selection always lies in the list, so every item pressed or released is its own.
   std::int16_t cur = Wrap16(std::clamp(initial + first - 1, int{first}, int{last}));
 
+  const KeptSlots keptItems(first, last);
+  const KeptSlots keptButtons(kOk, kQuit);
   for (int i = first; i <= last; ++i) RegisterBtn(Wrap16(i), ButtonKind::kRadio);
   const std::int16_t fx1 = Wrap16(header.x1 - 4), fy1 = Wrap16(header.y1 - 2);
   const std::int16_t fx2 = Wrap16(header.x2 + 2), fy2 = Wrap16(header.y2 + 2);
@@ -85,6 +88,23 @@ std::int16_t ChooseList(std::string_view name, std::int16_t initial, Underneath 
   AddButton(kOk, Wrap16(fx1 + 3), top, Wrap16(fx1 + 31), bottom, 1, "OK");
   AddButton(kQuit, Wrap16(fx1 + 33), top, Wrap16(fx2 - 3), bottom, 4, "Quit");
 
+  // The list closes the same way whether it ends or an exception from the poll hook ends it.
+  const auto closeList = [&] {
+    if (!restore) {
+      const CursorHidden hidden;
+      FillRect(fx1, fy1, fx2, fy2, Widgets().BackColor);
+    }
+    for (int i = first; i <= last; ++i) DeleteButton(Wrap16(i));
+    DeleteButton(kOk);
+    DeleteButton(kQuit);
+    if (restore) {
+      const CursorHidden hidden;
+      RestoreRect(covered);
+    }
+    keptItems.Restore();
+    keptButtons.Restore();
+  };
+  const OnUnwind closing(closeList);
   std::int16_t result = initial;
   for (;;) {
     std::int16_t hit = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
@@ -108,17 +128,7 @@ std::int16_t ChooseList(std::string_view name, std::int16_t initial, Underneath 
     }
   }
 
-  if (!restore) {
-    const CursorHidden hidden;
-    FillRect(fx1, fy1, fx2, fy2, w.BackColor);
-  }
-  for (int i = first; i <= last; ++i) DeleteButton(Wrap16(i));
-  DeleteButton(kOk);
-  DeleteButton(kQuit);
-  if (restore) {
-    const CursorHidden hidden;
-    RestoreRect(covered);
-  }
+  closeList();
   return result;
 }
 

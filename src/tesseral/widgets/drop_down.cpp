@@ -1,5 +1,5 @@
-#include "tesseral/core/toolkit.h"
 #include "tesseral/widgets/drop_down.h"
+#include "tesseral/core/toolkit.h"
 
 #include <algorithm>
 
@@ -53,6 +53,8 @@ DropDown RunDropDown(std::string_view name, OutsideClick outside, Underneath und
   if (h == 0) return menu;
   menu.first = w.Btns[h].paramA;
   menu.last = w.Btns[h].paramB;
+  // The caller closes the menu it got; an exception from the poll hook closes it here.
+  const OnUnwind closing([&menu] { CloseDropDown(menu); });
   std::int16_t cur = menu.first;
   PressButton(cur);
   WaitRelease();  // the menu was opened by a click

@@ -1,6 +1,7 @@
 #include "tesseral/widgets/event_loop.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -17,57 +18,83 @@ namespace tesseral {
 
 namespace {
 
-// The idle handler and the timers, run at every poll while the loop's hook is set.
+// The idle handler and the timers, run at every poll while the loop's hook is set. A
+// handler may change the loop's handlers and timers as it runs: each is called from a copy,
+// so one that replaces itself keeps what it captured until it returns; the timers are read
+// afresh after each call, so a timer added starts counting at the poll the loop first sees
+// it and one removed is never called again. After each call the loop's toolkit must still
+// be the current one (a handler may destroy it): otherwise NoToolkit ends the loop.
 class IdleWork {
  public:
-  explicit IdleWork(const EventLoop& loop) : loop_(loop) {
+  explicit IdleWork(const EventLoop& loop) : loop_(loop), serial_(Current().Serial()) {
     const std::uint64_t now = RetraceCount();
     for (const Timer& t : loop.timers) due_.push_back(now + static_cast<std::uint64_t>(Every(t)));
   }
 
   void Run() {
-    if (loop_.onIdle) loop_.onIdle();
+    if (loop_.onIdle) {
+      const std::function<void()> idle = loop_.onIdle;
+      idle();
+      RequireCurrentToolkit(serial_);
+    }
     const std::uint64_t now = RetraceCount();
-    for (std::size_t i = 0; i < due_.size(); ++i) {
+    for (std::size_t i = 0; i < loop_.timers.size(); ++i) {
       const Timer& t = loop_.timers[i];
+      if (i == due_.size()) due_.push_back(now + static_cast<std::uint64_t>(Every(t)));
       if (now < due_[i]) continue;
       due_[i] = now + static_cast<std::uint64_t>(Every(t));
-      if (t.action) t.action();
+      if (!t.action) continue;
+      const std::function<void()> action = t.action;
+      action();
+      RequireCurrentToolkit(serial_);
     }
+    if (due_.size() > loop_.timers.size()) due_.resize(loop_.timers.size());
   }
 
  private:
   static int Every(const Timer& t) { return std::max(t.retraces, 1); }
 
   const EventLoop& loop_;
+  const std::uint64_t serial_;
   std::vector<std::uint64_t> due_;
 };
 
-// Sets the loop's poll hook for its run and puts back the one before, however the loop ends.
+// Sets the loop's poll hook for its run and puts back the one before, however the loop ends:
+// on the loop's own toolkit, and not at all once that is gone (a destructor never throws).
 class HookScope {
  public:
-  explicit HookScope(IdleWork& work) : before_(SetPollHook([&work] { work.Run(); })) {}
-  ~HookScope() { SetPollHook(std::move(before_)); }
+  explicit HookScope(IdleWork& work)
+      : before_(SetPollHook([&work] { work.Run(); })), serial_(Current().Serial()) {}
+  ~HookScope() {
+    CleanUpOnToolkit(serial_, [this] { SetPollHook(std::move(before_)); });
+  }
   HookScope(const HookScope&) = delete;
   HookScope& operator=(const HookScope&) = delete;
 
  private:
   PollHook before_;
+  std::uint64_t serial_;
 };
 
 // A press on a button of the program's: a text button shows its pressed look until the
 // button comes up; anything else is handed over at once, and the release awaited after.
-BarAction PressOwn(const EventLoop& loop, std::int16_t hit) {
+BarAction PressOwn(const EventLoop& loop, std::int16_t hit, std::uint64_t serial) {
   const bool textButton =
       Current().buttons[static_cast<std::size_t>(hit)].kind == KindCode(ButtonKind::kText);
   BarAction action = BarAction::kStay;
+  const auto handOver = [&] {
+    if (!loop.onButton) return;
+    const std::function<BarAction(std::int16_t)> onButton = loop.onButton;
+    action = onButton(hit);
+    RequireCurrentToolkit(serial);
+  };
   if (textButton) {
     PressButton(hit);
     WaitRelease();
     PressButton(Wrap16(-hit));
-    if (loop.onButton) action = loop.onButton(hit);
+    handOver();
   } else {
-    if (loop.onButton) action = loop.onButton(hit);
+    handOver();
     WaitRelease();
   }
   return action;
@@ -76,11 +103,18 @@ BarAction PressOwn(const EventLoop& loop, std::int16_t hit) {
 }  // namespace
 
 void RunEventLoop(const EventLoop& loop) {
+  const std::uint64_t serial = Current().Serial();
   const BarLoop::Handler onItem = [&loop](std::int16_t item) {
-    return loop.onButton ? loop.onButton(item) : BarAction::kStay;
+    if (!loop.onButton) return BarAction::kStay;
+    const std::function<BarAction(std::int16_t)> onButton = loop.onButton;
+    return onButton(item);
   };
   BarLoop bar(loop.menuBar, onItem);
   const bool hasBar = !loop.menuBar.empty() && bar.Open();
+  // An exception from a handler closes the bar as leaving does.
+  const OnUnwind closeBar([&bar, hasBar] {
+    if (hasBar) bar.Close();
+  });
   IdleWork work(loop);
   const HookScope hook(work);
 
@@ -89,12 +123,16 @@ void RunEventLoop(const EventLoop& loop) {
     std::int16_t hit = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);
     const std::int16_t key = GetKey();
     BarAction action = BarAction::kStay;
-    if (key != 0 && !(hasBar && bar.TakeKey(key, hit)) && loop.onKey) action = loop.onKey(key);
+    if (key != 0 && !(hasBar && bar.TakeKey(key, hit)) && loop.onKey) {
+      const std::function<BarAction(std::int16_t)> onKey = loop.onKey;
+      action = onKey(key);
+      RequireCurrentToolkit(serial);
+    }
     if (action == BarAction::kStay && w.LeftBtn == 1) {
       if (hasBar && bar.Owns(hit)) {
         if (!bar.Press(hit)) break;
       } else if (hit != 0) {
-        action = PressOwn(loop, hit);
+        action = PressOwn(loop, hit, serial);
       }
     }
     if (action == BarAction::kLeave) break;

@@ -20,6 +20,7 @@ namespace tesseral {
 
 namespace {
 
+constexpr std::string_view kFormOwner = "a form";
 constexpr int kFieldHeight = 18;
 constexpr int kOptionHeight = 14;
 constexpr int kButtonHeight = 24;
@@ -145,11 +146,28 @@ Rect Form::OptionBounds(ControlId id, int option) const {
 // One run of a form: its records, what it covered, the focus.
 class FormRun {
  public:
-  explicit FormRun(Form& form) : f_(form), c_(form.controls_) {}
+  // The controls added while the form runs (from a hook) join its next run: this one works
+  // with those it opened with.
+  explicit FormRun(Form& form)
+      : f_(form),
+        c_(form.controls_),
+        n_(static_cast<int>(form.controls_.size())),
+        default_(form.default_),
+        cancel_(form.cancel_),
+        serial_(Current().Serial()) {
+    f_.running_ = true;
+  }
   FormRun(const FormRun&) = delete;
   FormRun& operator=(const FormRun&) = delete;
+  // However the run ends, also by an exception from a hook or with its toolkit destroyed or
+  // no longer current, the clean-up happens on the form's own toolkit, or not at all when it
+  // is gone: the slots deleted, what the form covered put back, the records given back.
   ~FormRun() {
-    if (!records_.Empty()) ReleaseRecords(records_);
+    f_.running_ = false;
+    CleanUpOnToolkit(serial_, [this] {
+      if (open_) Close();
+      if (!records_.Empty()) ReleaseRecords(records_);
+    });
   }
 
   Outcome Take();
@@ -173,7 +191,7 @@ class FormRun {
     return static_cast<int>(c_[static_cast<std::size_t>(id)].options.size());
   }
   bool AnyButton() const {
-    return std::any_of(c_.begin(), c_.end(),
+    return std::any_of(c_.begin(), c_.begin() + n_,
                        [](const Control& c) { return c.kind == Kind::kButton; });
   }
 
@@ -197,23 +215,44 @@ class FormRun {
 
   Form& f_;
   std::vector<Control>& c_;
+  const int n_;  // the controls of this run
+  const ControlId default_;
+  const ControlId cancel_;
+  const std::uint64_t serial_;  // the toolkit the form runs on
+  bool open_ = false;           // drawn and registered, not yet closed
   RecordRange records_;
   std::vector<std::int16_t> record_;  // each control's record; a radio group's header
   SavedRect covered_;
   int focus_ = -1;
 };
 
+// A form opened over a running one (from a hook) takes records above every running form's,
+// so that what is drawn on top wins the hit test, as the highest slot does.
 Outcome FormRun::Take() {
   int count = 0;
-  for (std::size_t i = 0; i < c_.size(); ++i) count += 1 + Options(static_cast<int>(i));
+  for (int i = 0; i < n_; ++i) count += 1 + Options(i);
   if (count == 0) return Outcome::Refused("the form has no controls");
-  records_ = TakeRecords(count, "a form", RecordsFrom::kHigh);
+  if (count > kFormMostControls) {
+    return Outcome::Refused("the form has " + std::to_string(count) +
+                            " controls and options, labels included; a form holds at most " +
+                            std::to_string(kFormMostControls));
+  }
+  int beneath = 0;
+  for (const RecordClaim& c : Widgets().claims) {
+    if (c.owner == kFormOwner) beneath = std::max<int>(beneath, c.last);
+  }
+  records_ = TakeRecordsAbove(count, kFormOwner, beneath + 1);
   if (records_.Empty()) {
+    if (beneath > 0) {
+      return Outcome::Refused("no " + std::to_string(count) +
+                              " consecutive free records above record " + std::to_string(beneath) +
+                              ", the top of the form beneath, for the form's controls");
+    }
     return Outcome::Refused("no " + std::to_string(count) +
                             " consecutive free records for the form's controls");
   }
   int next = records_.first;
-  for (std::size_t i = 0; i < c_.size(); ++i) {
+  for (int i = 0; i < n_; ++i) {
     record_.push_back(Wrap16(next));
     next += 1 + Options(static_cast<int>(i));
   }
@@ -222,7 +261,7 @@ Outcome FormRun::Take() {
 
 std::pair<int, int> FormRun::ControlOf(std::int16_t slot) const {
   if (!records_.Holds(slot)) return {-1, -1};
-  for (std::size_t i = c_.size(); i-- > 0;) {
+  for (auto i = static_cast<std::size_t>(n_); i-- > 0;) {
     if (record_[i] <= slot) {
       const int option = slot - record_[i] - 1;
       return {static_cast<int>(i), option};
@@ -270,7 +309,8 @@ void FormRun::Open(ControlId focus) {
   const Rect a = f_.area_;
   // What the form covers: its area, and each control with its focus frame and outline.
   int x1 = a.x1, y1 = a.y1, x2 = a.x2, y2 = a.y2;
-  for (const Control& c : c_) {
+  for (int id = 0; id < n_; ++id) {
+    const Control& c = At(id);
     x1 = std::min(x1, c.rect.x1 - 2);
     y1 = std::min(y1, c.rect.y1 - 2);
     x2 = std::max(x2, c.rect.x2 + 2);
@@ -278,6 +318,7 @@ void FormRun::Open(ControlId focus) {
   }
   HideCursor();
   covered_ = SaveRect(Wrap16(x1), Wrap16(y1), Wrap16(x2), Wrap16(y2));
+  open_ = true;
   FillRect(a.x1, a.y1, a.x2, a.y2, Index(Colours().face));
   SunkenBox(a.x1, a.y1, a.x2, a.y2);
   if (!f_.title_.empty()) {
@@ -286,15 +327,15 @@ void FormRun::Open(ControlId focus) {
     SunkenBox(a.x1, a.y1, a.x2, Wrap16(a.y1 + 15));
     DrawText(f_.title_, Wrap16(a.x1 + 4), Wrap16(a.y1 + 2), Index(Colours().face));
   }
-  for (int id = 0; id < f_.Count(); ++id) Register(id);
-  if (focus >= 0 && focus < f_.Count() && Focusable(focus)) {
+  for (int id = 0; id < n_; ++id) Register(id);
+  if (focus >= 0 && focus < n_ && Focusable(focus)) {
     focus_ = focus;
   } else {
-    for (int id = 0; id < f_.Count() && focus_ < 0; ++id) {
+    for (int id = 0; id < n_ && focus_ < 0; ++id) {
       if (Focusable(id)) focus_ = id;
     }
   }
-  for (int id = 0; id < f_.Count(); ++id) Draw(id);
+  for (int id = 0; id < n_; ++id) Draw(id);
   ShowCursor();
   DrawFocus(true);
 }
@@ -319,7 +360,7 @@ void FormRun::Draw(int id) {
       break;
     case Kind::kButton:
       PaintButtonNormal(rec);
-      if (id == f_.default_) {
+      if (id == default_) {
         DrawRect(Wrap16(c.rect.x1 - 1), Wrap16(c.rect.y1 - 1), Wrap16(c.rect.x2 + 1),
                  Wrap16(c.rect.y2 + 1), Index(Colours().text));
       }
@@ -389,7 +430,7 @@ void FormRun::MoveFocus(int to) {
 
 // Tab (+1) and Shift-Tab (-1): the next control that takes the focus, round the form.
 void FormRun::Step(int direction) {
-  const int n = f_.Count();
+  const int n = n_;
   for (int k = 1; k <= n; ++k) {
     const int id = ((focus_ + direction * k) % n + n) % n;
     if (Focusable(id)) {
@@ -467,7 +508,7 @@ void FormRun::Choose(int id, FormResult& result) {
   WaitRelease();
   result.button = id;
   result.label = At(id).value.text;
-  result.cancelled = id == f_.cancel_;
+  result.cancelled = id == cancel_;
 }
 
 // True when the key ended the form.
@@ -478,7 +519,7 @@ bool FormRun::Key(std::int16_t key, FormResult& result) {
     return false;
   }
   if (key == keys::kEnter) {
-    const int target = kind == Kind::kButton ? focus_ : f_.default_;
+    const int target = kind == Kind::kButton ? focus_ : default_;
     if (target >= 0) {
       Choose(target, result);
       return true;
@@ -488,8 +529,8 @@ bool FormRun::Key(std::int16_t key, FormResult& result) {
     return true;
   }
   if (key == keys::kEscape) {
-    if (f_.cancel_ >= 0) {
-      Choose(f_.cancel_, result);
+    if (cancel_ >= 0) {
+      Choose(cancel_, result);
       return true;
     }
     if (AnyButton()) return false;
@@ -589,16 +630,22 @@ FormResult FormRun::Loop() {
 // The slots go first, each leaving ScreenBackground; then everything the form covered
 // comes back as it was.
 void FormRun::Close() {
-  for (std::size_t i = 0; i < c_.size(); ++i) {
-    const std::int16_t rec = record_[i];
+  open_ = false;
+  for (int i = 0; i < n_; ++i) {
+    const std::int16_t rec = record_[static_cast<std::size_t>(i)];
     DeleteButton(rec);
-    for (int k = 0; k < Options(static_cast<int>(i)); ++k) DeleteButton(Wrap16(rec + 1 + k));
+    for (int k = 0; k < Options(i); ++k) DeleteButton(Wrap16(rec + 1 + k));
   }
   const CursorHidden hidden;
   RestoreRect(covered_);
 }
 
 FormResult Form::Run(ControlId focus) {
+  if (running_) {
+    FormResult refused;
+    refused.outcome = Outcome::Refused("the form is already running");
+    return refused;
+  }
   FormRun run(*this);
   if (Outcome taken = run.Take(); !taken) {
     FormResult refused;

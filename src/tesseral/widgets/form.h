@@ -24,7 +24,11 @@
 // Running, a form takes consecutive Btns records and button slots (TakeRecords, from the top,
 // so that it wins over the screen beneath), one a control and one a radio option; it draws
 // over its area, saved first, and puts back exactly what it covered when it closes (its
-// area and any control reaching outside it). The records are given back at the close.
+// area and any control reaching outside it). The records are given back at the close. A form
+// opened over a running one (from a hook) takes records above the one beneath, so that the
+// form on top wins the clicks on it. Ended by an exception (a hook that throws), or with its
+// toolkit destroyed or another made current (NoToolkit), it cleans up the same way on its
+// own toolkit, or not at all once that is gone.
 #pragma once
 
 #include <cstdint>
@@ -33,15 +37,21 @@
 #include <vector>
 
 #include "tesseral/core/types.h"
+#include "tesseral/widgets/records.h"
 
 namespace tesseral {
 
+// The most controls and radio options a form holds, labels included (each takes a record):
+// the longest run of records TakeRecords can hand out, 47..120.
+inline constexpr int kFormMostControls = kLongestFreeRun;
+static_assert(kFormMostControls == 74);
+
 struct FormColours {
-  Colour text = Colour::kBlack;       // labels, button labels, the text in fields
-  Colour face = Colour::kLightGrey;   // the form, button faces, radio options
-  Colour field = Colour::kWhite;      // inside text fields and check boxes
-  Colour focus = Colour::kBlue;       // the focus frame
-  Colour title = Colour::kBlue;       // the title bar, the title in the face colour
+  Colour text = Colour::kBlack;      // labels, button labels, the text in fields
+  Colour face = Colour::kLightGrey;  // the form, button faces, radio options
+  Colour field = Colour::kWhite;     // inside text fields and check boxes
+  Colour focus = Colour::kBlue;      // the focus frame
+  Colour title = Colour::kBlue;      // the title bar, the title in the face colour
 };
 
 // A control's number in its form: 0 for the first added, in order.
@@ -49,16 +59,16 @@ using ControlId = int;
 
 // What a control holds when the form ends.
 struct ControlValue {
-  std::string text{};   // a text field's text, a label's or button's label
-  bool checked = false; // a check box
-  int choice = -1;      // a radio group: the selected option, 0 for the first
+  std::string text{};    // a text field's text, a label's or button's label
+  bool checked = false;  // a check box
+  int choice = -1;       // a radio group: the selected option, 0 for the first
 };
 
 struct FormResult {
-  Outcome outcome = Outcome::Done();  // refused: the form did not run (no free records)
-  ControlId button = -1;  // the push button that ended the form; -1 when none did
-  std::string label{};    // its label
-  bool cancelled = false;  // ended by the cancel button or Escape
+  Outcome outcome = Outcome::Done();   // refused: the form did not run (no free records)
+  ControlId button = -1;               // the push button that ended the form; -1 when none did
+  std::string label{};                 // its label
+  bool cancelled = false;              // ended by the cancel button or Escape
   std::vector<ControlValue> values{};  // every control's value, by ControlId
 };
 
@@ -89,6 +99,9 @@ class Form {
   // Runs the form until a push button (or Enter, or Escape with a cancel button) ends it.
   // A form without push buttons ends by Enter (button -1) or Escape (cancelled). The focus
   // starts on `focus`, or the first control that takes it. Expects the cursor shown.
+  // Refused, nothing drawn, for a form without controls, with more than kFormMostControls
+  // controls and options, without a free run of records, or already running (Run from its
+  // own hook); controls added while it runs join its next run.
   FormResult Run(ControlId focus = -1);
 
   // What the controls hold: before Run the values given, after it the values left.
@@ -108,11 +121,11 @@ class Form {
     Rect rect{};
     ControlValue value{};
     std::vector<std::string> options{};  // a radio group's
-    int chars = 0;                     // a text field's width in characters
+    int chars = 0;                       // a text field's width in characters
     int maxLength = 0;
-    int caret = 0;  // a text field's insertion point, 0..size
-    int scroll = 0; // the first character shown
-    int mark = 0;   // a radio group's focused option
+    int caret = 0;   // a text field's insertion point, 0..size
+    int scroll = 0;  // the first character shown
+    int mark = 0;    // a radio group's focused option
   };
 
  private:
@@ -124,7 +137,8 @@ class Form {
   std::vector<Control> controls_;
   ControlId default_ = -1;
   ControlId cancel_ = -1;
-  ControlValue none_;  // what a number of no control holds
+  ControlValue none_;     // what a number of no control holds
+  bool running_ = false;  // a run is under way (a hook may call Run again)
 };
 
 // Places controls in rows down a form: a label at the left of each row, the control in a
@@ -139,12 +153,10 @@ class FormRows {
                       int maxLength = 255);
   ControlId CheckBox(std::string_view label, bool checked = false);  // in the control column
   // One row an option, 14 pixels each; the label beside the first.
-  ControlId RadioGroup(std::string_view label, std::vector<std::string> options,
-                       int selected = 0);
+  ControlId RadioGroup(std::string_view label, std::vector<std::string> options, int selected = 0);
   ControlId Label(std::string_view text);  // across the row
   // A row of push buttons from the control column.
-  ControlId Buttons(std::vector<std::string> labels, int defaultButton = 0,
-                    int cancelButton = -1);
+  ControlId Buttons(std::vector<std::string> labels, int defaultButton = 0, int cancelButton = -1);
   void Skip(std::int16_t pixels);
   std::int16_t Y() const { return y_; }
 

@@ -1,9 +1,11 @@
-#include "tesseral/core/toolkit.h"
 #include "tesseral/widgets/menu_bar.h"
+#include "tesseral/core/toolkit.h"
 
 #include "tesseral/buttons/button_looks.h"
 #include "tesseral/buttons/button_table.h"
 #include "tesseral/core/wrap16.h"
+#include "tesseral/mouse/cursor_hidden.h"
+#include "tesseral/state/button_slots.h"
 #include "tesseral/widgets/bar_loop.h"
 #include "tesseral/widgets/btns.h"
 #include "tesseral/widgets/key_codes.h"
@@ -23,7 +25,28 @@ std::int16_t ShortcutOf(const BtnRec& item) {
 
 }  // namespace
 
+BarLoop::BarLoop(std::string_view name, const Handler& onActivate)
+    : name_(name), onActivate_(onActivate), serial_(Current().Serial()) {}
+
 bool BarLoop::Open() {
+  if (!opened_) {
+    const std::int16_t built = MenuCatalogue(name_);
+    if (built == 0) return false;
+    const BtnRec header = Widgets().Btns[built];
+    bool open = header.paramA <= header.paramB;
+    for (int i = header.paramA; i <= header.paramB && open; ++i) {
+      const ButtonSlot& slot = Current().buttons[static_cast<std::size_t>(i)];
+      const BtnRec& item = Widgets().Btns[i];
+      open = slot.kind == KindCode(ButtonKind::kMenuItem) && slot.x1 == item.x1 &&
+             slot.y1 == item.y1 && slot.x2 == item.x2 && slot.y2 == item.y2;
+    }
+    if (open) {
+      const CursorHidden hidden;
+      beneath_ = SaveRect(header.x1, header.y1, header.x2, header.y2);
+    }
+    openBeneath_ = open;
+    opened_ = true;
+  }
   const std::int16_t h = OpenMenu(name_);
   if (h == 0) return false;
   const BtnRec& header = Widgets().Btns[h];
@@ -81,6 +104,12 @@ void BarLoop::Rebuild() {
 }
 
 void BarLoop::Close() const {
+  if (openBeneath_) {
+    for (int i = first_; i <= last_; ++i) RegisterBtn(Wrap16(i), ButtonKind::kMenuItem);
+    const CursorHidden hidden;
+    RestoreRect(beneath_);
+    return;
+  }
   for (int i = first_; i <= last_; ++i) DeleteButton(Wrap16(i));
 }
 
@@ -97,7 +126,9 @@ void BarLoop::Select(std::int16_t chosen) {
 // nothing happens.
 bool BarLoop::Activate() {
   if (!OnBar(current_)) return true;
-  switch (onActivate_(current_)) {
+  const BarAction action = onActivate_(current_);
+  RequireCurrentToolkit(serial_);  // the handler may have ended the toolkit
+  switch (action) {
     case BarAction::kLeave:
       return false;
     case BarAction::kRebuild:
@@ -113,6 +144,7 @@ void RunMenuBar(std::string_view name,
                 const std::function<BarAction(std::int16_t item)>& onActivate) {
   BarLoop bar(name, onActivate);
   if (!bar.Open()) return;
+  const OnUnwind closing([&bar] { bar.Close(); });
   WidgetState& w = WidgetRecord();
   while (true) {
     std::int16_t chosen = ButtonHit(w.MouseX, w.MouseY, w.LeftBtn, w.RightBtn);

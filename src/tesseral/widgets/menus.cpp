@@ -150,11 +150,43 @@ std::int16_t BuildAndRegister(std::string_view name) {
   return h;
 }
 
+// The longest run of records TakeRecords could hand out now.
+int LongestFreeRun() {
+  for (int count = kLastClickableRecord; count > 0; --count) {
+    const RecordRange range = TakeRecords(count, "a menu being measured");
+    if (range.Empty()) continue;
+    ReleaseRecords(range);
+    return count;
+  }
+  return 0;
+}
+
+// Whether the menu's items are registered in their slots: it is open on the screen.
+bool IsOpen(const MenuDefinition& menu) {
+  const int last = menu.header + static_cast<int>(menu.labels.size());
+  for (int i = menu.header + 1; i <= last && i < kButtonSlots; ++i) {
+    if (i > 0 && Current().buttons[static_cast<std::size_t>(i)].kind != 0) return true;
+  }
+  return false;
+}
+
 // Why the menu could not be built, or an empty string.
 std::string Unfit(const MenuDefinition& menu) {
   const int count = static_cast<int>(menu.labels.size());
   if (menu.name.empty()) return "the menu has no name";
   if (count == 0) return "the menu has no items";
+  // Too long for the clickable records, or for any free run of them (PlaceMenu found none
+  // and left the header at 0): that is the cause, not the header.
+  const std::string quoted = "the menu \"" + menu.name + "\"";
+  if (count + 1 > kLastClickableRecord) {
+    return quoted + " needs " + std::to_string(count + 1) + " records for its header and " +
+           std::to_string(count) + " items, more than the " + std::to_string(kLastClickableRecord) +
+           " that can be clicked";
+  }
+  if (menu.header < 1 && count + 1 > LongestFreeRun()) {
+    return quoted + " needs " + std::to_string(count + 1) +
+           " consecutive free records for its header and items, and no free run is that long";
+  }
   if (menu.header < 1) return "its header record " + std::to_string(menu.header) + " is below 1";
   if (menu.header + count > kLastClickableRecord) {
     return "its items reach record " + std::to_string(menu.header + count) +
@@ -197,6 +229,13 @@ Outcome AddMenu(const MenuDefinition& menu) {
   }
   if (std::string why = Unfit(menu); !why.empty()) return Outcome::Refused(std::move(why));
   MenuDefinition* own = FindOwn(menu.name);
+  // A second menu of the name replaces the program's own only while that one is closed:
+  // the slots of an open one would be left on records given back to be taken again.
+  if (own != nullptr && IsOpen(*own)) {
+    return Outcome::Refused(
+        "a menu named \"" + menu.name + "\" is open (records " + std::to_string(own->header) +
+        ".." + std::to_string(RecordsOf(*own).last) + "); close it before replacing it");
+  }
   // The menu's records of before are its own to use again; a refusal keeps them taken.
   const std::string owner = OwnerName(menu.name);
   if (own != nullptr) ReleaseRecords(RecordsOf(*own));

@@ -14,6 +14,7 @@
 #include "tesseral/platform/planar_display.h"
 #include "tesseral/text/text.h"
 #include "tesseral/widgets/btns.h"
+#include "tesseral/widgets/kept_slots.h"
 #include "tesseral/widgets/key_codes.h"
 #include "tesseral/widgets/records.h"
 
@@ -109,7 +110,14 @@ void MsgBox(std::int16_t fore, std::int16_t back, std::string_view message,
   const int x2 = 328 + 4 * n;
   const BoxColumns box =
       ColumnsFor(std::min(x1, MessageLeft(message)), std::max(x2, MessageRight(message)));
+  const KeptSlots kept(kFirst, kFirst);
   const SavedRect saved = OpenBox(box, fore, back, message);
+  // An exception from the poll hook closes the box as its button does.
+  const OnUnwind closing([&] {
+    DeleteButton(kFirst);
+    CloseBox(saved);
+    kept.Restore();
+  });
   AddButton(kFirst, Wrap16(x1), 246, Wrap16(x2), 265, fore, back, label);
   ShowCursor();
   DrawButton(kFirst);
@@ -127,6 +135,7 @@ void MsgBox(std::int16_t fore, std::int16_t back, std::string_view message,
   WaitRelease();
   DeleteButton(kFirst);
   CloseBox(saved);
+  kept.Restore();
 }
 
 std::string AskBox(std::int16_t fore, std::int16_t back, std::string_view message,
@@ -138,7 +147,14 @@ std::string AskBox(std::int16_t fore, std::int16_t back, std::string_view messag
   const int second = left + w1 + 4;
   const BoxColumns box = ColumnsFor(std::min(left, MessageLeft(message)),
                                     std::max(second + w2, MessageRight(message)));
+  const KeptSlots kept(kFirst, kSecond);
   const SavedRect saved = OpenBox(box, fore, back, message);
+  const OnUnwind closing([&] {
+    DeleteButton(kFirst);
+    DeleteButton(kSecond);
+    CloseBox(saved);
+    kept.Restore();
+  });
   AddButton(kFirst, Wrap16(left), 245, Wrap16(left + w1), 270, fore, back, label1);
   AddButton(kSecond, Wrap16(second), 245, Wrap16(second + w2), 270, fore, back, label2);
   ShowCursor();
@@ -168,6 +184,7 @@ std::string AskBox(std::int16_t fore, std::int16_t back, std::string_view messag
   DeleteButton(kFirst);
   DeleteButton(kSecond);
   CloseBox(saved);
+  kept.Restore();
   return std::string(hit == kFirst ? label1 : label2);
 }
 

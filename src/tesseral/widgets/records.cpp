@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kLastSlot = kButtonSlots - 1;
 constexpr int kHighStart = 139;  // below the message boxes' buttons
+constexpr std::string_view kProgram = "the program";
 
 const ReservedRecords* ReservedFor(int i) {
   for (const ReservedRecords& r : kReservedRecords) {
@@ -36,9 +37,12 @@ std::string Numbers(int first, int last) {
                        : "records " + std::to_string(first) + ".." + std::to_string(last) + " are";
 }
 
-}  // namespace
+// Who takes records: an empty name is the program, the default taker.
+std::string OwnerOf(std::string_view owner) {
+  return owner.empty() ? std::string(kProgram) : std::string(owner);
+}
 
-RecordRange TakeRecords(int count, std::string_view owner, RecordsFrom from) {
+RecordRange Take(int count, std::string_view owner, RecordsFrom from, int lowest) {
   if (count < 1 || count > kLastSlot) return {};
   const bool high = from == RecordsFrom::kHigh;
   // Runs are tried by their first record, upwards from 1, or by their last, downwards from
@@ -53,18 +57,30 @@ RecordRange TakeRecords(int count, std::string_view owner, RecordsFrom from) {
     for (int first = 1; first + count - 1 <= kLastSlot; ++first) starts.push_back(first);
   }
   for (int first : starts) {
+    if (first < lowest) continue;
     bool free = true;
     for (int i = first; i < first + count && free; ++i) free = Free(i);
     if (!free) continue;
     const RecordRange range{static_cast<std::int16_t>(first),
                             static_cast<std::int16_t>(first + count - 1)};
-    WidgetRecord().claims.push_back({range.first, range.last, std::string(owner)});
+    WidgetRecord().claims.push_back({range.first, range.last, OwnerOf(owner)});
     return range;
   }
   return {};
 }
 
-Outcome ClaimRecords(RecordRange records, std::string_view owner) {
+}  // namespace
+
+RecordRange TakeRecords(int count, std::string_view owner, RecordsFrom from) {
+  return Take(count, owner, from, 1);
+}
+
+RecordRange TakeRecordsAbove(int count, std::string_view owner, int lowest) {
+  return Take(count, owner, RecordsFrom::kHigh, lowest);
+}
+
+Outcome ClaimRecords(RecordRange records, std::string_view name) {
+  const std::string owner = OwnerOf(name);
   if (records.Empty()) return Outcome::Refused("no records given");
   if (records.first < 0 || records.last >= kBtnRecords) {
     return Outcome::Refused(Numbers(records.first, records.last) + " outside 0.." +
@@ -73,19 +89,18 @@ Outcome ClaimRecords(RecordRange records, std::string_view owner) {
   // The widgets' reservations are named first: no owner can give those back.
   for (int i = records.first; i <= records.last; ++i) {
     if (const ReservedRecords* r = ReservedFor(i); r != nullptr && r->always) {
-      return Outcome::Refused(Numbers(r->first, r->last) + " reserved for " +
-                              std::string(r->user));
+      return Outcome::Refused(Numbers(r->first, r->last) + " reserved for " + std::string(r->user));
     }
   }
   for (int i = records.first; i <= records.last; ++i) {
     if (const RecordClaim* c = ClaimOf(i); c != nullptr && c->owner != owner) {
-      return Outcome::Refused(Numbers(std::max<int>(c->first, records.first),
-                                      std::min<int>(c->last, records.last)) +
-                              " taken by " + c->owner);
+      return Outcome::Refused(
+          Numbers(std::max<int>(c->first, records.first), std::min<int>(c->last, records.last)) +
+          " taken by " + c->owner);
     }
   }
   ReleaseRecords(records);  // the owner's own claims on the run become one
-  WidgetRecord().claims.push_back({records.first, records.last, std::string(owner)});
+  WidgetRecord().claims.push_back({records.first, records.last, owner});
   return Outcome::Done();
 }
 

@@ -30,8 +30,8 @@ struct ReservedRecords {
 // The numbers the widgets use, by name.
 namespace records {
 inline constexpr std::int16_t kTextBoxParameters = 0;
-inline constexpr std::int16_t kMainBar = 20;   // the header of "Main"; its items follow
-inline constexpr std::int16_t kDropDown = 30;  // the header of the built-in drop-downs and list
+inline constexpr std::int16_t kMainBar = 20;       // the header of "Main"; its items follow
+inline constexpr std::int16_t kDropDown = 30;      // the header of the built-in drop-downs and list
 inline constexpr std::int16_t kDropDownLast = 46;  // the colour list's last item
 inline constexpr std::int16_t kListOk = 121;
 inline constexpr std::int16_t kListQuit = 122;
@@ -53,6 +53,20 @@ inline constexpr std::array<ReservedRecords, 6> kReservedRecords = {{
     {records::kMessageFirst, records::kMessageSecond, "the message boxes' buttons", true},
 }};
 
+// The longest run of clickable records (1..150) that no widget reserves: the most TakeRecords
+// can hand out at once, 74 (47..120).
+inline constexpr int kLongestFreeRun = [] {
+  int longest = 0, run = 0;
+  for (int i = 1; i <= 150; ++i) {
+    bool reserved = false;
+    for (const ReservedRecords& r : kReservedRecords)
+      reserved = reserved || (r.first <= i && i <= r.last);
+    run = reserved ? 0 : run + 1;
+    longest = run > longest ? run : longest;
+  }
+  return longest;
+}();
+
 // The first and last record of a run taken; empty (last < first) when none could be taken.
 struct RecordRange {
   std::int16_t first = 0;
@@ -71,10 +85,14 @@ enum class RecordsFrom {
 };
 
 // Takes `count` consecutive clickable records (1..150) that no widget reserves and nothing
-// has taken, for `owner` (named in refusals of later definitions). An empty range when there
-// is no such run; nothing taken then.
+// has taken, for `owner` (named in refusals of later definitions; an empty name is "the
+// program", so a record taken never reads as free). An empty range when there is no such
+// run; nothing taken then.
 RecordRange TakeRecords(int count, std::string_view owner = "the program",
                         RecordsFrom from = RecordsFrom::kLow);
+// The same from the top (as RecordsFrom::kHigh), every record of the run at or above
+// `lowest`: what opens over something that took records and must win its hit tests.
+RecordRange TakeRecordsAbove(int count, std::string_view owner, int lowest);
 // Takes the given records for `owner`. Refused, taking nothing, when the run leaves 0..151,
 // or when one of its records is reserved always (kReservedRecords) or taken by another owner;
 // the reason names the record and its user.

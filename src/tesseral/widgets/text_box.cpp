@@ -13,6 +13,7 @@
 #include "tesseral/mouse/cursor_hidden.h"
 #include "tesseral/text/text.h"
 #include "tesseral/widgets/btns.h"
+#include "tesseral/widgets/kept_slots.h"
 #include "tesseral/widgets/key_codes.h"
 #include "tesseral/widgets/pictures.h"
 #include "tesseral/widgets/records.h"
@@ -279,10 +280,17 @@ void TextBox(std::string_view text, Underneath underneath) {
     const CursorHidden hidden;
     covered = SaveRect(box.x1, box.y1, box.x2, box.y2);
   }
+  const KeptSlots kept(kDownArrow, kCloseBox);
   OpenBox open(box, text);
   open.Open(box);
+  // An exception from the poll hook closes the box as its close box does.
+  const OnUnwind closing([&] {
+    open.Close(underneath == Underneath::kRestored ? &covered : nullptr);
+    kept.Restore();
+  });
   open.Run();
   open.Close(underneath == Underneath::kRestored ? &covered : nullptr);
+  kept.Restore();
 }
 
 }  // namespace tesseral
