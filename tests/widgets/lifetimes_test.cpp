@@ -26,10 +26,8 @@
 namespace tesseral {
 namespace {
 
-using platform::KeyStroke;
 using namespace testing::key;
 
-constexpr KeyStroke kQ{'q', 0x10};
 
 // What a widget must leave as it found: every slot, every record claim, every plane.
 struct Snapshot {
@@ -125,7 +123,7 @@ TEST_F(OwnedToolkitTest, EndedFromAHandlerTheDialogEndsWithNoToolkit) {
     loop.menuBar = "Bar";
     c.arm(loop, [&] { ownToolkit.reset(); });
     // A key for onKey; Right selects the bar's first item and Enter activates it.
-    own.Input().Key(KeyStroke{'x', 0x2D});
+    own.Input().Key(kX);
     own.Input().Key(kRight);
     own.Input().Key(kEnter);
     EXPECT_THROW(RunEventLoop(loop), NoToolkit);
@@ -411,7 +409,7 @@ TEST_F(HandlerTest, ANestedLoopWithTheSameBarLeavesTheOuterBar) {
     if (BtnLabel(Widgets().Btns[record]) == " Say") ++says;
     return BarAction::kStay;
   };
-  Polls(2).Key({'n', 0x31}).Polls(2).Key(kQ).Polls(2);
+  Polls(2).Key(kN).Polls(2).Key(kQ).Polls(2);
   // The outer bar still takes a click on " Say" (x 57..105): select, then activate.
   Click(80, 6).Settle().Click(80, 6).Settle().Key(kQ);
   Run([&] { RunEventLoop(loop); });
