@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -21,6 +22,7 @@ namespace {
 // What the handlers note is process-wide, as Xlib's handlers and the signals are.
 sigjmp_buf guardReturn;
 volatile std::sig_atomic_t guardArmed = 0;
+pthread_t guardThread;  // the thread running the step: only its faults end it
 volatile std::sig_atomic_t connectionLost = 0;
 
 }  // namespace
@@ -32,8 +34,13 @@ bool DisplayWatch::PollEvent(SDL_Event& event) {
 
 bool DisplayWatch::Guarded(const std::function<void()>& step) {
   if (connectionLost != 0) return false;
+  if (guardArmed != 0) {  // within a step already, which the break ends as a whole
+    step();
+    return true;
+  }
   // The signal mask is kept: a fault left by the jump would otherwise stay blocked.
   if (sigsetjmp(guardReturn, 1) != 0) return false;
+  guardThread = pthread_self();
   guardArmed = 1;
   step();
   guardArmed = 0;
@@ -111,7 +118,7 @@ bool ConnectionBroken() {
 // connection for one: it faults. Within a guarded step, with the connection broken, that
 // ends the step; any other fault recurs at once under the handling there was before.
 void NoteFault(int signal, siginfo_t* info, void*) {
-  if (guardArmed != 0 && ConnectionBroken()) {
+  if (guardArmed != 0 && pthread_equal(pthread_self(), guardThread) != 0 && ConnectionBroken()) {
     connectionLost = 1;
     ReturnFromStep();
   }
@@ -133,7 +140,7 @@ DisplayWatch::DisplayWatch() {
   for (std::size_t i = 0; i < std::size(kFaults); ++i) {
     struct sigaction action {};
     action.sa_sigaction = NoteFault;
-    action.sa_flags = SA_SIGINFO;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;  // a stack overflow's fault needs another
     sigemptyset(&action.sa_mask);
     sigaction(kFaults[i], &action, &earlierFault[i]);
   }
@@ -188,10 +195,15 @@ void DisplayWatch::Event(const SDL_Event& event) {
 }
 
 bool DisplayWatch::Repeat(int sdlScancode, bool sdlRepeat) {
-  if (pendingKey_ < 0) return sdlRepeat;  // a press SDL made without the display's event
-  if (sdlScancode >= 0 && static_cast<std::size_t>(sdlScancode) < keyOf_.size()) {
-    keyOf_[static_cast<std::size_t>(sdlScancode)] = static_cast<std::uint8_t>(pendingKey_);
+  if (sdlScancode < 0 || static_cast<std::size_t>(sdlScancode) >= keyOf_.size()) return sdlRepeat;
+  std::uint8_t& key = keyOf_[static_cast<std::size_t>(sdlScancode)];
+  if (pendingKey_ < 0) {
+    // A press SDL made itself, without the display's event: a key found held as the focus
+    // came back. It is down.
+    if (key != 0) down_[key] = true;
+    return sdlRepeat;
   }
+  key = static_cast<std::uint8_t>(pendingKey_);
   pendingKey_ = -1;
   return sdlRepeat && !pendingNew_;
 }
