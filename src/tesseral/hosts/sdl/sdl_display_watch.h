@@ -31,6 +31,8 @@ class DisplayWatch {
   // Before SDL opens the display: takes Xlib's handling of broken connections. One watch
   // at a time.
   DisplayWatch();
+  // A watch begun once the window is open: its start was not watched.
+  explicit DisplayWatch(SDL_Window* window) : DisplayWatch() { Watch(window); }
   ~DisplayWatch();
   DisplayWatch(const DisplayWatch&) = delete;
   DisplayWatch& operator=(const DisplayWatch&) = delete;
