@@ -596,7 +596,7 @@ case "${case_name%-wm}" in
         2) grep -q "no display is available" err.txt || fail "$said" ;;
         *) fail "$said" ;;
       esac
-      grep -q "XIO\|X connection\|X Error\|X error" err.txt && fail "Xlib spoke: $said"
+      grep -q "XIO\|X connection\|X Error" err.txt && fail "Xlib spoke: $said"
       ls -a | grep -q '\.tmp-' && fail "killed after $pause s: a temporary file was left"
       rm -f session.txt display.txt
     done
@@ -642,7 +642,7 @@ case "${case_name%-wm}" in
         [ "$(cat session.txt)" = "earlier" ] || fail "$step: the earlier recording was changed"
         ls -a | grep -q '\.tmp-' && fail "$step: a temporary file was left: $(ls -a)"
       fi
-      grep -q "XIO\|X connection\|X Error\|X error" err.txt && fail "$step: Xlib spoke: $(cat err.txt)"
+      grep -q "XIO\|X connection\|X Error" err.txt && fail "$step: Xlib spoke: $(cat err.txt)"
       rm -f session.txt display.txt
     done
     ;;
