@@ -8,11 +8,11 @@
 // - the cursor's hot spot stays on the screen;
 // - the recording parses as a script and replays headless with the report, and when the
 //   screen had settled and every key could be written down, to the same screen.
+// Each input costs two sessions of the demo and nothing more: no display, no files.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -20,10 +20,9 @@
 #include <vector>
 
 #include "demo/program.h"
-#include "hosts/window/expect_runs.h"
 #include "hosts/window/fed_host.h"
 #include "tesseral/hosts/common/pc_keys.h"
-#include "tesseral/hosts/headless/headless_run.h"
+#include "tesseral/hosts/headless/headless_host.h"
 #include "tesseral/hosts/headless/script.h"
 #include "tesseral/hosts/window/window_frame.h"
 #include "tesseral/hosts/window/window_geometry.h"
@@ -178,17 +177,44 @@ class Window {
   std::vector<platform::KeyStroke> strokes_;
 };
 
-// The screen as colour numbers 0..15, converted as the window converts it for showing.
-std::vector<std::uint32_t> ScreenOf(const FedHost& host) {
+// The screen as colour numbers 0..15, converted as the window converts it for showing,
+// into `pixels`: two screens kept from input to input, as a screen's worth of memory made
+// anew for each costs more than the conversion.
+using Screen = std::vector<std::uint32_t>;
+void ScreenOf(const platform::PcMachine& host, Screen& pixels) {
   static const hosts::FrameConverter kColourNumbers = [] {
     hosts::PixelPalette numbers{};
     for (std::uint32_t i = 0; i < numbers.size(); ++i) numbers[i] = i;
     return hosts::FrameConverter(numbers);
   }();
-  std::vector<std::uint32_t> pixels(640 * 480);
+  pixels.resize(640 * 480);
   kColourNumbers.ConvertRows(host.Vga(), 0, 480, pixels.data(), 640);
-  return pixels;
 }
+
+// The headless host the recording replays on. When `keep` is given, it keeps there the
+// screen as it was when the script ran out, where `expect` lines at the script's end would
+// look, before the program's own unwinding changes it: compared whole, without the
+// thousands of lines that would say it (each costing the replay a step).
+class ReplayHost : public hosts::HeadlessHost {
+ public:
+  ReplayHost(const hosts::Script& script, std::ostream& out, std::ostream& err, Screen* keep)
+      : HeadlessHost(script, out, err), keep_(keep) {}
+  void WaitRetrace() override {
+    try {
+      HeadlessHost::WaitRetrace();
+    } catch (const platform::HostClosed&) {
+      if (!ranOut_ && keep_ != nullptr) ScreenOf(*this, *keep_);
+      ranOut_ = true;
+      throw;
+    }
+  }
+  // The script ran out (rather than the program ending first).
+  bool RanOut() const { return ranOut_; }
+
+ private:
+  Screen* keep_;
+  bool ranOut_ = false;
+};
 
 }  // namespace
 
@@ -202,7 +228,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Window window(host, bytes);
   hosts::FrameChanges changes;
   bool still = false;
-  std::vector<std::uint32_t> settled;
+  static Screen settled;
+  static Screen replayed;
   std::size_t warpsSeen = 0;
   host.hook = [&](FedHost& h) {
     for (; warpsSeen < h.warps.size(); ++warpsSeen) {
@@ -219,7 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (h.Frames() == kFrames - 10) changes.Take(h.Vga());
     if (h.Frames() == kFrames) {
       still = changes.Take(h.Vga()).Empty();
-      if (still) settled = ScreenOf(h);
+      if (still) ScreenOf(h, settled);
     }
     window.Frame();
   };
@@ -234,27 +261,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The recording replays: it parses, runs to the report, and to the same screen when the
   // screen was still for its last frames.
-  std::string script = recording.str();
+  const std::string script = recording.str();
   hosts::Script parsed;
   const std::vector<std::string> errors = hosts::ParseScript(script, "rec", parsed);
   Require(errors.empty(), "the recording parses", errors.empty() ? "" : errors.front());
   // A key the script cannot name is left out of the recording, which says so: the replay
   // cannot show what it did.
   const bool complete = script.find("has no script name") == std::string::npos;
-  if (still && complete) {
-    script += tesseral::testing::ExpectRuns(
-        [&](int x, int y) { return static_cast<int>(settled[static_cast<std::size_t>(y * 640 + x)]); });
-  }
-  hosts::HeadlessOptions options;
-  options.scriptPath = "rec";
-  options.outDir = std::filesystem::temp_directory_path();
   std::ostringstream out;
   std::ostringstream err;
-  const int status = hosts::RunScript(tesseral::demo::RunProgram, script, options, out, err);
+  const bool compare = still && complete;
+  ReplayHost replay(parsed, out, err, compare ? &replayed : nullptr);
+  bool stopped = false;
+  try {
+    try {
+      tesseral::demo::RunProgram(replay);
+    } catch (const platform::HostClosed&) {
+    }
+  } catch (const hosts::ScriptStop& stop) {
+    stopped = true;
+    err << stop.message << '\n';
+  }
   // A program that ended by itself leaves the recording's last wait not run.
-  const bool endedAsRecorded =
-      status == 0 || (ended && status == 1 && err.str().find(": not run: ") != std::string::npos);
-  Require(endedAsRecorded, "the recording replays to the same screen", err.str());
+  const bool endedAsRecorded = !stopped && (replay.FirstLineNotRun() == 0 || ended);
+  Require(endedAsRecorded, "the recording replays as it was recorded", err.str());
+  if (compare && replay.RanOut()) {
+    Require(replayed == settled, "the recording replays to the same screen");
+  }
   static const std::regex kReport(
       "Test of TESSERAL\\.QLB completed\n"
       "   vpos [ -][0-9]+ +hpos [ -][0-9]+ lButton [ -][0-9]+ rButton [ -][0-9]+ "

@@ -6,8 +6,8 @@
 #
 # CASE is one of: launch1, launch2, quiet, point1, point2, point3, about, keys, hostkeys,
 # fullscreen, fit, capture, comforts, altx, close, sigterm, sigint, sighup, unmapped, idle,
-# burst, endsignals, xgone, windowkill, destroyed, logout, recordplace, record, depth8,
-# nodisplay; with -wm after it, the case runs under a window manager (openbox), as on a
+# burst, keyburst, endsignals, xgone, windowkill, destroyed, logout, startkill, startstep,
+# recordplace, record, depth8, nodisplay; with -wm after it, the case runs under a window manager (openbox), as on a
 # desktop (logout only so).
 # DEMO is tesseral-demo, PROBE window_probe, WORK a folder for the run (emptied first).
 set -u
@@ -564,11 +564,118 @@ case "${case_name%-wm}" in
       sleep "$pause"
       kill "$xvfb_pid"
       wait "$wm_pid" "$xvfb_pid" 2>/dev/null
-      wm_pid=""       expect_clean_exit 3
+      wm_pid=""
+      expect_clean_exit 3
       grep -q "the display was lost" err.txt || fail "after $pause s: no message says the display was lost"
       expect_recording_complete
       rm -f session.txt display.txt
     done
+    ;;
+  startkill)
+    # The X server killed at moments spread over the window's start (the connection, the
+    # window, its renderer, the first frames): every start ends with the display lost said
+    # and status 3, or, killed before the program could connect, with no display (status
+    # 2); never by a signal, with Xlib's own message, or with a temporary file left.
+    for pause in 0 0.005 0.01 0.015 0.02 0.025 0.03 0.035 0.04 0.045 0.05 0.055 0.06 0.07 \
+      0.08 0.09 0.1 0.12 0.15; do
+      start_x
+      "$demo" --scale 1 --record session.txt >out.txt 2>err.txt &
+      demo_pid=$!
+      sleep "$pause"
+      kill "$xvfb_pid"
+      wait "$xvfb_pid" 2>/dev/null
+      xvfb_pid=""
+      for _ in $(seq 200); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.05; done
+      kill -0 "$demo_pid" 2>/dev/null && fail "killed after $pause s: the demo did not end"
+      wait "$demo_pid"
+      status=$?
+      demo_pid=""
+      said="killed after $pause s: status $status: $(cat err.txt)"
+      case "$status" in
+        3) grep -q "the display was lost" err.txt || fail "$said" ;;
+        2) grep -q "no display is available" err.txt || fail "$said" ;;
+        *) fail "$said" ;;
+      esac
+      grep -q "XIO\|X connection\|X Error" err.txt && fail "Xlib spoke: $said"
+      ls -a | grep -q '\.tmp-' && fail "killed after $pause s: a temporary file was left"
+      rm -f session.txt display.txt
+    done
+    ;;
+  startstep)
+    # The same at each named step of the start, made exact: the demo stops itself there
+    # (TESSERAL_TEST_STOP_AT), the X server is killed, the demo goes on. Before the program
+    # runs: status 3 and the message, nothing on standard output, an earlier recording as it
+    # was; once the window is open the program has run: the session ends as by eXit.
+    for step in connected window renderer open shown; do
+      start_x
+      echo "earlier" >session.txt
+      TESSERAL_TEST_STOP_AT=$step "$demo" --scale 1 --record session.txt >out.txt 2>err.txt &
+      demo_pid=$!
+      stopped=""
+      for _ in $(seq 200); do
+        case "$(ps -o stat= -p "$demo_pid")" in T*) stopped=1; break ;; esac
+        kill -0 "$demo_pid" 2>/dev/null || break
+        sleep 0.05
+      done
+      [ -n "$stopped" ] || fail "$step: the demo did not stop there: $(cat err.txt)"
+      kill "$xvfb_pid"
+      wait "$xvfb_pid" 2>/dev/null
+      xvfb_pid=""
+      kill -CONT "$demo_pid"
+      if [ "$step" = open ] || [ "$step" = shown ]; then
+        expect_clean_exit 3
+        grep -q "the display was lost" err.txt || fail "$step: no message: $(cat err.txt)"
+        # Lost before the first retrace ended, the recording has no wait to end with.
+        ls -a | grep -q '\.tmp-' && fail "$step: a temporary file was left: $(ls -a)"
+        "$demo" --script session.txt >replay-out.txt 2>replay-err.txt ||
+          fail "$step: the recording does not replay: $(cat replay-err.txt)"
+      else
+        for _ in $(seq 200); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.05; done
+        kill -0 "$demo_pid" 2>/dev/null && fail "$step: the demo did not end"
+        wait "$demo_pid"
+        status=$?
+        demo_pid=""
+        [ "$status" -eq 3 ] || fail "$step: exit status $status, wanted 3: $(cat err.txt)"
+        grep -q "the display was lost (the X server went away) while the window was opening" \
+          err.txt || fail "$step: the message does not say the display was lost: $(cat err.txt)"
+        [ -s out.txt ] && fail "$step: something was printed on standard output"
+        [ "$(cat session.txt)" = "earlier" ] || fail "$step: the earlier recording was changed"
+        ls -a | grep -q '\.tmp-' && fail "$step: a temporary file was left: $(ls -a)"
+      fi
+      grep -q "XIO\|X connection\|X Error" err.txt && fail "$step: Xlib spoke: $(cat err.txt)"
+      rm -f session.txt display.txt
+    done
+    ;;
+  keyburst)
+    # Alt-Enter sent in bursts of synthetic key events, as a program sends them: each burst
+    # toggles full screen as many times as it has presses (SDL takes a release followed at
+    # once by a press of the same key for autorepeat), and Alt is not left held. A Shift
+    # held by a synthetic press after each burst shows once the burst is handled, and its
+    # release too: the shift state follows the events.
+    start_x 1600x1200
+    start_demo --scale 1 --record session.txt
+    expect_pixels "${launch_screen_pixels[@]}"
+    xdotool windowfocus --sync "$window"
+    full=""
+    for count in 30 31; do
+      xdotool key --window "$window" --delay 0 --repeat "$count" alt+Return
+      if [ $((count % 2)) -eq 1 ]; then
+        if [ -z "$full" ]; then full=1; else full=""; fi
+      fi
+      if [ -n "$full" ]; then scale=2; wanted=1600x1200; else scale=1; wanted=640x480; fi
+      xdotool keydown --window "$window" Shift_L
+      "$probe" --timeout 20 expect "$window" "$scale" 11 460 10 ||
+        fail "after $count Alt-Enters the held Shift does not show at scale $scale"
+      expect_size "$wanted" "after a burst of $count Alt-Enters"
+      xdotool keyup --window "$window" Shift_L
+      expect_pixels 11 460 0
+    done
+    "$probe" close "$window"
+    expect_clean_exit
+    last=$(grep -E '^(hold|release) ' session.txt | tail -n 1)
+    [ "${last#hold}" = "$last" ] || fail "a key is left held: $last"
+    [ "$(grep -c '^hold Alt$' session.txt)" -eq "$(grep -c '^release Alt$' session.txt)" ] ||
+      fail "Alt held without its release: $(grep -cE '^(hold|release) Alt$' session.txt)"
     ;;
   recordplace)
     # A recording that cannot be written is refused before any window opens.

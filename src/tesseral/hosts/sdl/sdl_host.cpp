@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -81,10 +83,23 @@ void PreferRealDisplays() {
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
 }
 
+// For the window tests: TESSERAL_TEST_STOP_AT=STEP stops the process (SIGSTOP) the first
+// time it comes to that step of the window's start (connected, window, renderer, open,
+// shown), so that a test can take the display away there and then let it go on (SIGCONT).
+// No use outside tests.
+void StopAtForTests(const char* step) {
+  static bool stopped = false;
+  const char* at = std::getenv("TESSERAL_TEST_STOP_AT");
+  if (stopped || at == nullptr || std::strcmp(at, step) != 0) return;
+  stopped = true;
+  std::raise(SIGSTOP);
+}
+
 }  // namespace
 
 SdlHost::SdlHost(const WindowOptions& options)
     : WindowHost(ArgbPalette(), options.hotSpot),
+      watch_(std::make_unique<DisplayWatch>()),
       name_(options.programName),
       title_(options.title) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -93,15 +108,21 @@ SdlHost::SdlHost(const WindowOptions& options)
   // The click that gives the window the focus is a click too: one click presses a button.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   PreferRealDisplays();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  // Every call from here that talks to the display is a guarded step: the display lost
+  // during any of them (the X server killed as the window opens) ends the start.
+  int initialized = -1;
+  const bool connected = watch_->Guarded([&] { initialized = SDL_Init(SDL_INIT_VIDEO); });
+  if (connected && initialized != 0) {
     const std::string reason = SDL_GetError();
     SDL_Quit();
     throw WindowUnavailable(reason);
   }
+  StopAtForTests("connected");
 
   int scale = options.scale;
   SDL_Rect usable{};
-  const bool knowsDesktop = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  bool knowsDesktop = false;
+  watch_->Guarded([&] { knowsDesktop = SDL_GetDisplayUsableBounds(0, &usable) == 0; });
   const int fits = knowsDesktop ? StartingScale(usable.w, usable.h) : kMaxScale;
   if (scale <= 0) {
     scale = knowsDesktop ? fits : 1;
@@ -116,16 +137,32 @@ SdlHost::SdlHost(const WindowOptions& options)
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     fullscreen_ = FullScreen::kDesktop;
   }
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kScreenWidth * scale, kScreenHeight * scale, flags);
+  const int width = kScreenWidth * scale;
+  const int height = kScreenHeight * scale;
+  const char* title = title_.c_str();
+  watch_->Guarded([&] {
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               flags);
+  });
+  watch_->Watch(window_);
+  StopAtForTests("window");
   if (window_ != nullptr) {
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    watch_->Guarded([&] {
+      renderer_ = SDL_CreateRenderer(window_, -1, 0);
+      if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    });
   }
+  watch_->Watch(window_);  // a GL renderer makes the window anew
+  StopAtForTests("renderer");
   if (renderer_ != nullptr) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 kScreenWidth, kScreenHeight);
+    watch_->Guarded([&] {
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   kScreenWidth, kScreenHeight);
+    });
   }
+  // Without its connection SDL's teardown would talk to a display that is gone, and what
+  // the broken step left half made cannot be undone: the process ends soon.
+  if (watch_->ConnectionLost()) throw DisplayLostAtStart("the X server went away");
   if (texture_ == nullptr) {
     std::string reason = SDL_GetError();
     // SDL knows no pixel format for a palette display (depth 8) and says only that it has
@@ -145,28 +182,33 @@ SdlHost::SdlHost(const WindowOptions& options)
     throw WindowUnavailable(reason);
   }
 
-  watch_ = std::make_unique<DisplayWatch>(window_);
-  SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
-  windowedWidth_ = kScreenWidth * scale;
-  windowedHeight_ = kScreenHeight * scale;
+  windowedWidth_ = width;
+  windowedHeight_ = height;
   windowedX_ = SDL_WINDOWPOS_CENTERED;
   windowedY_ = SDL_WINDOWPOS_CENTERED;
-  SDL_ShowCursor(SDL_DISABLE);  // the toolkit draws its own cursor
-  SDL_StartTextInput();
+  watch_->Guarded([&] {
+    SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+    SDL_ShowCursor(SDL_DISABLE);  // the toolkit draws its own cursor
+    SDL_StartTextInput();
+  });
   UpdateViewport();
   UpdateShiftState(static_cast<std::uint16_t>(SDL_GetModState()));
+  if (watch_->ConnectionLost()) throw DisplayLostAtStart("the X server went away");
+  StopAtForTests("open");
 }
 
 SdlHost::~SdlHost() {
-  // Without its connection SDL's teardown would talk to a display that is gone: the process
-  // ends soon and takes everything with it.
-  if (watch_->ConnectionLost()) return;
-  // The watch stays until the end: a window destroyed from outside fails to be destroyed.
-  SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
-  SDL_DestroyWindow(window_);
-  watch_->Settle();
-  SDL_Quit();
+  // Without its connection SDL's teardown would talk to a display that is gone: it is not
+  // begun, or ends where the break is found (the window was gone first), and the process,
+  // which ends soon, takes everything with it. The watch stays until the end: a window
+  // destroyed from outside fails to be destroyed.
+  const bool tornDown = watch_->Guarded([&] {
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    watch_->Settle();
+  });
+  if (tornDown) watch_->Guarded([] { SDL_Quit(); });
   watch_.reset();
 }
 
@@ -174,10 +216,12 @@ void SdlHost::SetDisplayMode(platform::DisplayMode mode) {
   PcMachine::SetDisplayMode(mode);
   if (DisplayLost()) return;
   if (mode == platform::DisplayMode::kText) {
-    SDL_HideWindow(window_);
+    watch_->Guarded([&] { SDL_HideWindow(window_); });
     return;
   }
-  SDL_ShowWindow(window_);
+  // Mapping the window waits for the display's answer.
+  if (!watch_->Guarded([&] { SDL_ShowWindow(window_); })) return;
+  StopAtForTests("shown");
   if (fullscreen_ == FullScreen::kDesktop) ConfirmFullscreen();
   UpdateViewport();
   Kit().RepaintAll();
@@ -208,12 +252,15 @@ bool SdlHost::ShowRows(RowSpan rows) {
   }
   if (!repaint_) return false;
   repaint_ = false;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   const SDL_Rect target{viewport_.x, viewport_.y, kScreenWidth * viewport_.scale,
                         kScreenHeight * viewport_.scale};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  // Presenting goes through the GL driver to the display.
+  watch_->Guarded([&] {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+  });
   return true;
 }
 
@@ -262,11 +309,14 @@ void SdlHost::WarpPointer(WindowPoint to) {
 void SdlHost::PumpEvents() {
   pumpedAt_ = Kit().Frames();
   SDL_Event event;
+  bool keys = false;
   while (watch_->PollEvent(event)) {
     HandleEvent(event);
     Heard();
+    keys = keys || event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
   }
   Kit().EndOfKeyEvents();  // a key whose text did not come with it gets none
+  if (keys) ReconcileShiftState();
 }
 
 void SdlHost::HandleEvent(const SDL_Event& event) {
@@ -298,7 +348,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
           if (Kit().Captured()) ToggleCapture();
           [[fallthrough]];
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          UpdateShiftState(static_cast<std::uint16_t>(SDL_GetModState()));
+          ReconcileShiftState();
           break;
         case SDL_WINDOWEVENT_ENTER: {
           int x = 0;
@@ -350,21 +400,22 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
 void SdlHost::KeyDown(const SDL_KeyboardEvent& key) {
   const SDL_Scancode code = key.keysym.scancode;
   const std::uint16_t mod = key.keysym.mod;
-  if (code == SDL_SCANCODE_INSERT && key.repeat == 0) Kit().ToggleInsert();
+  const bool repeat = watch_->Repeat(code, key.repeat != 0);
+  if (code == SDL_SCANCODE_INSERT && !repeat) Kit().ToggleInsert();
   UpdateShiftState(mod);
 
   // Host keys.
   // Ctrl-F5 as well as PrintScreen, which desktops often keep for their own screenshots.
   if (code == SDL_SCANCODE_PRINTSCREEN || (code == SDL_SCANCODE_F5 && (mod & KMOD_CTRL))) {
-    if (key.repeat == 0) Screenshot();
+    if (!repeat) Screenshot();
     return;
   }
   if ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (mod & KMOD_ALT)) {
-    if (key.repeat == 0) ToggleFullscreen();
+    if (!repeat) ToggleFullscreen();
     return;
   }
   if (code == SDL_SCANCODE_F10 && (mod & KMOD_CTRL)) {
-    if (key.repeat == 0) ToggleCapture();
+    if (!repeat) ToggleCapture();
     return;
   }
 
@@ -376,12 +427,32 @@ void SdlHost::UpdateShiftState(std::uint16_t sdlMod) {
   Kit().ShiftState(ShiftStateOf(sdlMod, Kit().InsertOn()));
 }
 
+void SdlHost::ReconcileShiftState() {
+  struct ModifierKey {
+    SDL_Scancode code;
+    std::uint16_t mod;
+  };
+  static constexpr ModifierKey kModifierKeys[] = {
+      {SDL_SCANCODE_LSHIFT, KMOD_LSHIFT}, {SDL_SCANCODE_RSHIFT, KMOD_RSHIFT},
+      {SDL_SCANCODE_LCTRL, KMOD_LCTRL},   {SDL_SCANCODE_RCTRL, KMOD_RCTRL},
+      {SDL_SCANCODE_LALT, KMOD_LALT},     {SDL_SCANCODE_RALT, KMOD_RALT},
+      {SDL_SCANCODE_MODE, KMOD_MODE}};
+  auto mod = static_cast<std::uint16_t>(SDL_GetModState());
+  const std::uint16_t believed = mod;
+  for (const ModifierKey& key : kModifierKeys) {
+    if ((mod & key.mod) != 0 && watch_->Released(key.code)) mod &= ~key.mod;
+  }
+  // SDL's later key events carry its modifiers: they start from the state as it is.
+  if (mod != believed) SDL_SetModState(static_cast<SDL_Keymod>(mod));
+  UpdateShiftState(mod);
+}
+
 void SdlHost::UpdateViewport() {
   // Without high-density drawing (not asked for) window units are the renderer's pixels,
   // so pointer positions map through the same viewport.
   int width = 0;
   int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  watch_->Guarded([&] { SDL_GetRendererOutputSize(renderer_, &width, &height); });
   viewport_ = FitFrame(width, height);
   Kit().SetViewport(viewport_);
 }

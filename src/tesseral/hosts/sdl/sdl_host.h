@@ -54,10 +54,17 @@ class DisplayUnsupported : public WindowUnavailable {
   using WindowUnavailable::WindowUnavailable;
 };
 
+// The display was lost while the window was opening (the X server went away): the program
+// has not run.
+class DisplayLostAtStart : public WindowUnavailable {
+ public:
+  using WindowUnavailable::WindowUnavailable;
+};
+
 class SdlHost : public WindowHost {
  public:
   // Opens SDL and a hidden window; the window shows once the program sets graphics mode.
-  // Throws WindowUnavailable.
+  // Throws WindowUnavailable (DisplayLostAtStart when the display went away meanwhile).
   explicit SdlHost(const WindowOptions& options);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
@@ -96,6 +103,9 @@ class SdlHost : public WindowHost {
   void HandleEvent(const SDL_Event& event);
   void KeyDown(const SDL_KeyboardEvent& key);
   void UpdateShiftState(std::uint16_t sdlMod);
+  // The shift-state byte from SDL's modifiers, less the modifier keys the display's own
+  // events say were released (a release SDL dropped): after key events and focus changes.
+  void ReconcileShiftState();
   void UpdateViewport();
   // Grows the window back to 640x480 when something made it smaller.
   void KeepMinimumSize(int width, int height);

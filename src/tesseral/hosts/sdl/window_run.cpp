@@ -50,6 +50,11 @@ int RunInWindow(const Program& program, const WindowOptions& options, std::ostre
   std::unique_ptr<SdlHost> host;
   try {
     host = std::make_unique<SdlHost>(options);
+  } catch (const DisplayLostAtStart&) {
+    err << name
+        << ": the display was lost (the X server went away) while the window was opening: "
+           "the program did not run\n";
+    return kDisplayLost;
   } catch (const DisplayUnsupported& e) {
     err << name << ": the window cannot be opened: " << e.what() << ".\n";
     if (!options.noDisplayHint.empty()) err << options.noDisplayHint << '\n';
