@@ -611,9 +611,9 @@ void StepList::AddFirstOrFar(CompactStep s, int line) {
   }
   if (i % kLinesEvery == 0) {
     lines_.push_back(line);
-    if (i % kStepBlock == 0) stepBlocks_.emplace_back(new CompactStep[kStepBlock]);
+    if (i % kStepBlock == 0) stepBlocks_.emplace_back(new std::array<CompactStep, kStepBlock>);
   }
-  stepBlocks_.back()[i % kStepBlock] = s;
+  (*stepBlocks_.back())[i % kStepBlock] = s;
   ++count_;
   lastLine_ = line;
 }

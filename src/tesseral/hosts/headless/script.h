@@ -143,7 +143,7 @@ class StepList : public StepPool {
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
   const CompactStep& Compact(std::size_t i) const {
-    return stepBlocks_[i / kStepBlock][i % kStepBlock];
+    return (*stepBlocks_[i / kStepBlock])[i % kStepBlock];
   }
   // The 1-based script line of step i.
   int Line(std::size_t i) const;
@@ -182,7 +182,7 @@ class StepList : public StepPool {
     const int stride = line - lastLine_;
     if (stride < 1 || stride > 15 || count_ % kLinesEvery == 0) return AddFirstOrFar(s, line);
     s.kindAndStride = static_cast<std::uint8_t>((s.kindAndStride & 0x0F) | stride << 4);
-    stepBlocks_.back()[count_ % kStepBlock] = s;
+    (*stepBlocks_.back())[count_ % kStepBlock] = s;
     ++count_;
     lastLine_ = line;
   }
@@ -198,7 +198,7 @@ class StepList : public StepPool {
   static constexpr std::size_t kStepBlock = 8 * 1024;  // steps a block (64 KiB)
   static_assert(kStepBlock % kLinesEvery == 0);
   // Not cleared: only the steps added are read.
-  std::vector<std::unique_ptr<CompactStep[]>> stepBlocks_;
+  std::vector<std::unique_ptr<std::array<CompactStep, kStepBlock>>> stepBlocks_;
   std::size_t count_ = 0;
   std::vector<int> lines_;                             // the line of every kLinesEvery-th step
   std::vector<std::pair<std::size_t, int>> farLines_;  // steps of stride 0, and their lines
