@@ -610,35 +610,38 @@ void MouseEveryFrame(benchmark::State& state) {
            MouseScript(100000), 100000);
 }
 
-// Parsing the mouse-moving script against reading the same text from a stream.
+// Parsing the mouse-moving script from memory, as ParseScript takes it, against reading its
+// lines with std::getline from a stream over the same text made beforehand: pairs timed
+// alternately, each script parsed into one emptied before the clock starts.
 void ScriptParsing(benchmark::State& state) {
   const std::string text = MouseScript(500000);
+  tesseral::hosts::Script script;
+  std::istringstream in;
+  std::string line;
   std::vector<double> ratios;
   std::vector<double> rates;
   for (auto _ : state) {
+    script = {};
+    in = std::istringstream(text);
     Clock::time_point start = Clock::now();
-    {
-      tesseral::hosts::Script script;
-      if (!tesseral::hosts::ParseScript(text, "bench", script).empty()) std::exit(1);
-      benchmark::DoNotOptimize(&script);
-    }
+    if (!tesseral::hosts::ParseScript(text, "bench", script).empty()) std::exit(1);
+    benchmark::DoNotOptimize(&script);
     const double parse = std::chrono::duration<double>(Clock::now() - start).count();
     start = Clock::now();
-    {
-      std::istringstream in(text);
-      std::string read, error;
-      if (!tesseral::hosts::ReadScriptText("-", in, read, error)) std::exit(1);
-      benchmark::DoNotOptimize(read.data());
-    }
+    std::size_t bytes = 0;
+    while (std::getline(in, line)) bytes += line.size() + 1;
+    benchmark::DoNotOptimize(bytes);
     const double reading = std::chrono::duration<double>(Clock::now() - start).count();
+    if (bytes != text.size() || script.steps.size() != 1000000) std::exit(1);
     ratios.push_back(parse / reading);
     rates.push_back(static_cast<double>(text.size()) / parse / 1e6);
   }
-  Summary().push_back({"script parsing, MB/s (x the time of reading it)",
-                       Format("%.0f MB/s (%.0f..%.0f), ", Percentile(rates, 0.5),
-                              Percentile(rates, 0.25), Percentile(rates, 0.75)) +
-                           Format("%.1fx", Percentile(ratios, 0.5)),
-                       ">= 200 MB/s"});
+  Summary().push_back({"script parsing / `std::getline` over the same script (MB/s parsed)",
+                       Format("%.2fx (%.2f..%.2f), ", Percentile(ratios, 0.5),
+                              Percentile(ratios, 0.25), Percentile(ratios, 0.75)) +
+                           Format("%.0f MB/s (%.0f..%.0f)", Percentile(rates, 0.5),
+                                  Percentile(rates, 0.25), Percentile(rates, 0.75)),
+                       "<= 1.5x"});
 }
 
 // The peak resident memory of a fresh process (this program again) that runs the script
@@ -711,7 +714,7 @@ BENCHMARK(GifEncoder)->Iterations(kPairs)->Unit(benchmark::kMillisecond);
 BENCHMARK(MouseGif)->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(LongWait)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(MouseEveryFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(ScriptParsing)->Iterations(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScriptParsing)->Iterations(kPairs)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScriptMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

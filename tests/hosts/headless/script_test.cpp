@@ -144,7 +144,7 @@ TEST(Script, EveryStepKnowsItsLine) {
   std::string text;
   std::vector<int> lines;
   int line = 0;
-  for (int k = 0; k < 3000; ++k) {
+  for (int k = 0; k < 20000; ++k) {  // steps over more than one block of them
     for (int gap = 0; gap < k % 40; ++gap, ++line) text += "#\n";
     text += "wait 1\n";
     lines.push_back(++line);
@@ -154,6 +154,129 @@ TEST(Script, EveryStepKnowsItsLine) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     ASSERT_EQ(script.steps.Line(i), lines[i]) << "step " << i;
     ASSERT_EQ(script.steps[i].line, lines[i]) << "step " << i;
+  }
+}
+
+// What a script holds, to compare: its errors, or each step's compact bytes and line.
+std::string Outcome(const std::vector<std::string>& errors, const Script& script) {
+  std::string outcome;
+  for (const std::string& error : errors) outcome += error + "\n";
+  for (std::size_t i = 0; i < script.steps.size(); ++i) {
+    const CompactStep& s = script.steps.Compact(i);
+    outcome += std::to_string(script.steps.Line(i)) + ": " + std::to_string(s.kind()) + " " +
+               std::to_string(s.a) + " " + std::to_string(s.b) + " " + std::to_string(s.c);
+    if (s.kind() == CompactStep::kGoto) outcome += " " + script.steps.GotoText(s);
+    outcome += "\n";
+  }
+  return outcome;
+}
+
+// A line means the same wherever it stands: among others, last without a line feed, or cut
+// across the blocks a stream is read in, whatever its blanks, digits and carriage returns.
+TEST(Script, ALineMeansTheSameWhereverItStands) {
+  const std::string lines[] = {"wait 1",
+                               "wait 2147483647",
+                               "wait 2147483648",
+                               "wait 007",
+                               "wait 0000000000000000000000001",
+                               "wait 99999999999999999999",
+                               "wait -0",
+                               "wait 0",
+                               "wait -",
+                               "wait 1-",
+                               "wait +1",
+                               "wait 1x",
+                               "wait 1 2",
+                               "wait",
+                               "wait\t \t9 \t",
+                               "move -32768 32767",
+                               "move 3 -1",
+                               "move\t-3\t \t1 ",
+                               "   move 3 1",
+                               "move 32768 0",
+                               "move 3",
+                               "move --3 1",
+                               "move 1 2 3 4 5 6",
+                               "goto 3 4",
+                               "goto 03 4",
+                               "goto  3 4",
+                               "goto 638 478 ",
+                               "goto 639 0",
+                               "expect 1 2 15",
+                               "expect 30 40 10 20 0",
+                               "expect 1 2 3 4",
+                               "expect 1 2 3 4 5 6",
+                               "quit",
+                               "quit 1",
+                               "release",
+                               "waiting 1",
+                               "wai 1",
+                               "Wait 1",
+                               "wait\r1",
+                               "wait 1\r",
+                               "wait 1\r\r",
+                               "wait 1 \r",
+                               "wait 1\r ",
+                               "\r",
+                               "\r\r",
+                               "# wait 1",
+                               "   ",
+                               "\t# x",
+                               "",
+                               "#",
+                               "click",
+                               "down left",
+                               "key a",
+                               "type 1 2",
+                               "shot a",
+                               "wait\0 1"s,
+                               "wait 1\0"s,
+                               "wait \xC2\xB9",
+                               "\xEF\xBB\xBFwait 1",
+                               std::string(kMaxLineBytes, ' '),
+                               std::string(kMaxLineBytes + 1, ' '),
+                               "#" + std::string(kMaxLineBytes, 'x'),
+                               "wait " + std::string(kMaxLineBytes - 5, '1')};
+  constexpr std::size_t kReadBlock = 64 * 1024;  // as ReadScript reads a stream
+  for (const std::string& line : lines) {
+    const std::string shown = Shown(line);
+    Script last;
+    const auto lastErrors = ParseScript("wait 5\n" + line, "s", last);
+    const std::string expected = Outcome(lastErrors, last);
+    const std::string text = "wait 5\n" + line + "\n";
+    Script among;
+    const auto amongErrors = ParseScript(text, "s", among);
+    EXPECT_EQ(Outcome(amongErrors, among), expected) << shown;
+    // The same text after comments that put a block's end `cut` bytes into the line.
+    for (const std::size_t cut : {std::size_t{1}, std::size_t{2}, std::size_t{5}, line.size()}) {
+      std::string padded;
+      while (padded.size() + 200 < kReadBlock - 7 - cut)
+        padded += "#" + std::string(98, ' ') + "\n";
+      padded += "#" + std::string(kReadBlock - 7 - cut - padded.size() - 2, 'x') + "\n";
+      std::istringstream in(padded + text);
+      Script read;
+      const auto readErrors = ReadScript("-", in, read);
+      std::string outcome = Outcome(readErrors, read);
+      // Its lines are those of the unpadded text, moved down.
+      const int moved = static_cast<int>(std::count(padded.begin(), padded.end(), '\n'));
+      std::string unmoved;
+      for (std::size_t at = 0; at < outcome.size();) {
+        const std::size_t end = outcome.find('\n', at);
+        std::string row = outcome.substr(at, end - at);
+        const std::size_t colon = row.rfind("<stdin>:", 0) == 0 ? 8 : 0;
+        if (std::isdigit(static_cast<unsigned char>(row[colon]))) {
+          std::size_t digits = 0;
+          const int number = std::stoi(row.substr(colon), &digits);
+          row = (colon != 0 ? "s:" : "") + std::to_string(number - moved) +
+                row.substr(colon + digits);
+        } else if (colon != 0) {
+          row = "s:" + row.substr(colon);
+        }
+        unmoved += row + "\n";
+        at = end + 1;
+      }
+      EXPECT_EQ(unmoved, expected) << shown << ", cut " << cut;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "tesseral/hosts/common/script_commands.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 
 #include "tesseral/platform/keyboard.h"
@@ -114,7 +115,11 @@ constexpr std::array<ScriptCommand, 14> kCommands = {{
      [](const CommandValues& v, std::string& pooled) {
        const int x = v.arg[0];
        const int y = v.arg[1];
-       if (v.line == "goto " + std::to_string(x) + " " + std::to_string(y)) {
+       char usual[32] = "goto ";
+       char* at = std::to_chars(usual + 5, usual + 16, x).ptr;
+       *at++ = ' ';
+       at = std::to_chars(at, at + 11, y).ptr;
+       if (v.line == std::string_view(usual, static_cast<std::size_t>(at - usual))) {
          return Packed(static_cast<std::uint32_t>(x | y << 10));
        }
        pooled = {static_cast<char>(x & 0xFF), static_cast<char>(x >> 8),

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -338,6 +340,19 @@ const ScriptCommand* FormFor(std::span<const ScriptCommand> forms, LineReader& i
   return nullptr;
 }
 
+// Adds the step of `command` with `values` to `steps`; `pooled` holds the bytes its text
+// arguments put there, and then those the step keeps in the pool.
+inline void KeepStep(const ScriptCommand& command, const CommandValues& values, std::string& pooled,
+                     StepList& steps, int line) {
+  CompactStep made = command.pack(values, pooled);
+  made.kindAndStride = command.kind;
+  if (!pooled.empty()) {
+    made.a = steps.Pool(pooled);
+    made.b = static_cast<std::uint16_t>(pooled.size());
+  }
+  steps.Add(made, line);
+}
+
 // One command line (`trimmed` without its surrounding blanks) into its step, added to
 // `steps` when it is good; returns what is wrong, or "". What the line means is its row's.
 // `pooled` is the parser's scratch for the bytes the step keeps in the pool, so that no line
@@ -397,15 +412,7 @@ std::string ParseCommand(std::string_view line, std::string_view trimmed, std::u
       }
     }
   }
-  if (in.Ok() && keep) {
-    CompactStep made = command->pack(values, pooled);
-    made.kindAndStride = command->kind;
-    if (!pooled.empty()) {
-      made.a = steps.Pool(pooled);
-      made.b = static_cast<std::uint16_t>(pooled.size());
-    }
-    steps.Add(made, static_cast<int>(number));
-  }
+  if (in.Ok() && keep) KeepStep(*command, values, pooled, steps, static_cast<int>(number));
   return in.Error();
 }
 
@@ -548,7 +555,7 @@ std::uint32_t StepList::Pool(std::string_view bytes) {
 }
 
 ScriptStep StepList::operator[](std::size_t i) const {
-  const CompactStep& s = steps_[i];
+  const CompactStep& s = Compact(i);
   const CommandValues v = UnpackStep(s, *this);
   const auto button = v.arg[0] == 1 ? MouseButton::kRight : MouseButton::kLeft;
   ScriptStep out{Line(i), step::Quit{}};
@@ -593,17 +600,21 @@ ScriptStep StepList::operator[](std::size_t i) const {
   return out;
 }
 
-void StepList::Add(CompactStep s, int line) {
+void StepList::AddFirstOrFar(CompactStep s, int line) {
   const int stride = line - lastLine_;
-  const std::size_t i = steps_.size();
+  const std::size_t i = count_;
   if (stride >= 1 && stride <= 15) {
     s.kindAndStride = static_cast<std::uint8_t>((s.kindAndStride & 0x0F) | stride << 4);
   } else {
     s.kindAndStride &= 0x0F;
     farLines_.emplace_back(i, line);
   }
-  if (i % kLinesEvery == 0) lines_.push_back(line);
-  steps_.push_back(s);
+  if (i % kLinesEvery == 0) {
+    lines_.push_back(line);
+    if (i % kStepBlock == 0) stepBlocks_.emplace_back(new std::array<CompactStep, kStepBlock>);
+  }
+  (*stepBlocks_.back())[i % kStepBlock] = s;
+  ++count_;
   lastLine_ = line;
 }
 
@@ -612,7 +623,7 @@ int StepList::Line(std::size_t i) const {
   int line = lines_[i / kLinesEvery];
   auto far = std::lower_bound(farLines_.begin(), farLines_.end(), std::make_pair(at + 1, 0));
   for (++at; at <= i; ++at) {
-    const int stride = steps_[at].Stride();
+    const int stride = Compact(at).Stride();
     if (stride != 0) {
       line += stride;
     } else {
@@ -628,15 +639,165 @@ ScriptStep StepList::at(std::size_t i) const {
   return (*this)[i];
 }
 
+namespace {
+
+// The slot of QuickLines' table where a word's key is looked for first.
+std::size_t QuickSlot(std::uint64_t key, std::size_t slots) {
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) % slots;
+}
+
+}  // namespace
+
 ScriptParser::ScriptParser(std::string_view fileName, std::span<const ScriptCommand> commands)
     : commands_(commands) {
   parsed_.fileName = std::string(fileName);
   for (const ScriptCommand& c : commands) keys_.push_back(WordKey(c.word));
+  // Each word of at most 7 bytes, by its rows as FormsOf finds them (none when its text
+  // argument makes the line's rest one word); the table kept at most half full.
+  std::size_t kept = 0;
+  for (std::size_t first = 0; first < commands.size() && kept < kQuickSlots / 2;) {
+    std::size_t end = first + 1;
+    while (end < commands.size() && keys_[end] == keys_[first]) ++end;
+    if (!commands[first].word.empty() && commands[first].word.size() <= 7 && first <= INT16_MAX) {
+      std::size_t slot = QuickSlot(keys_[first], kQuickSlots);
+      while (quick_[slot].key != 0 && quick_[slot].key != keys_[first]) {
+        slot = (slot + 1) % kQuickSlots;
+      }
+      if (quick_[slot].key == 0) {
+        QuickWord& word = quick_[slot];
+        word.key = keys_[first];
+        word.rows.fill(-1);
+        const bool text = commands[first].arguments[0].type == ScriptArgument::kText;
+        for (std::size_t given = 0; given < word.rows.size() && !text; ++given) {
+          for (std::size_t row = first; row < end && row <= INT16_MAX; ++row) {
+            const ScriptCommand& form = commands[row];
+            const std::size_t wanted = form.ArgumentCount();
+            if (given + form.optional < wanted || given > wanted) continue;
+            bool numbers = true;
+            for (std::size_t i = 0; i < wanted; ++i) {
+              numbers = numbers && form.arguments[i].type == ScriptArgument::kNumber;
+            }
+            if (numbers) word.rows[given] = static_cast<std::int16_t>(row);
+            break;
+          }
+        }
+        ++kept;
+      }
+    }
+    first = end;
+  }
+}
+
+// Reads lines from `begin` on while each is one that one pass can read: a blank line, a
+// comment, or a command of at most 7 bytes whose every argument is a number written as digits
+// after an optional '-'. Every line read ends at a line feed before `feedsEnd`, which is one
+// (so that each loop below ends there at the latest); `end` is the end of the bytes. Returns
+// the bytes taken, having kept the lines' steps; the first other line is left to Line, so
+// that every message is Line's.
+std::size_t ScriptParser::QuickLines(const char* const begin, const char* const feedsEnd,
+                                     const char* const end) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  // A line's words end at its line feed or at a carriage return just before it.
+  const auto wordsEnd = [](const char* p) { return *p == '\n' || (*p == '\r' && p[1] == '\n'); };
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  // The high bit of each byte of `v` that is 0, and maybe of bytes above the first such.
+  const auto zeros = [](std::uint64_t v) { return (v - kOnes) & ~v & (kOnes << 7); };
+  int line = line_;
+  // The line feed of the line at `p`, its step kept as line `line`; null when Line must read it.
+  const auto read = [&](const char* p) -> const char* {
+    const char* const lineStart = p;
+    const auto within = [lineStart](const char* feed) {
+      return static_cast<std::size_t>(feed - lineStart) <= kMaxLineBytes ? feed : nullptr;
+    };
+    while (blank(*p)) ++p;
+    if (*p == '#') {
+      return within(
+          static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(feedsEnd - p))));
+    }
+    if (wordsEnd(p)) return within(p + (*p == '\r' ? 1 : 0));
+    // The command word's key (WordKey) from eight bytes at once: the word ends at the first
+    // blank, line feed or carriage return among them.
+    if (std::endian::native != std::endian::little || end - p < 8) return nullptr;
+    std::uint64_t eight;
+    std::memcpy(&eight, p, 8);
+    const std::uint64_t stops = zeros(eight ^ (kOnes * ' ')) | zeros(eight ^ (kOnes * '\t')) |
+                                zeros(eight ^ (kOnes * '\n')) | zeros(eight ^ (kOnes * '\r'));
+    const int length = std::countr_zero(stops) / 8;  // 8 when no byte stops it
+    const char* const start = p;
+    p += length;
+    if (length == 0 || length == 8 || !(blank(*p) || wordsEnd(p))) return nullptr;
+    const std::uint64_t key = (eight & ((std::uint64_t{1} << (8 * length)) - 1)) << 8 |
+                              static_cast<std::uint64_t>(length);
+    std::size_t slot = QuickSlot(key, kQuickSlots);
+    while (quick_[slot].key != key) {
+      if (quick_[slot].key == 0) return nullptr;
+      slot = (slot + 1) % kQuickSlots;
+    }
+    std::array<long long, kMaxCommandArguments> numbers;
+    std::size_t given = 0;
+    const char* last = p;  // the end of the last word
+    for (;;) {
+      while (blank(*p)) ++p;
+      if (wordsEnd(p)) break;
+      const bool negative = *p == '-';
+      p += negative ? 1 : 0;
+      const char* const digits = p;
+      std::uint64_t value = 0;
+      for (unsigned digit; (digit = static_cast<unsigned char>(*p - '0')) < 10; ++p) {
+        value = value * 10 + digit;
+      }
+      // 18 digits at most, so that the value is exact; a longer number is Line's.
+      if (given == numbers.size() || p == digits || p - digits > 18 ||
+          !(blank(*p) || wordsEnd(p))) {
+        return nullptr;
+      }
+      numbers[given++] = negative ? -static_cast<long long>(value) : static_cast<long long>(value);
+      last = p;
+    }
+    const int row = quick_[slot].rows[given];
+    if (row < 0) return nullptr;
+    const ScriptCommand& command = commands_[static_cast<std::size_t>(row)];
+    CommandValues values;
+    for (std::size_t i = 0; i < given; ++i) {
+      const ScriptArgumentSpec& argument = command.arguments[i];
+      if (numbers[i] < argument.lo || numbers[i] > argument.hi) return nullptr;
+      values.arg[i] = static_cast<int>(numbers[i]);
+    }
+    const char* const feed = within(p + (*p == '\r' ? 1 : 0));
+    if (feed == nullptr) return nullptr;
+    values.line = std::string_view(start, static_cast<std::size_t>(last - start));
+    pooled_.clear();
+    KeepStep(command, values, pooled_, parsed_.steps, line + 1);
+    return feed;
+  };
+  const char* p = begin;
+  while (p < feedsEnd) {
+    const char* const feed = read(p);
+    if (feed == nullptr) break;
+    p = feed + 1;
+    ++line;
+  }
+  line_ = line;
+  return static_cast<std::size_t>(p - begin);
 }
 
 bool ScriptParser::Take(std::string_view bytes) {
   if (!limit_.empty()) return false;
+  // Lines are read the quick way up to the last line feed inside the script's limit, each
+  // line then inside both limits; the others as below.
+  const char* const end = bytes.data() + bytes.size();
+  const std::size_t lastFeed =
+      bytes.substr(0, std::min(bytes.size(), kMaxScriptBytes - bytes_)).rfind('\n');
+  const char* const feedsEnd =
+      lastFeed == std::string_view::npos ? bytes.data() : bytes.data() + lastFeed + 1;
   while (!bytes.empty()) {
+    if (bytes.data() < feedsEnd && !first_ && partial_.empty() && errors_.empty() &&
+        moreErrors_ == 0) {
+      const std::size_t taken = QuickLines(bytes.data(), feedsEnd, end);
+      bytes_ += taken;
+      bytes.remove_prefix(taken);
+      if (bytes.empty()) break;
+    }
     const void* found = std::memchr(bytes.data(), '\n', bytes.size());
     const std::size_t content =
         found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data())

@@ -30,7 +30,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -141,9 +140,11 @@ struct ScriptStep {
 // The parsed steps: compact, in blocks that never move, and their pool.
 class StepList : public StepPool {
  public:
-  std::size_t size() const { return steps_.size(); }
-  bool empty() const { return steps_.empty(); }
-  const CompactStep& Compact(std::size_t i) const { return steps_[i]; }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const CompactStep& Compact(std::size_t i) const {
+    return (*stepBlocks_[i / kStepBlock])[i % kStepBlock];
+  }
   // The 1-based script line of step i.
   int Line(std::size_t i) const;
   // Pool bytes of a step that has them.
@@ -177,14 +178,28 @@ class StepList : public StepPool {
   Iterator end() const { return {this, size()}; }
 
   // Adds a step (its stride left to this) of the given line, after every step so far.
-  void Add(CompactStep s, int line);
+  void Add(CompactStep s, int line) {
+    const int stride = line - lastLine_;
+    if (stride < 1 || stride > 15 || count_ % kLinesEvery == 0) return AddFirstOrFar(s, line);
+    s.kindAndStride = static_cast<std::uint8_t>((s.kindAndStride & 0x0F) | stride << 4);
+    (*stepBlocks_.back())[count_ % kStepBlock] = s;
+    ++count_;
+    lastLine_ = line;
+  }
   // Puts bytes into the pool; returns where they are.
   std::uint32_t Pool(std::string_view bytes);
 
  private:
+  // Add for a step whose line is kept whole: every kLinesEvery-th, and one far from the last.
+  void AddFirstOrFar(CompactStep s, int line);
+
   static constexpr std::size_t kBlockBytes = 1 << 20;  // more than any line
   static constexpr std::size_t kLinesEvery = 1024;     // steps between lines kept whole
-  std::deque<CompactStep> steps_;
+  static constexpr std::size_t kStepBlock = 8 * 1024;  // steps a block (64 KiB)
+  static_assert(kStepBlock % kLinesEvery == 0);
+  // Not cleared: only the steps added are read.
+  std::vector<std::unique_ptr<std::array<CompactStep, kStepBlock>>> stepBlocks_;
+  std::size_t count_ = 0;
   std::vector<int> lines_;                             // the line of every kLinesEvery-th step
   std::vector<std::pair<std::size_t, int>> farLines_;  // steps of stride 0, and their lines
   int lastLine_ = 0;
@@ -215,11 +230,21 @@ class ScriptParser {
   std::vector<std::string> Finish(Script& script);
 
  private:
+  // A command word that QuickLines knows: its key (0 for a free slot), and for each number of
+  // arguments the row that FormFor chooses when QuickLines can read it (-1 when not).
+  struct QuickWord {
+    std::uint64_t key = 0;
+    std::array<std::int16_t, kMaxCommandArguments + 1> rows{};
+  };
+  static constexpr std::size_t kQuickSlots = 64;  // twice the most words kept in it
+
   void Line(std::string_view line);
+  std::size_t QuickLines(const char* begin, const char* feedsEnd, const char* end);
 
   std::span<const ScriptCommand> commands_;
   std::vector<std::uint64_t> keys_;  // each row's word, as the parser compares it
-  std::string pooled_;               // a line's bytes for the pool, while it is parsed
+  std::array<QuickWord, kQuickSlots> quick_{};
+  std::string pooled_;  // a line's bytes for the pool, while it is parsed
   Script parsed_;
   std::string partial_;  // a line whose end has not come yet
   std::vector<std::string> errors_;
