@@ -144,25 +144,12 @@ struct FourPlanes {
     benchmark::DoNotOptimize(bytes.data());
   }
   // The pixels x1..x2 of rows y1..y2 in `colour`: per plane and row the edge bytes masked
-  // (both read before the row is written) and the whole bytes between set, the rectangle
-  // known only at run time, as FillRect's is, and nothing else of FillRect's work.
+  // (both read before the row is written) and the whole bytes between set; a function of its
+  // own called with a rectangle known only at run time, as FillRect is, and nothing else of
+  // FillRect's work (no clipping, register writes or row counts).
   struct Box {
     int x1, y1, x2, y2;
   };
-  // `count` bytes from `at` set to `fill` in stores of eight or four bytes, the last
-  // overlapping the one before (a call of memset a row costs more than the row).
-  static void SetRun(std::uint8_t* at, std::uint8_t fill, int count) {
-    const std::uint64_t eight = 0x0101010101010101ull * fill;
-    if (count >= 8) {
-      for (int i = 0; i + 8 < count; i += 8) std::memcpy(at + i, &eight, 8);
-      std::memcpy(at + count - 8, &eight, 8);
-    } else if (count >= 4) {
-      std::memcpy(at, &eight, 4);
-      std::memcpy(at + count - 4, &eight, 4);
-    } else {
-      for (int i = 0; i < count; ++i) at[i] = fill;
-    }
-  }
   [[gnu::noinline]] void FillSpans(Box box, int colour) {
     int x1 = box.x1, y1 = box.y1, x2 = box.x2, y2 = box.y2;
     benchmark::DoNotOptimize(x1);  // unknown to the compiler, yet held in registers
@@ -173,19 +160,40 @@ struct FourPlanes {
     auto left = static_cast<std::uint8_t>(0xFF >> (x1 % 8));
     const auto right = static_cast<std::uint8_t>(0xFF << (7 - x2 % 8));
     if (first == last) left &= right;
-    const int end = last - first;
-    for (int p = 0; p < kPlaneCount; ++p) {
-      const std::uint8_t fill = (colour >> p) & 1 ? 0xFF : 0;
-      std::uint8_t* row = bytes.data() + p * kPlaneBytes + y1 * 80 + first;
-      for (int y = y1; y <= y2; ++y, row += 80) {
-        const auto head = static_cast<std::uint8_t>((row[0] & ~left) | (fill & left));
-        if (end > 0) {
-          const auto tail = static_cast<std::uint8_t>((row[end] & ~right) | (fill & right));
-          SetRun(row + 1, fill, end - 1);
-          row[end] = tail;
+    const int end = last - first, run = end - 1;
+    // The rows, with the whole bytes between the edges stored in a way chosen once for all
+    // rows: a call of memset a row would cost more than the row.
+    auto rows = [&](auto setRun) {
+      for (int p = 0; p < kPlaneCount; ++p) {
+        const std::uint8_t fill = (colour >> p) & 1 ? 0xFF : 0;
+        std::uint8_t* row = bytes.data() + p * kPlaneBytes + y1 * 80 + first;
+        for (int y = y1; y <= y2; ++y, row += 80) {
+          const auto head = static_cast<std::uint8_t>((row[0] & ~left) | (fill & left));
+          if (end > 0) {
+            const auto tail = static_cast<std::uint8_t>((row[end] & ~right) | (fill & right));
+            setRun(row + 1, fill);
+            row[end] = tail;
+          }
+          row[0] = head;
         }
-        row[0] = head;
       }
+    };
+    if (run < 4) {
+      rows([run](std::uint8_t* at, std::uint8_t fill) {
+        for (int i = 0; i < run; ++i) at[i] = fill;
+      });
+    } else if (run <= 8) {
+      rows([run](std::uint8_t* at, std::uint8_t fill) {
+        const std::uint32_t four = 0x01010101u * fill;
+        std::memcpy(at, &four, 4);
+        std::memcpy(at + run - 4, &four, 4);
+      });
+    } else {
+      rows([run](std::uint8_t* at, std::uint8_t fill) {
+        const std::uint64_t eight = 0x0101010101010101ull * fill;
+        for (int i = 0; i + 8 < run; i += 8) std::memcpy(at + i, &eight, 8);
+        std::memcpy(at + run - 8, &eight, 8);
+      });
     }
     benchmark::DoNotOptimize(bytes.data());
   }
