@@ -302,12 +302,22 @@ class PlanarDisplay {
   // WriteColourBits of byte `column` in each of rows top..bottom (all on the screen).
   void WriteColumnColourBits(int top, int bottom, int column, std::uint8_t mask, int colour) {
     const auto keep = static_cast<std::uint8_t>(~mask);
-    for (int p = 0; p < kPlaneCount; ++p) {
-      const std::uint8_t bits = (colour >> p) & 1 ? mask : 0;
-      std::uint8_t* at = planes_[p].data() + top * kBytesPerRow + column;
-      for (int row = top; row <= bottom; ++row, at += kBytesPerRow) {
-        *at = static_cast<std::uint8_t>((*at & keep) | bits);
-      }
+    const std::uint32_t bits = kColourPlaneBytes[colour & 15] * mask;
+    const auto bits0 = static_cast<std::uint8_t>(bits),
+               bits1 = static_cast<std::uint8_t>(bits >> 8);
+    const auto bits2 = static_cast<std::uint8_t>(bits >> 16);
+    const auto bits3 = static_cast<std::uint8_t>(bits >> 24);
+    // The four planes' bytes of a row together, so that the rows share one count.
+    const int first = top * kBytesPerRow + column, end = bottom * kBytesPerRow + column;
+    std::uint8_t* const p0 = planes_[0].data();
+    std::uint8_t* const p1 = planes_[1].data();
+    std::uint8_t* const p2 = planes_[2].data();
+    std::uint8_t* const p3 = planes_[3].data();
+    for (int at = first; at <= end; at += kBytesPerRow) {
+      p0[at] = static_cast<std::uint8_t>((p0[at] & keep) | bits0);
+      p1[at] = static_cast<std::uint8_t>((p1[at] & keep) | bits1);
+      p2[at] = static_cast<std::uint8_t>((p2[at] & keep) | bits2);
+      p3[at] = static_cast<std::uint8_t>((p3[at] & keep) | bits3);
     }
     TouchRows(top, bottom, kPlaneCount);
   }
