@@ -182,17 +182,11 @@ struct FourPlanes {
       rows([run](std::uint8_t* at, std::uint8_t fill) {
         for (int i = 0; i < run; ++i) at[i] = fill;
       });
-    } else if (run <= 8) {
-      rows([run](std::uint8_t* at, std::uint8_t fill) {
-        const std::uint32_t four = 0x01010101u * fill;
-        std::memcpy(at, &four, 4);
-        std::memcpy(at + run - 4, &four, 4);
-      });
     } else {
       rows([run](std::uint8_t* at, std::uint8_t fill) {
-        const std::uint64_t eight = 0x0101010101010101ull * fill;
-        for (int i = 0; i + 8 < run; i += 8) std::memcpy(at + i, &eight, 8);
-        std::memcpy(at + run - 8, &eight, 8);
+        const std::uint32_t four = 0x01010101u * fill;
+        for (int i = 0; i + 4 < run; i += 4) std::memcpy(at + i, &four, 4);
+        std::memcpy(at + run - 4, &four, 4);  // the last four, overlapping the one before
       });
     }
     benchmark::DoNotOptimize(bytes.data());

@@ -150,14 +150,15 @@ TEST_F(ScreenRectTest, AFormsSaveAndRestoreLeaveThePlanesAsTheyWere) {
       r.frames.push_back(now);
       r.closing = h.Vga().WriteCount();
     });
-    Form form(Rect{150, 100, 510, 300}, "Place");
-    FormRows rows(form, 166, 124, 72);
-    rows.TextField("Name:", 20, "Bread", 40);
-    rows.TextField("Where:", 24, "Market");
-    rows.CheckBox("Pinned");
-    rows.RadioGroup("Kind:", {"Plain", "Urgent", "Later"});
-    rows.Label("Saved when OK is pressed.");
-    rows.Buttons({"OK", "Cancel"}, 0, 1);
+    // Edges that share their bytes with the screen around the form.
+    Form form(Rect{101, 53, 530, 250}, "Place");
+    form.AddLabel(117, 77, "Name:");
+    form.AddTextField(190, 74, 20, "Bread", 40);
+    form.AddLabel(117, 101, "Where:");
+    form.AddTextField(190, 98, 30, "Market");
+    form.AddCheckBox(117, 124, "Pinned", true);
+    form.AddRadioGroup(117, 144, {"Plain", "Urgent", "Later"}, 2);
+    form.AddButtons(117, 216, {"OK", "Cancel", "Help", "More"}, 0, 1);
     EXPECT_EQ(form.Count(), 10);
     // What the form covers: its area and each control with its frame, two pixels round.
     int top = form.Area().y1, bottom = form.Area().y2;
