@@ -241,7 +241,7 @@ void SaveAndRestore(benchmark::State& state) {
   std::vector<std::uint8_t> copy(probe.bytes.size());
   Paired(
       state, "a form's area (365x205) saved and restored / memcpy of its plane bytes out and in",
-      "", 20,
+      "", 100,
       [&] {
         const tesseral::SavedRect saved = tesseral::SaveRect(148, 98, 512, 302);
         tesseral::RestoreRect(saved);
@@ -294,7 +294,7 @@ void FormOpenedAndClosed(benchmark::State& state) {
   int colour = 0;
   Paired(
       state, "a form of 10 controls opened, run by Escape and closed / a FillRect of its area",
-      "<= 4x", 20, [&] { benchmark::DoNotOptimize(run()); },
+      "<= 4x", 50, [&] { benchmark::DoNotOptimize(run()); },
       [&] {
         tesseral::FillRect(area.x1, area.y1, area.x2, area.y2,
                            static_cast<std::int16_t>(++colour & 15));
