@@ -303,8 +303,8 @@ class PlanarDisplay {
   void WriteColumnColourBits(int top, int bottom, int column, std::uint8_t mask, int colour) {
     const auto keep = static_cast<std::uint8_t>(~mask);
     const std::uint32_t bits = kColourPlaneBytes[colour & 15] * mask;
-    const auto bits0 = static_cast<std::uint8_t>(bits),
-               bits1 = static_cast<std::uint8_t>(bits >> 8);
+    const auto bits0 = static_cast<std::uint8_t>(bits);
+    const auto bits1 = static_cast<std::uint8_t>(bits >> 8);
     const auto bits2 = static_cast<std::uint8_t>(bits >> 16);
     const auto bits3 = static_cast<std::uint8_t>(bits >> 24);
     // The four planes' bytes of a row together, so that the rows share one count.
