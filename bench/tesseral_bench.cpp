@@ -33,6 +33,7 @@
 #include "tesseral/core/toolkit.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
+#include "tesseral/gfx/screen_rect.h"
 #include "tesseral/hosts/common/screen_image.h"
 #include "tesseral/hosts/common/vga_palette.h"
 #include "tesseral/hosts/files/gif_recorder.h"
@@ -43,8 +44,10 @@
 #include "tesseral/hosts/memory/memory_host.h"
 #include "tesseral/hosts/window/window_frame.h"
 #include "tesseral/mouse/cursor.h"
+#include "tesseral/platform/key_table.h"
 #include "tesseral/platform/vga_adapter.h"
 #include "tesseral/text/text.h"
+#include "tesseral/widgets/form.h"
 
 #ifndef TESSERAL_TOUR_SCRIPT
 #error "TESSERAL_TOUR_SCRIPT names the guided tour's script"
@@ -143,6 +146,54 @@ struct FourPlanes {
     }
     benchmark::DoNotOptimize(bytes.data());
   }
+  // The pixels x1..x2 of rows y1..y2 in `colour`: per plane and row the edge bytes masked
+  // (both read before the row is written) and the whole bytes between set; a function of its
+  // own called with a rectangle known only at run time, as FillRect is, and nothing else of
+  // FillRect's work (no clipping, register writes or row counts).
+  struct Box {
+    int x1, y1, x2, y2;
+  };
+  [[gnu::noinline]] void FillSpans(Box box, int colour) {
+    int x1 = box.x1, y1 = box.y1, x2 = box.x2, y2 = box.y2;
+    benchmark::DoNotOptimize(x1);  // unknown to the compiler, yet held in registers
+    benchmark::DoNotOptimize(y1);
+    benchmark::DoNotOptimize(x2);
+    benchmark::DoNotOptimize(y2);
+    const int first = x1 / 8, last = x2 / 8;
+    auto left = static_cast<std::uint8_t>(0xFF >> (x1 % 8));
+    const auto right = static_cast<std::uint8_t>(0xFF << (7 - x2 % 8));
+    if (first == last) left &= right;
+    const int end = last - first, run = end - 1;
+    // The rows, with the whole bytes between the edges stored in a way chosen once for all
+    // rows: a call of memset a row would cost more than the row.
+    auto rows = [&](auto setRun) {
+      for (int p = 0; p < kPlaneCount; ++p) {
+        const std::uint8_t fill = (colour >> p) & 1 ? 0xFF : 0;
+        std::uint8_t* row = bytes.data() + p * kPlaneBytes + y1 * 80 + first;
+        for (int y = y1; y <= y2; ++y, row += 80) {
+          const auto head = static_cast<std::uint8_t>((row[0] & ~left) | (fill & left));
+          if (end > 0) {
+            const auto tail = static_cast<std::uint8_t>((row[end] & ~right) | (fill & right));
+            setRun(row + 1, fill);
+            row[end] = tail;
+          }
+          row[0] = head;
+        }
+      }
+    };
+    if (run < 4) {
+      rows([run](std::uint8_t* at, std::uint8_t fill) {
+        for (int i = 0; i < run; ++i) at[i] = fill;
+      });
+    } else {
+      rows([run](std::uint8_t* at, std::uint8_t fill) {
+        const std::uint32_t four = 0x01010101u * fill;
+        for (int i = 0; i + 4 < run; i += 4) std::memcpy(at + i, &four, 4);
+        std::memcpy(at + run - 4, &four, 4);  // the last four, overlapping the one before
+      });
+    }
+    benchmark::DoNotOptimize(bytes.data());
+  }
 };
 
 void FullScreenFill(benchmark::State& state) {
@@ -165,27 +216,91 @@ void ClearScreenFill(benchmark::State& state) {
       [&] { planes.Fill(++colour & 15); });
 }
 
-// A text button's face, 40 x 12 from x 203: against the same rows written as masked edge
-// bytes and whole bytes between, plane by plane.
+// A text button's face, 40 x 12 from x 203: against the same rows filled as masked edge
+// bytes and whole bytes between, plane by plane (FourPlanes::FillSpans).
 void ButtonFill(benchmark::State& state) {
   Machine m;
   FourPlanes planes;
   int colour = 0;
   Paired(
-      state, "40x12 button FillRect / masked span fill of it", "<= 2x", 200,
+      state, "40x12 button FillRect / masked span fill of it", "<= 1.5x", 200,
       [&] { tesseral::FillRect(203, 100, 242, 111, static_cast<std::int16_t>(++colour & 15)); },
       [&] {
-        const int c = ++colour & 15;
-        for (int p = 0; p < kPlaneCount; ++p) {
-          const std::uint8_t fill = (c >> p) & 1 ? 0xFF : 0;
-          for (int y = 100; y <= 111; ++y) {
-            std::uint8_t* row = planes.bytes.data() + p * kPlaneBytes + y * 80;
-            row[25] = static_cast<std::uint8_t>((row[25] & 0xE0) | (fill & 0x1F));
-            std::memset(row + 26, fill, 4);
-            row[30] = static_cast<std::uint8_t>((row[30] & 0x1F) | (fill & 0xE0));
-          }
-        }
+        planes.FillSpans({203, 100, 242, 111}, ++colour & 15);
+      });
+}
+
+// The area a form covers saved and put back, over a busy screen: against a memcpy of as many
+// bytes out of four plane-sized buffers and one back in. No goal: the rectangle's 820 rows,
+// 47 bytes of every 80, are each a copy of their own, where the baseline is one run.
+void SaveAndRestore(benchmark::State& state) {
+  Machine m;
+  for (int y = 0; y < 480; ++y) {
+    tesseral::DrawLine(0, static_cast<std::int16_t>(y), 639, static_cast<std::int16_t>(y + 9),
+                       static_cast<std::int16_t>(y % 16));
+  }
+  const tesseral::SavedRect probe = tesseral::SaveRect(148, 98, 512, 302);
+  FourPlanes planes;
+  std::vector<std::uint8_t> copy(probe.bytes.size());
+  Paired(
+      state, "a form's area (365x205) saved and restored / memcpy of its plane bytes out and in",
+      "", 100,
+      [&] {
+        const tesseral::SavedRect saved = tesseral::SaveRect(148, 98, 512, 302);
+        tesseral::RestoreRect(saved);
+      },
+      [&] {
+        std::memcpy(copy.data(), planes.bytes.data(), copy.size());
+        benchmark::DoNotOptimize(copy.data());
+        std::memcpy(planes.bytes.data() + 1, copy.data(), copy.size());
         benchmark::DoNotOptimize(planes.bytes.data());
+      });
+}
+
+// A form of 10 controls over a busy screen, the cursor shown beside it: made, opened, closed
+// by Escape at its first poll and read back, frame by frame on the in-memory machine as the
+// tests drive forms. Against a FillRect of the area it covers.
+void FormOpenedAndClosed(benchmark::State& state) {
+  Machine m;
+  tesseral::FillRect(0, 0, 639, 479, 3);
+  for (int y = 90; y <= 310; ++y) {  // sloped lines: every byte of the area differs
+    const auto row = static_cast<std::int16_t>(y);
+    tesseral::DrawLine(140, row, 520, static_cast<std::int16_t>(y + 7),
+                       static_cast<std::int16_t>(y % 16));
+  }
+  tesseral::DefaultCursor();
+  tesseral::HideCursor();
+  tesseral::MoveCursor(600, 440);
+  bool escape = false;
+  m.host.SetFrameHook([&](tesseral::hosts::MemoryHost& host) {
+    if (!escape) return;
+    host.Input().Key(tesseral::platform::keystroke::kEscape);
+    escape = false;
+  });
+  const tesseral::Rect area{150, 100, 510, 300};
+  auto run = [&] {
+    tesseral::Form form(area, "Place");
+    tesseral::FormRows rows(form, 166, 124, 72);
+    rows.TextField("Name:", 20, "Bread", 40);
+    rows.TextField("Where:", 24, "Market");
+    rows.CheckBox("Pinned");
+    rows.RadioGroup("Kind:", {"Plain", "Urgent", "Later"});
+    rows.Label("Saved when OK is pressed.");
+    rows.Buttons({"OK", "Cancel"}, 0, 1);
+    escape = true;
+    return form.Run();
+  };
+  if (const tesseral::FormResult r = run(); !r.outcome || !r.cancelled || r.values.size() != 10) {
+    std::fprintf(stderr, "tesseral_bench: the form did not run and close by Escape\n");
+    std::exit(1);
+  }
+  int colour = 0;
+  Paired(
+      state, "a form of 10 controls opened, run by Escape and closed / a FillRect of its area",
+      "<= 4x", 50, [&] { benchmark::DoNotOptimize(run()); },
+      [&] {
+        tesseral::FillRect(area.x1, area.y1, area.x2, area.y2,
+                           static_cast<std::int16_t>(++colour & 15));
       });
 }
 
@@ -701,6 +816,8 @@ void ScriptMemory(benchmark::State& state) {
 
 BENCHMARK(FullScreenFill)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ButtonFill)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveAndRestore)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FormOpenedAndClosed)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StatusLines)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ClearScreenFill)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ConvertAboutFrame)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);

@@ -1,11 +1,15 @@
 #include "tesseral/gfx/screen_rect.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "support/toolkit_fixture.h"
 #include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/pixels.h"
+#include "tesseral/mouse/cursor.h"
+#include "tesseral/platform/key_table.h"
+#include "tesseral/widgets/form.h"
 
 namespace tesseral {
 namespace {
@@ -31,7 +35,7 @@ class ScreenRectTest : public ToolkitTest {
   }
   // The busy pattern over the whole screen, a plane at a time.
   void PaintBusy() {
-    platform::PlanarDisplay& display = toolkit.display;
+    platform::PlanarDisplay& display = Current().display;
     display.BeginPlaneAccess();
     for (int p = 0; p < platform::kPlaneCount; ++p) {
       display.SelectPlane(p);
@@ -115,6 +119,88 @@ TEST_F(ScreenRectTest, EachDirectionIsFourPlanePassesAndOffTheScreenIsNone) {
   RestoreRect(forged);
   EXPECT_TRUE(host.Vga().PortLog().empty());
   EXPECT_EQ(host.Vga().WriteCount(), writes);
+}
+
+// A form of ten controls over the busy screen, opened, closed by Escape at its first poll and
+// put back, on two machines: one logging its port writes, one not. Each leaves every plane
+// byte as it was and the other's planes frame by frame; the close marks as written the rows
+// the form covered and no others; the logged run's port writes are whole plane passes, one
+// made as the pixel-at-a-time passes make them.
+TEST_F(ScreenRectTest, AFormsSaveAndRestoreLeaveThePlanesAsTheyWere) {
+  using Planes = std::array<platform::VgaAdapter::Plane, platform::kPlaneCount>;
+  struct Run {
+    Planes before{}, after{};
+    std::vector<Planes> frames;
+    std::vector<PortWrite> log;
+    std::uint64_t closing = 0;  // the write count at the form's last frame
+    bool cancelled = false;
+  };
+  auto run = [this](hosts::MemoryHost& machine, bool logging) {
+    Run r;
+    PaintBusy();
+    SetCursorShape(10, 10, 0, 0, ArrowPicture);
+    MoveCursor(600, 440);
+    for (int p = 0; p < platform::kPlaneCount; ++p) r.before[p] = machine.Vga().PlaneData(p);
+    machine.Vga().SetPortLogging(logging);
+    machine.Vga().ClearPortLog();
+    machine.SetFrameHook([&r](hosts::MemoryHost& h) {
+      if (h.Frames() == 1) h.Input().Key(platform::keystroke::kEscape);
+      Planes now;
+      for (int p = 0; p < platform::kPlaneCount; ++p) now[p] = h.Vga().PlaneData(p);
+      r.frames.push_back(now);
+      r.closing = h.Vga().WriteCount();
+    });
+    // Edges that share their bytes with the screen around the form.
+    Form form(Rect{101, 53, 530, 250}, "Place");
+    form.AddLabel(117, 77, "Name:");
+    form.AddTextField(190, 74, 20, "Bread", 40);
+    form.AddLabel(117, 101, "Where:");
+    form.AddTextField(190, 98, 30, "Market");
+    form.AddCheckBox(117, 124, "Pinned", true);
+    form.AddRadioGroup(117, 144, {"Plain", "Urgent", "Later"}, 2);
+    form.AddButtons(117, 216, {"OK", "Cancel", "Help", "More"}, 0, 1);
+    EXPECT_EQ(form.Count(), 10);
+    // What the form covers: its area and each control with its frame, two pixels round.
+    int top = form.Area().y1, bottom = form.Area().y2;
+    for (ControlId id = 0; id < form.Count(); ++id) {
+      top = std::min(top, form.Bounds(id).y1 - 2);
+      bottom = std::max(bottom, form.Bounds(id).y2 + 2);
+    }
+    r.cancelled = form.Run().cancelled;
+    machine.SetFrameHook(nullptr);
+    for (int p = 0; p < platform::kPlaneCount; ++p) r.after[p] = machine.Vga().PlaneData(p);
+    r.log = machine.Vga().PortLog();
+    for (int row = 0; row < platform::kScreenHeight; ++row) {
+      const bool covered = row >= top && row <= bottom;
+      const bool cursor = row >= 440 && row < 450;  // hidden and shown again round the close
+      EXPECT_EQ(machine.Vga().RowWrittenSince(row, r.closing), covered || cursor) << "row " << row;
+    }
+    return r;
+  };
+  const Run logged = run(host, true);
+  hosts::MemoryHost quiet;
+  const Toolkit quietToolkit{quiet};
+  quiet.SetDisplayMode(platform::DisplayMode::kGraphics640x480);
+  const Run unlogged = run(quiet, false);
+
+  for (const Run* r : {&logged, &unlogged}) {
+    EXPECT_TRUE(r->cancelled) << "closed by Escape";
+    EXPECT_TRUE(r->after == r->before) << "every plane byte put back";
+    EXPECT_GT(r->frames.size(), 1u);
+  }
+  EXPECT_TRUE(logged.frames == unlogged.frames) << "the same planes at every frame";
+  EXPECT_TRUE(unlogged.log.empty());
+  // Each pass: the two index writes, then the data writes of planes 0..3 in order.
+  ASSERT_FALSE(logged.log.empty());
+  ASSERT_EQ(logged.log.size() % 10, 0u);
+  for (std::size_t i = 0; i < logged.log.size(); i += 10) {
+    ASSERT_EQ(logged.log[i], (PortWrite{0x3CE, 4})) << "write " << i;
+    ASSERT_EQ(logged.log[i + 1], (PortWrite{0x3C4, 2})) << "write " << i + 1;
+    for (std::uint8_t p = 0; p < 4; ++p) {
+      ASSERT_EQ(logged.log[i + 2 + 2 * p], (PortWrite{0x3CF, p}));
+      ASSERT_EQ(logged.log[i + 3 + 2 * p], (PortWrite{0x3C5, static_cast<std::uint8_t>(1 << p)}));
+    }
+  }
 }
 
 }  // namespace

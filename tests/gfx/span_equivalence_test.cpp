@@ -361,17 +361,32 @@ TEST_F(SpanEquivalenceTest, TextWritesWhatPixelsWould) {
   }
 }
 
+// Odd edges, one byte, two bytes, one pixel, the screen's edges and corners, full rows with
+// edges whole or not, clipped on every side, corners reversed, wholly off the screen (no
+// passes either way), and the area a form of ten controls covers. The restore also marks
+// as written the rectangle's rows and no others.
 TEST_F(SpanEquivalenceTest, RestoredRectanglesWriteWhatPixelsWould) {
-  for (const Box& b :
-       {Box{221, 201, 420, 280}, Box{3, 3, 4, 4}, Box{9, 3, 14, 9}, Box{-10, -10, 5, 5},
-        Box{630, 470, 700, 500}, Box{0, 0, 639, 479}, Box{7, 0, 8, 479}}) {
+  for (const Box& b : {Box{221, 201, 420, 280}, Box{3, 3, 4, 4},         Box{9, 3, 14, 9},
+                       Box{-10, -10, 5, 5},     Box{630, 470, 700, 500}, Box{0, 0, 639, 479},
+                       Box{7, 0, 8, 479},       Box{5, 5, 5, 5},         Box{0, 0, 0, 0},
+                       Box{639, 479, 639, 479}, Box{15, 7, 16, 7},       Box{0, 50, 100, 60},
+                       Box{601, 10, 639, 20},   Box{0, 100, 639, 130},   Box{1, 2, 638, 3},
+                       Box{-5, 470, 700, 479},  Box{637, -3, 660, 2},    Box{420, 280, 221, 201},
+                       Box{700, 10, 800, 20},   Box{148, 98, 512, 302}}) {
     const SavedRect saved = SaveRect(W(b.x1), W(b.y1), W(b.x2), W(b.y2));
-    reference.Passes([](int) {});  // the save's passes; it writes nothing
+    const bool held = saved.x1 <= saved.x2;
+    if (held) reference.Passes([](int) {});  // the save's passes; it writes nothing
     ClearScreen(5);
     reference.ClearScreen(5);
+    const std::uint64_t before = toolkitHost.Vga().WriteCount();
     RestoreRect(saved);
-    reference.Restore(saved);
+    if (held) reference.Restore(saved);
     ExpectSame("rectangle " + Corners(b));
+    for (int row = 0; row < platform::kScreenHeight; ++row) {
+      const bool inside = held && row >= saved.y1 && row <= saved.y2;
+      ASSERT_EQ(toolkitHost.Vga().RowWrittenSince(row, before), inside)
+          << "rectangle " << Corners(b) << ", row " << row;
+    }
   }
 }
 

@@ -8,9 +8,10 @@
 // one go, as the passes would leave it: a pixel's bits in the four planes together (a sloped
 // line's pixels that share a byte of a row together), a fill's rows plane by plane
 // (full-width rows as one run), a row of text as one span a plane, the cursor's save-under
-// and picture a row at a time, eight pixels a byte. Only saved rectangles (SaveRect,
-// RestoreRect) and the adapter's own memory reads and writes go through the selected plane,
-// a pass at a time. The planes and the port log are those of the pixel-at-a-time algorithms;
+// and picture a row at a time, eight pixels a byte, a saved rectangle's rows copied plane by
+// plane (its edge bytes masked on the way back) with the rows' write counts noted once. Only
+// the adapter's own memory reads and writes go through the selected plane, a pass at a time.
+// The planes and the port log are those of the pixel-at-a-time algorithms;
 // tests/gfx/span_equivalence_test.cpp runs both.
 #pragma once
 

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "tesseral/core/toolkit.h"
 #include "tesseral/gfx/pixels.h"
-#include "tesseral/gfx/plane_pass.h"
 
 namespace tesseral {
 
 namespace {
-
-using platform::kBytesPerRow;
 
 struct ByteSpan {
   int first = 0;  // byte columns of the left and right edges
@@ -26,16 +24,6 @@ ByteSpan SpanOf(const SavedRect& r) {
 
 bool HoldsPixels(const SavedRect& r) {
   return r.x1 <= r.x2 && r.y1 <= r.y2 && OnScreen(r.x1, r.y1) && OnScreen(r.x2, r.y2);
-}
-
-std::uint16_t Offset(int byteColumn, int y) {
-  return static_cast<std::uint16_t>(y * kBytesPerRow + byteColumn);
-}
-
-int PlaneOf(int planeMask) {
-  int plane = 0;
-  while ((planeMask >> plane) != 1) ++plane;
-  return plane;
 }
 
 }  // namespace
@@ -54,14 +42,10 @@ SavedRect SaveRect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16
   saved.x1 = left, saved.y1 = top, saved.x2 = right, saved.y2 = bottom;
   const ByteSpan span = SpanOf(saved);
   saved.bytes.resize(span.PlaneSize() * platform::kPlaneCount);
+  // The four passes' register writes, then their reads of the planes at once.
   platform::PlanarDisplay& display = Current().display;
-  PlanePasses(display, [&](int mask) {
-    std::uint8_t* out = saved.bytes.data() + span.PlaneSize() * PlaneOf(mask);
-    const int width = static_cast<int>(span.Width());
-    for (int y = top; y <= bottom; ++y, out += width) {
-      display.ReadPlaneBytes(Offset(span.first, y), width, out);
-    }
-  });
+  display.RepeatPlanePasses(1);
+  display.ReadPlaneRows(top, bottom, span.first, span.last, saved.bytes.data());
   return saved;
 }
 
@@ -73,23 +57,12 @@ void RestoreRect(const SavedRect& saved) {
   // Bits of the rectangle's own pixels in its edge bytes; bit 7 is the leftmost pixel.
   const auto leftMask = static_cast<std::uint8_t>(0xFF >> (saved.x1 % 8));
   const auto rightMask = static_cast<std::uint8_t>(0xFF << (7 - saved.x2 % 8));
+  // The four passes' register writes, then what their masked edge bytes and whole bytes
+  // between leave in the planes, written at once.
   platform::PlanarDisplay& display = Current().display;
-  // Per row: the masked edge bytes, and the whole bytes between as one run.
-  PlanePasses(display, [&](int mask) {
-    const std::uint8_t* in = saved.bytes.data() + span.PlaneSize() * PlaneOf(mask);
-    const int width = static_cast<int>(span.Width());
-    for (int y = saved.y1; y <= saved.y2; ++y, in += width) {
-      const std::uint16_t offset = Offset(span.first, y);
-      if (width == 1) {
-        display.WritePlaneBits(offset, leftMask & rightMask, in[0]);
-        continue;
-      }
-      display.WritePlaneBits(offset, leftMask, in[0]);
-      if (width > 2) display.WritePlaneBytes(offset + 1, width - 2, in + 1);
-      display.WritePlaneBits(static_cast<std::uint16_t>(offset + width - 1), rightMask,
-                             in[width - 1]);
-    }
-  });
+  display.RepeatPlanePasses(1);
+  display.WritePlaneRows(saved.y1, saved.y2, span.first, span.last, leftMask, rightMask,
+                         saved.bytes.data());
 }
 
 }  // namespace tesseral

@@ -1,9 +1,10 @@
 // Saving the pixels of a screen rectangle and putting them back at the same place.
 //
-// The copy holds whole plane bytes, taken and written back in four plane passes; the bits of
-// pixels that share an edge byte with the rectangle but lie outside it are left as they are
-// on the screen when it is restored. The part of a rectangle off the screen is not saved and
-// not restored.
+// The copy holds whole plane bytes, taken and written back as four plane passes would (their
+// register writes made at once, then the rows copied at memory speed); the bits of pixels
+// that share an edge byte with the rectangle but lie outside it are left as they are on the
+// screen when it is restored. The part of a rectangle off the screen is not saved and not
+// restored.
 #pragma once
 
 #include <cstdint>

@@ -76,6 +76,29 @@ inline void ColoursOfPlaneBytes(const std::uint8_t* p0, const std::uint8_t* p1,
   }
 }
 
+// `count` bytes from `in` to `out` (not overlapping), for the short runs of a row: in blocks
+// of fixed size, the last block overlapping the one before, rather than a copy of unknown
+// size, which the compiler may make a string move that is slow to start.
+inline void CopyRowBytes(std::uint8_t* out, const std::uint8_t* in, int count) {
+  if (count >= 16) {
+    int i = 0;
+    for (; i + 32 <= count; i += 32) std::memcpy(out + i, in + i, 32);
+    if (i + 16 <= count) {
+      std::memcpy(out + i, in + i, 16);
+      i += 16;
+    }
+    if (i < count) std::memcpy(out + count - 16, in + count - 16, 16);
+  } else if (count >= 8) {
+    std::memcpy(out, in, 8);
+    std::memcpy(out + count - 8, in + count - 8, 8);
+  } else if (count >= 4) {
+    std::memcpy(out, in, 4);
+    std::memcpy(out + count - 4, in + count - 4, 4);
+  } else {
+    for (int i = 0; i < count; ++i) out[i] = in[i];
+  }
+}
+
 // The number of bits set in each byte.
 inline constexpr std::array<std::uint8_t, 256> kBitCounts = [] {
   std::array<std::uint8_t, 256> counts{};
@@ -136,6 +159,60 @@ class PlanarDisplay {
       }
     }
     Touch(offset / kBytesPerRow, count);
+  }
+  // Bytes first..last (0..79) of rows top..bottom (0..479) of the four planes, as four passes
+  // of ReadPlaneBytes would read them: plane p's rows from out + p * rows * width, row-major.
+  // Rows of the full width are one run a plane.
+  void ReadPlaneRows(int top, int bottom, int first, int last, std::uint8_t* out) const {
+    const int width = last - first + 1;
+    const int rows = bottom - top + 1;
+    for (int p = 0; p < kPlaneCount; ++p) {
+      const std::uint8_t* line = planes_[p].data() + top * kBytesPerRow + first;
+      if (width == kBytesPerRow) {
+        std::memcpy(out, line, static_cast<std::size_t>(rows * kBytesPerRow));
+        out += rows * kBytesPerRow;
+        continue;
+      }
+      for (int row = top; row <= bottom; ++row, line += kBytesPerRow, out += width) {
+        CopyRowBytes(out, line, width);
+      }
+    }
+  }
+  // The reverse, as four passes of per-row writes leave the planes and the rows' counts: in
+  // each row of each plane the bits of `leftMask` of byte `first` and of `rightMask` of byte
+  // `last` (both masks in the one byte when first == last) take those of the copy, and the
+  // bytes between are copied whole. Full rows with both edges whole are one run a plane.
+  void WritePlaneRows(int top, int bottom, int first, int last, std::uint8_t leftMask,
+                      std::uint8_t rightMask, const std::uint8_t* in) {
+    const int width = last - first + 1;
+    const int rows = bottom - top + 1;
+    if (width == 1) leftMask &= rightMask;
+    const bool whole = width == kBytesPerRow && leftMask == 0xFF && rightMask == 0xFF;
+    for (int p = 0; p < kPlaneCount; ++p) {
+      std::uint8_t* line = planes_[p].data() + top * kBytesPerRow + first;
+      if (whole) {
+        std::memcpy(line, in, static_cast<std::size_t>(rows * kBytesPerRow));
+        in += rows * kBytesPerRow;
+        continue;
+      }
+      if (width == 1) {
+        for (int row = top; row <= bottom; ++row, line += kBytesPerRow, ++in) {
+          *line = static_cast<std::uint8_t>((*line & ~leftMask) | (*in & leftMask));
+        }
+        continue;
+      }
+      // The edge bytes made first, the row copied whole, and the edge bytes put over it.
+      const int end = width - 1;
+      for (int row = top; row <= bottom; ++row, line += kBytesPerRow, in += width) {
+        const auto left = static_cast<std::uint8_t>((line[0] & ~leftMask) | (in[0] & leftMask));
+        const auto right =
+            static_cast<std::uint8_t>((line[end] & ~rightMask) | (in[end] & rightMask));
+        CopyRowBytes(line, in, width);
+        line[0] = left;
+        line[end] = right;
+      }
+    }
+    TouchRows(top, bottom, width * kPlaneCount);
   }
   // What the plane passes of a filled rectangle in `colour` leave in the four planes,
   // written at once: pixels lo..hi of rows top..bottom (all on the screen) take colour bit p
@@ -225,12 +302,22 @@ class PlanarDisplay {
   // WriteColourBits of byte `column` in each of rows top..bottom (all on the screen).
   void WriteColumnColourBits(int top, int bottom, int column, std::uint8_t mask, int colour) {
     const auto keep = static_cast<std::uint8_t>(~mask);
-    for (int p = 0; p < kPlaneCount; ++p) {
-      const std::uint8_t bits = (colour >> p) & 1 ? mask : 0;
-      std::uint8_t* at = planes_[p].data() + top * kBytesPerRow + column;
-      for (int row = top; row <= bottom; ++row, at += kBytesPerRow) {
-        *at = static_cast<std::uint8_t>((*at & keep) | bits);
-      }
+    const std::uint32_t bits = kColourPlaneBytes[colour & 15] * mask;
+    const auto bits0 = static_cast<std::uint8_t>(bits);
+    const auto bits1 = static_cast<std::uint8_t>(bits >> 8);
+    const auto bits2 = static_cast<std::uint8_t>(bits >> 16);
+    const auto bits3 = static_cast<std::uint8_t>(bits >> 24);
+    // The four planes' bytes of a row together, so that the rows share one count.
+    const int first = top * kBytesPerRow + column, end = bottom * kBytesPerRow + column;
+    std::uint8_t* const p0 = planes_[0].data();
+    std::uint8_t* const p1 = planes_[1].data();
+    std::uint8_t* const p2 = planes_[2].data();
+    std::uint8_t* const p3 = planes_[3].data();
+    for (int at = first; at <= end; at += kBytesPerRow) {
+      p0[at] = static_cast<std::uint8_t>((p0[at] & keep) | bits0);
+      p1[at] = static_cast<std::uint8_t>((p1[at] & keep) | bits1);
+      p2[at] = static_cast<std::uint8_t>((p2[at] & keep) | bits2);
+      p3[at] = static_cast<std::uint8_t>((p3[at] & keep) | bits3);
     }
     TouchRows(top, bottom, kPlaneCount);
   }
