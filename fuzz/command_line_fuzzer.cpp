@@ -167,12 +167,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(after == before, "a refused run writes nothing");
   }
   // A file being written is ".<name>.tmp-<pid>-<n>" beside its place; one the input itself
-  // names (an output called so) is the user's file, not a leftover.
+  // names (an output called so, or a shot whose name is the file's without ".png") is the
+  // user's file, not a leftover.
   const std::string temporary = ".tmp-" + std::to_string(getpid()) + "-";
   for (const std::string& entry : after) {
     const std::string name = fs::path(entry).filename().string();
     if (name.find(temporary) == std::string::npos) continue;
-    Require(bytes.find(name) != std::string_view::npos, "no temporary file is left", entry);
+    const std::string_view shot =
+        name.ends_with(".png") ? std::string_view(name).substr(0, name.size() - 4) : name;
+    Require(
+        bytes.find(name) != std::string_view::npos || bytes.find(shot) != std::string_view::npos,
+        "no temporary file is left", entry);
   }
   bool scriptRead = false;
   for (std::size_t i = 1; i < words.size(); ++i) {
