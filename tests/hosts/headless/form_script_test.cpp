@@ -55,6 +55,18 @@ TEST(FormScript, AFormIsFilledByAScriptAndSeenByItsExpectLines) {
   EXPECT_EQ(NoteReport(script), "Mil pinned OK\n");
 }
 
+// A name longer than the keyboard buffer holds, typed in one line as a person would, then
+// Enter: the field gets every character and the form its Enter.
+TEST(FormScript, ALongLineIsTypedIntoAFieldWhole) {
+  const std::string script =
+      "type Milk, honey and brown bread\n"
+      "key Enter\n"
+      "wait 10\n"
+      "key Escape\n"
+      "wait 2\n";
+  EXPECT_EQ(NoteReport(script), "Milk, honey and brown bread OK\n");
+}
+
 // The characters the font draws for control codes, typed as UTF-8, arrive in the field as
 // those codes, which it draws as the characters typed.
 TEST(FormScript, GlyphsOfControlCodesAreTypedIntoAField) {

@@ -125,17 +125,75 @@ TEST_F(HeadlessRunTest, KeysArriveAsTheKeyboardServiceReportsThem) {
   EXPECT_EQ(errors, "");
 }
 
-TEST_F(HeadlessRunTest, KeysBeyondAFullBufferAreDroppedWithAWarning) {
-  EXPECT_EQ(Run("type abcdefghijklmnopqrst\nwait 40\n"), 0);
-  EXPECT_EQ(Keys(trace.polls).size(), 15u);
-  EXPECT_EQ(errors, "test.script:1: warning: the keyboard buffer was full, 5 of 20 keys dropped\n");
-  // A control code given by its glyph is one key.
-  trace = {};
+// A line longer than the buffer holds goes in as the program reads it, and the line after
+// it waits until the program has read it all, so that a key after it is not lost.
+TEST_F(HeadlessRunTest, ATypedLineOfAnyLengthArrivesWhole) {
   std::string smileys;
   for (int i = 0; i < 20; ++i) smileys += "\u263A";
-  EXPECT_EQ(Run("type " + smileys + "\nwait 40\n"), 0);
-  EXPECT_EQ(Keys(trace.polls), std::vector<int>(15, 1));
-  EXPECT_EQ(errors, "test.script:1: warning: the keyboard buffer was full, 5 of 20 keys dropped\n");
+  struct Case {
+    std::string script;
+    std::vector<int> keys;
+  };
+  const std::vector<int> letters = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j',
+                                    'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's', 't'};
+  std::vector<int> lettersThenEscape = letters;
+  lettersThenEscape.push_back(keys::kEscape);
+  // Keys already in the buffer leave less room for the text.
+  std::vector<int> digitsThenLetters = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0'};
+  digitsThenLetters.insert(digitsThenLetters.end(), letters.begin(), letters.end());
+  digitsThenLetters.push_back(keys::kEscape);
+  std::vector<int> smileysThenEscape(20, 1);  // a control code given by its glyph is one key
+  smileysThenEscape.push_back(keys::kEscape);
+  const Case cases[] = {
+      {"type abcdefghijklmnopqrst\nkey Escape\nwait 2\n", lettersThenEscape},
+      {"key 1\nkey 2\nkey 3\nkey 4\nkey 5\ntype 67890abcdefghijklmnopqrst\nkey Escape\nwait 2\n",
+       digitsThenLetters},
+      {"type " + smileys + "\nkey Escape\nwait 2\n", smileysThenEscape},
+      // As the last line it is read all the same: the script ends once it has been.
+      {"wait 2\ntype abcdefghijklmnopqrst\n", letters},
+  };
+  for (const Case& c : cases) {
+    trace = {};
+    EXPECT_EQ(Run(c.script), 0) << c.script;
+    EXPECT_EQ(Keys(trace.polls), c.keys) << c.script;
+    EXPECT_EQ(errors, "") << c.script;
+  }
+}
+
+// Keys that come faster than the program reads them (a burst of lines in one retrace, or a
+// text the program stops reading) are dropped by the full buffer, each line said with how
+// many of its keys.
+TEST_F(HeadlessRunTest, KeysBeyondAFullBufferAreDroppedWithAWarning) {
+  // Sixteen `key` lines, then a one-character `type` (as the window's recorder writes a
+  // character without a key name): a key press each, the last two dropped.
+  std::string burst;
+  for (int i = 0; i < 16; ++i) burst += "key a\n";
+  EXPECT_EQ(Run(burst + "type \u263A\nwait 40\n"), 0);
+  EXPECT_EQ(Keys(trace.polls), std::vector<int>(15, 'a'));
+  EXPECT_EQ(errors,
+            "test.script:16: warning: the keyboard buffer was full, 1 of 1 key dropped\n"
+            "test.script:17: warning: the keyboard buffer was full, 1 of 1 key dropped\n");
+
+  // A program that reads no keys: the text waits kTypePatience frames for room, then the
+  // rest is pressed, and dropped, and the next line runs.
+  std::string smileys;
+  for (int i = 0; i < 20; ++i) smileys += "\u263A";
+  for (const std::string& text : {std::string("abcdefghijklmnopqrst"), smileys}) {
+    std::ostringstream out, err;
+    std::uint64_t frames = 0;
+    const int result = RunScript(
+        [&](platform::Host& host) {
+          for (;;) {
+            host.WaitRetrace();
+            frames = dynamic_cast<HeadlessHost&>(host).Frames();
+          }
+        },
+        "type " + text + "\nwait 2\n", Options(), out, err);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(err.str(),
+              "test.script:1: warning: the keyboard buffer was full, 5 of 20 keys dropped\n");
+    EXPECT_EQ(frames, 1u + HeadlessHost::kTypePatience + 1) << "then the wait's frames";
+  }
 }
 
 TEST_F(HeadlessRunTest, HoldAndReleaseSetTheShiftStateByte) {
@@ -188,15 +246,23 @@ TEST_F(HeadlessRunTest, EndingsAndTheirExitStatus) {
     bool closed;  // the host ended the program (the script's end or quit)
   };
   const Case cases[] = {
-      // The program leaves at the poll that reads Escape, at frame 2.
-      {"key Escape\nwait 4\nwait 2\nkey a\n", 1, "test.script:3: not run: the program had ended\n",
+      // The program leaves at the poll that reads Escape, at frame 2. Waits not run after
+      // the end are no loss; input and expect lines are.
+      {"key Escape\nwait 4\nwait 2\nkey a\n", 1, "test.script:4: not run: the program had ended\n",
        false},
+      {"key Escape\nwait 4\nwait 2\nwait 7\n", 0, "", false},
+      {"key Escape\nwait 4\nexpect 0 0 1\nwait 2\n", 1,
+       "test.script:3: not run: the program had ended\n", false},
       {"key Escape\nwait 100\n", 0, "", false},
-      {"key Escape\nclick\nwait 2\n", 1, "test.script:3: not run: the program had ended\n", false},
+      // A click that has started counts as run.
+      {"key Escape\nclick\nwait 2\nmove 1 1\n", 1,
+       "test.script:4: not run: the program had ended\n", false},
+      {"key Escape\nclick\nwait 2\n", 0, "", false},
       {"key Escape\ngoto 600 400\n", 0, "", false},
       {"wait 2\nquit\n", 0, "", true},
-      {"quit\n# the end\nwait 2\n", 1, "test.script:3: not run: the program had ended at quit\n",
-       true},
+      {"quit\n# the end\nwait 2\n", 0, "", true},
+      {"quit\n# the end\nwait 2\nhold Alt\n", 1,
+       "test.script:4: not run: the program had ended at quit\n", true},
       {"# nothing to do\n\n", 0, "", true},
   };
   for (const Case& c : cases) {
@@ -208,12 +274,40 @@ TEST_F(HeadlessRunTest, EndingsAndTheirExitStatus) {
   }
 }
 
+// Keys queued at the retrace where the script ends reach the buffer, but the program never
+// polls again to read them.
+TEST_F(HeadlessRunTest, KeysWithNoRetraceAfterThemAreSaidWithAWarning) {
+  struct Case {
+    const char* script;
+    const char* errors;
+  };
+  const Case cases[] = {
+      {"wait 2\nkey Alt-X\n",
+       "test.script:2: warning: the script ends before the program reads this key; a wait "
+       "after it lets the program read it\n"},
+      {"wait 2\nkey a\nmove 1 1\ntype bc\n# the end\n",
+       "test.script:2: warning: the script ends before the program reads the 3 keys from this "
+       "line on; a wait after them lets the program read them\n"},
+      {"wait 2\ntype x\nquit\n",
+       "test.script:2: warning: the script ends before the program reads this key; a wait "
+       "after it lets the program read it\n"},
+      {"key a\nwait 2\n", ""},
+      {"key a\nwait 2\nhold Alt\n", ""},
+  };
+  for (const Case& c : cases) {
+    trace = {};
+    EXPECT_EQ(Run(c.script), 0) << c.script;
+    EXPECT_EQ(errors, c.errors) << c.script;
+    EXPECT_TRUE(trace.closed) << c.script;
+  }
+}
+
 TEST_F(HeadlessRunTest, AProgramThatNeverWaitsLeavesTheWholeScriptUnrun) {
   std::ostringstream out, err;
   const int result = RunScript([](platform::Host& host) { host.PrintLine("done"); },
-                               "# first\nwait 2\n", Options(), out, err);
+                               "# first\nwait 2\nkey a\n", Options(), out, err);
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(err.str(), "test.script:2: not run: the program had ended\n");
+  EXPECT_EQ(err.str(), "test.script:3: not run: the program had ended\n");
   EXPECT_EQ(out.str(), "done\n");
 }
 

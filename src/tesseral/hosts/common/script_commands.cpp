@@ -189,7 +189,9 @@ constexpr std::array<ScriptCommand, 14> kCommands = {{
     {"type",
      {{{"TEXT", Arg::kText}}},
      0,
-     "every character after the blank, as keys\n"
+     "every character after the blank, as keys; a text longer than\n"
+     "the keyboard buffer has room for goes in as the program reads\n"
+     "it, and the next line waits until it has read it all\n"
      "(key and type take UTF-8, each character one of the font's\n"
      "code page, 437; another is refused with its line)",
      Kind::kType,

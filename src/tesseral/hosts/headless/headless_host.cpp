@@ -58,10 +58,22 @@ void HeadlessHost::WaitRetrace() {
   if (waitLeft_ > 0 && --waitLeft_ > 0) return;
   // The input of this retrace's steps reaches the machine once, after them, also when a step
   // ends the run (the warnings of full keyboard buffers are said then).
+  retraceKeys_ = 0;
   try {
     RunSteps();
   } catch (...) {
     Deliver();
+    // Keys queued at the retrace where the script ends reach the buffer, but the program
+    // never polls again to read them (a last line `key Alt-X` is never handled).
+    if (closed_ && retraceKeys_ > 0) {
+      Warn(retraceKeyStep_,
+           retraceKeys_ == 1
+               ? "warning: the script ends before the program reads this key; a wait after "
+                 "it lets the program read it"
+               : "warning: the script ends before the program reads the " +
+                     std::to_string(retraceKeys_) +
+                     " keys from this line on; a wait after them lets the program read them");
+    }
     throw;
   }
   Deliver();
@@ -69,6 +81,7 @@ void HeadlessHost::WaitRetrace() {
 
 void HeadlessHost::RunSteps() {
   if (goto_ != nullptr && !StepGoto()) return;
+  if (typing_ && !StepType()) return;
   while (next_ < script_.steps.size()) {
     const CompactStep& s = script_.steps.Compact(next_);
     const int part = part_;
@@ -102,11 +115,53 @@ void HeadlessHost::Deliver() {
     }
     if (lost > 0) {
       Warn(line.step, "warning: the keyboard buffer was full, " + std::to_string(lost) + " of " +
-                          std::to_string(line.keys) + (line.keys == 1 ? " key" : " keys") +
+                          std::to_string(line.ofLine) + (line.ofLine == 1 ? " key" : " keys") +
                           " dropped");
     }
   }
   keyLines_.clear();
+  keysQueued_ = 0;
+}
+
+void HeadlessHost::KeysQueued(std::size_t i, std::size_t keys, std::size_t ofLine) {
+  if (keys == 0) return;
+  keyLines_.push_back({i, keys, ofLine});
+  keysQueued_ += keys;
+  if (retraceKeys_ == 0) retraceKeyStep_ = i;
+  retraceKeys_ += keys;
+}
+
+std::size_t HeadlessHost::KeyRoom() {
+  const std::size_t held = static_cast<std::size_t>(Keyboard().Size()) + keysQueued_;
+  const auto capacity = static_cast<std::size_t>(platform::KeyboardBuffer::kCapacity);
+  return held < capacity ? capacity - held : 0;
+}
+
+bool HeadlessHost::TypeMore(bool regardless) {
+  const std::size_t room = regardless ? typeCodes_.size() : KeyRoom();
+  std::size_t typed = 0;
+  typeAt_ = TypeKeysFrom(typeCodes_, typeAt_, room, [&](platform::KeyStroke key) {
+    Input().Key(key);  // a key pressed while the buffer is full is lost, as on the machine
+    ++typed;
+  });
+  KeysQueued(typeStep_, typed, typeKeys_);
+  // A text that had to wait is done once the program has read it all.
+  const bool done =
+      typeAt_ == typeCodes_.size() && (!typing_ || (Keyboard().Size() == 0 && keysQueued_ == 0));
+  typing_ = !done;
+  typeBufferAfter_ = static_cast<std::size_t>(Keyboard().Size()) + keysQueued_;
+  return done;
+}
+
+bool HeadlessHost::StepType() {
+  if (static_cast<std::size_t>(Keyboard().Size()) < typeBufferAfter_) {
+    typeFramesWithoutReading_ = 0;
+  } else if (++typeFramesWithoutReading_ >= kTypePatience) {
+    // The program has stopped reading keys: the rest goes in as a person's keys would.
+    typing_ = false;
+    return TypeMore(true);
+  }
+  return TypeMore(false);
 }
 
 bool HeadlessHost::Execute(const CompactStep& s, int part) {
@@ -139,18 +194,20 @@ bool HeadlessHost::Execute(const CompactStep& s, int part) {
       Input().Button(button, part == 0);
       return true;
     case Kind::kKey:
-    case Kind::kType: {
       // A key pressed while the buffer is full is lost, as on the machine.
-      std::size_t keys = 1;
-      if (s.kind() == Kind::kKey) {
-        Input().Key(
-            {static_cast<std::uint8_t>(v.arg[0] & 0xFF), static_cast<std::uint8_t>(v.arg[0] >> 8)});
-      } else {
-        keys = TypedKeys(v.text, [&](platform::KeyStroke key) { Input().Key(key); });
-      }
-      keyLines_.push_back({next_ - 1, keys});
+      Input().Key(
+          {static_cast<std::uint8_t>(v.arg[0] & 0xFF), static_cast<std::uint8_t>(v.arg[0] >> 8)});
+      KeysQueued(next_ - 1, 1, 1);
       return true;
-    }
+    case Kind::kType:
+      typing_ = false;
+      typeStep_ = next_ - 1;
+      typeCodes_ = v.text;
+      typeAt_ = 0;
+      typeKeys_ = TypedKeys(v.text, [](platform::KeyStroke) {});
+      typeFramesWithoutReading_ = 0;
+      // One key is a key press, as `key` is.
+      return TypeMore(typeKeys_ == 1);
     case Kind::kShift: {
       // The modifiers the script holds, as a keyboard's host knows its own.
       const auto bit = static_cast<std::uint8_t>(v.arg[0]);
@@ -243,7 +300,9 @@ void HeadlessHost::Expect(const step::Expect& e) {
 
 int HeadlessHost::FirstLineNotRun() const {
   // The rest of a command that had started (a click's later parts) counts as run.
-  const std::size_t i = part_ > 0 ? next_ + 1 : next_;
+  std::size_t i = part_ > 0 ? next_ + 1 : next_;
+  // Frames a wait would have let pass after the end are no loss; what follows them may be.
+  while (i < script_.steps.size() && script_.steps.Compact(i).kind() == CompactStep::kWait) ++i;
   return i < script_.steps.size() ? script_.steps.Line(i) : 0;
 }
 

@@ -2,11 +2,23 @@
 //
 // The program runs until it waits for a retrace. There the host counts a display frame,
 // records it if a recording runs, and carries out the script's steps up to the next one
-// that lets frames pass (`wait`, `goto`, `click`); commands before the first `wait` act at
-// the first retrace. When the steps run out, or at `quit`, the retrace throws HostClosed,
-// as when a window is closed, and so does every retrace after. A failed `expect`, a `goto`
-// that cannot arrive or a screenshot that cannot be written throws ScriptStop instead.
-// Warnings (keys a full buffer dropped) stop after kMaxWarnings; the rest are counted.
+// that lets frames pass (`wait`, `goto`, `click`, a long `type`); commands before the first
+// `wait` act at the first retrace. When the steps run out, or at `quit`, the retrace throws
+// HostClosed, as when a window is closed, and so does every retrace after. A failed
+// `expect`, a `goto` that cannot arrive or a screenshot that cannot be written throws
+// ScriptStop instead. Warnings (keys a full buffer dropped, keys the script's end leaves no
+// retrace to read) stop after kMaxWarnings; the rest are counted.
+//
+// `type` paces itself to the keyboard buffer, as a person types into a slow program: a text
+// the buffer has room for goes in at once, and the next line runs at the same retrace, as
+// after `key`. A longer one goes in as the program reads: at each retrace as many more of
+// its keys as the buffer has room for, and the next line waits until the program has read
+// the whole text (the buffer empty), so that a `key Enter` after it finds room and an
+// `expect` after it sees the text. A program that takes no key for kTypePatience frames
+// gets the rest at once, which the full buffer drops with a warning. A text of one key is a
+// key press as `key` is (the window's recorder writes a character without a key name so), so
+// that a burst of them, like a burst of `key` lines, is dropped by a full buffer as on the
+// machine and a recording replays as it ran.
 //
 // Script input (`move`, `goto`, buttons, keys, modifiers) goes into the machine's input
 // queue; at each retrace the host delivers it once, after the steps of that retrace (a
@@ -50,6 +62,8 @@ class HeadlessHost : public platform::PcMachine {
   static constexpr std::size_t kDeliveryBatch = 4096;
   // Warnings printed; the rest are counted (WarningsNotShown).
   static constexpr std::size_t kMaxWarnings = 5;
+  // Frames a long `type` waits for the program to take a key before pressing the rest.
+  static constexpr int kTypePatience = 60;
 
   // Messages (warnings) go to `err`; printed lines go to `out`. Both must outlive the host.
   HeadlessHost(const Script& script, std::ostream& out, std::ostream& err);
@@ -68,7 +82,8 @@ class HeadlessHost : public platform::PcMachine {
   // The session was ended by the host (the script ran out, or `quit`).
   bool Closed() const { return closed_; }
   // The first line whose command had not started when the run ended, or 0. A command that
-  // lets frames pass counts as run once it has started.
+  // lets frames pass counts as run once it has started; a `wait` that had not started is
+  // no loss (the frames it would have let pass were the program's own, which had ended).
   int FirstLineNotRun() const;
   // Warnings past kMaxWarnings, which were not printed.
   std::size_t WarningsNotShown() const { return warningsNotShown_; }
@@ -85,6 +100,16 @@ class HeadlessHost : public platform::PcMachine {
   void Warn(std::size_t i, const std::string& warning);
   // Feeds one frame's motion towards the goto's target; true once the hot spot is there.
   bool StepGoto();
+  // At a retrace of a long `type`: its next keys, or the rest once the program has stopped
+  // taking them; true once it is done.
+  bool StepType();
+  // Queues as many more keys of the `type` as there is room for (all of them when
+  // `regardless`); true once it is done.
+  bool TypeMore(bool regardless);
+  // Notes that step i queued `keys` keys of its `ofLine`.
+  void KeysQueued(std::size_t i, std::size_t keys, std::size_t ofLine);
+  // Keys the buffer can still take this retrace.
+  std::size_t KeyRoom();
   void Shot(std::string_view name);
   void Expect(const step::Expect& e);
   // "FILE:LINE: " of step i; of the step running when none is given.
@@ -106,13 +131,28 @@ class HeadlessHost : public platform::PcMachine {
   bool closed_ = false;
   int waitLeft_ = 0;        // frames the current wait still lets pass
   std::uint8_t shift_ = 0;  // the shift-state byte the script holds
-  // The `key` and `type` lines of this retrace, with the number of keys each queued.
+  // The `key` and `type` lines of this delivery, with the number of keys each queued and
+  // the number of keys of the whole line.
   struct KeyLine {
     std::size_t step;
     std::size_t keys;
+    std::size_t ofLine;
   };
   std::vector<KeyLine> keyLines_;
+  std::size_t keysQueued_ = 0;  // keys queued and not delivered yet
+  // The keys the lines of this retrace queued, and the first line that queued one: keys that
+  // the script's end leaves no retrace to read.
+  std::size_t retraceKeys_ = 0;
+  std::size_t retraceKeyStep_ = 0;
   std::vector<bool> keysStored_;  // of the keys delivered at this retrace, which were kept
+  // The long `type` in progress: its codes from typeAt_ on are still to go in.
+  bool typing_ = false;
+  std::size_t typeStep_ = 0;
+  std::string_view typeCodes_;
+  std::size_t typeAt_ = 0;
+  std::size_t typeKeys_ = 0;          // of the whole text
+  std::size_t typeBufferAfter_ = 0;   // keys in the buffer after the last retrace's delivery
+  int typeFramesWithoutReading_ = 0;  // frames the program has taken no key
   // The goto in progress.
   const CompactStep* goto_ = nullptr;
   std::size_t gotoStep_ = 0;

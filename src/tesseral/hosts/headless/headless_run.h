@@ -3,13 +3,13 @@
 // Exit status: 0 when the script ran to its end (the program then ends as when its window
 // is closed); 1 when the run failed (an expect, a goto that cannot arrive, a screenshot or
 // recording that cannot be written, or the program ending before the script, naming the
-// first line not run); 2 when the script or the options were refused before anything ran,
-// in which case nothing was written: a bad script, a script too large for the memory, an
-// output place that cannot be written, or an output that is the script, another output
-// of the run, a file of `standardStreams`, (a shot) reached through a symbolic link in
-// the output folder, or an output folder that takes no new regular files (a folder of a
-// pseudo file system such as /proc, /sys or /dev/fd). Messages go to `err`; `out` gets only what
-// the program prints.
+// first line not run other than a `wait`, whose frames are no loss after the end); 2 when the
+// script or the options were refused before anything ran, in which case nothing was written: a bad
+// script, a script too large for the memory, an output place that cannot be written, or an output
+// that is the script, another output of the run, a file of `standardStreams`, (a shot) reached
+// through a symbolic link in the output folder, or an output folder that takes no new regular files
+// (a folder of a pseudo file system such as /proc, /sys or /dev/fd). Messages go to `err`; `out`
+// gets only what the program prints.
 #pragma once
 
 #include <filesystem>

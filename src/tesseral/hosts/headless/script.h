@@ -66,16 +66,16 @@ std::string ShownPath(std::string_view path);
 // In a `type` text's codes, the mark before a control code that was given by its glyph.
 inline constexpr char kDrawnControl = '\0';
 
-// Calls `key` with each key that a `type` text's codes type, and returns how many. A code is
-// typed by its key (BiosKeyForCharacter: Tab's for 9, Ctrl-A for 1). A control code given by
-// its glyph is a character, not a command: it comes as Alt and the keypad give a code, with
-// scan code 0 ("\u263A" is {1, 0}), so that no program reads it as a key press of Ctrl or
-// Tab. The code is what a program's GetKey reads all the same; a form acts on 8, 9, 13 and 27
-// (Backspace, Tab, Enter, Escape) whichever way they come, as on the machine.
+// Calls `key` with the keys that a `type` text's codes type from byte `at` on, at most `most`
+// of them, and returns the byte after the last one typed. A code is typed by its key
+// (BiosKeyForCharacter: Tab's for 9, Ctrl-A for 1). A control code given by its glyph is a
+// character, not a command: it comes as Alt and the keypad give a code, with scan code 0
+// ("\u263A" is {1, 0}), so that no program reads it as a key press of Ctrl or Tab. The code is
+// what a program's GetKey reads all the same; a form acts on 8, 9, 13 and 27 (Backspace, Tab,
+// Enter, Escape) whichever way they come, as on the machine.
 template <class KeyFn>
-std::size_t TypedKeys(std::string_view codes, KeyFn&& key) {
-  std::size_t count = 0;
-  for (std::size_t at = 0; at < codes.size(); ++at, ++count) {
+std::size_t TypeKeysFrom(std::string_view codes, std::size_t at, std::size_t most, KeyFn&& key) {
+  for (std::size_t typed = 0; at < codes.size() && typed < most; ++at, ++typed) {
     const auto code = static_cast<std::uint8_t>(codes[at]);
     if (code == static_cast<std::uint8_t>(kDrawnControl) && at + 1 < codes.size()) {
       key(platform::KeyStroke{static_cast<std::uint8_t>(codes[++at]), 0});
@@ -83,6 +83,18 @@ std::size_t TypedKeys(std::string_view codes, KeyFn&& key) {
       key(*BiosKeyForCharacter(code));
     }
   }
+  return at;
+}
+
+// Calls `key` with each key that a `type` text's codes type (TypeKeysFrom), and returns how
+// many.
+template <class KeyFn>
+std::size_t TypedKeys(std::string_view codes, KeyFn&& key) {
+  std::size_t count = 0;
+  TypeKeysFrom(codes, 0, codes.size(), [&](platform::KeyStroke typed) {
+    ++count;
+    key(typed);
+  });
   return count;
 }
 
