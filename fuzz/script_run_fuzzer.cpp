@@ -28,7 +28,7 @@ namespace step = tesseral::hosts::step;
 
 constexpr std::string_view kName = "fuzz.script";
 constexpr int kMaxWait = 8;         // frames a wait may let pass here
-constexpr int kFrameBudget = 1200;  // frames of all waits and clicks together
+constexpr int kFrameBudget = 1200;  // frames of all waits, clicks and keys together
 constexpr int kMaxGotos = 24;       // each takes a few frames, or fails after sixteen
 
 void Require(bool holds, const char* what, std::string_view detail = {}) {
@@ -70,6 +70,9 @@ std::string Bounded(const hosts::Script& script, std::string_view original) {
       ++gotos;
     } else if (std::holds_alternative<step::Click>(s.step)) {
       frames += 4;
+    } else if (const auto* keys = std::get_if<step::Keys>(&s.step)) {
+      // A long `type` waits for the program to read its keys: about a poll a key.
+      frames += 2 * static_cast<int>(keys->keys.size());
     }
     if (frames > kFrameBudget || gotos > kMaxGotos) break;
     text += line + '\n';
