@@ -41,6 +41,14 @@ class ButtonTableTest : public ToolkitTest {
                  "label");
   }
   std::int16_t Hit() { return ButtonHit(hx, hy, hl, hr); }
+  // The screen in background 3 (the cursor hidden before), slot 4 defined with the corners
+  // given, and the arrow shown at (300, 300): a fresh start for each case of a table.
+  void ArrowOverSlot4(int kind, int x1, int y1, int x2, int y2) {
+    ClearScreen(3);
+    Define(4, kind, x1, y1, x2, y2);
+    SetCursorShape(10, 10, 0, 0, ArrowPicture);
+    MoveCursor(300, 300);
+  }
 
   std::int16_t hx = -1, hy = -1, hl = -1, hr = -1;
 };
@@ -202,29 +210,18 @@ TEST_F(ButtonTableTest, ButtonOperationsInsideACursorHiddenScopeLeaveNoCursorBeh
   for (const Case& c : cases) {
     for (const bool operationFirst : {true, false}) {
       SCOPED_TRACE(std::string(c.name) + (operationFirst ? ", then the drawing" : ", after it"));
-      hosts::MemoryHost machine;
-      machine.SetDisplayMode(platform::DisplayMode::kGraphics640x480);
-      const Toolkit fresh(machine);
-      ClearScreen(3);
-      DefineButton(4, 'm', 100, 100, 150, 120, 14, 1, "label");
-      SetCursorShape(10, 10, 0, 0, ArrowPicture);
-      MoveCursor(300, 300);
+      ArrowOverSlot4('m', 100, 100, 150, 120);
       {
         const CursorHidden hidden;
         if (operationFirst) c.operation();
         FillRect(290, 290, 330, 330, 10);
         if (!operationFirst) c.operation();
       }
-      const auto seen = [&machine](int x, int y) { return machine.Vga().PixelAt(x, y); };
-      EXPECT_EQ(seen(300, 300), 8) << "the cursor is shown at the scope's end";
-      EXPECT_EQ(seen(309, 300), 10) << "over the program's drawing";
+      EXPECT_EQ(Pixel(300, 300), 8) << "the cursor is shown at the scope's end";
+      EXPECT_EQ(Pixel(309, 300), 10) << "over the program's drawing";
       HideCursor();
-      for (int y = 290; y <= 330; ++y) {
-        for (int x = 290; x <= 330; ++x) {
-          ASSERT_EQ(seen(x, y), 10) << "at " << x << ", " << y;
-        }
-      }
-      EXPECT_EQ(seen(145, 118), c.face) << "the operation drew";
+      EXPECT_TRUE(RectIs(290, 290, 330, 330, 10)) << "no cursor picture left";
+      EXPECT_EQ(Pixel(145, 118), c.face) << "the operation drew";
     }
   }
 }
@@ -234,29 +231,19 @@ TEST_F(ButtonTableTest, ButtonOperationsInsideACursorHiddenScopeLeaveNoCursorBeh
 TEST_F(ButtonTableTest, NestedCursorHiddenScopesEndingInEitherOrderShowTheCursorOnce) {
   for (const bool outerEndsFirst : {true, false}) {
     SCOPED_TRACE(outerEndsFirst ? "the outer scope ends first" : "the inner scope ends first");
-    hosts::MemoryHost machine;
-    machine.SetDisplayMode(platform::DisplayMode::kGraphics640x480);
-    const Toolkit fresh(machine);
-    ClearScreen(3);
-    DefineButton(4, 't', 295, 295, 340, 320, 14, 1, "");
-    SetCursorShape(10, 10, 0, 0, ArrowPicture);
-    MoveCursor(300, 300);
+    ArrowOverSlot4('t', 295, 295, 340, 320);
     std::optional<CursorHidden> outer;
     std::optional<CursorHidden> inner;
     outer.emplace();
     inner.emplace();
     DeleteButton(4);
-    EXPECT_EQ(machine.Vga().PixelAt(300, 300), 3) << "hidden while a scope is open";
+    EXPECT_EQ(Pixel(300, 300), 3) << "hidden while a scope is open";
     (outerEndsFirst ? outer : inner).reset();
-    EXPECT_EQ(machine.Vga().PixelAt(300, 300), 3) << "still hidden: one scope is open";
+    EXPECT_EQ(Pixel(300, 300), 3) << "still hidden: one scope is open";
     (outerEndsFirst ? inner : outer).reset();
-    EXPECT_EQ(machine.Vga().PixelAt(300, 300), 8) << "shown by the last";
+    EXPECT_EQ(Pixel(300, 300), 8) << "shown by the last";
     HideCursor();
-    for (int y = 290; y <= 330; ++y) {
-      for (int x = 290; x <= 350; ++x) {
-        ASSERT_EQ(machine.Vga().PixelAt(x, y), 3) << "no cursor picture left at " << x << ", " << y;
-      }
-    }
+    EXPECT_TRUE(RectIs(290, 290, 350, 330, 3)) << "no cursor picture left";
   }
 }
 
