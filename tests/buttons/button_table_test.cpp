@@ -1,13 +1,17 @@
 #include "tesseral/buttons/button_table.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "support/button_fields.h"
 #include "support/toolkit_fixture.h"
+#include "tesseral/buttons/button_looks.h"
 #include "tesseral/core/wrap16.h"
 #include "tesseral/gfx/lines.h"
 #include "tesseral/gfx/pixels.h"
 #include "tesseral/mouse/cursor.h"
+#include "tesseral/mouse/cursor_hidden.h"
 
 namespace tesseral {
 namespace {
@@ -37,6 +41,14 @@ class ButtonTableTest : public ToolkitTest {
                  "label");
   }
   std::int16_t Hit() { return ButtonHit(hx, hy, hl, hr); }
+  // The screen in background 3 (the cursor hidden before), slot 4 defined with the corners
+  // given, and the arrow shown at (300, 300): a fresh start for each case of a table.
+  void ArrowOverSlot4(int kind, int x1, int y1, int x2, int y2) {
+    ClearScreen(3);
+    Define(4, kind, x1, y1, x2, y2);
+    SetCursorShape(10, 10, 0, 0, ArrowPicture);
+    MoveCursor(300, 300);
+  }
 
   std::int16_t hx = -1, hy = -1, hl = -1, hr = -1;
 };
@@ -176,6 +188,63 @@ TEST_F(ButtonTableTest, DeletingAnEmptySlotDrawsNothingAndLeavesTheCursorAlone) 
   DeleteButton(8);
   EXPECT_EQ(host.Vga().WriteCount(), writes);
   EXPECT_EQ(host.Mouse().PositionsSet(), parks) << "a hide and show would park the driver";
+}
+
+// Each button operation that hides and shows the cursor itself, called inside a program's
+// CursorHidden scope before or after the program's own drawing under the cursor: the scope
+// and the call agree, so the cursor is shown once at the scope's end, over the program's
+// drawing, and leaves no picture of itself behind when it is hidden (moved away).
+TEST_F(ButtonTableTest, ButtonOperationsInsideACursorHiddenScopeLeaveNoCursorBehind) {
+  struct Case {
+    const char* name;
+    std::function<void()> operation;
+    int face;  // what the button's rectangle shows afterwards
+  };
+  const Case cases[] = {
+      {"DeleteButton", [] { DeleteButton(4); }, 3},
+      {"DrawButton", [] { DrawButton(4); }, 1},
+      {"DrawButtons", [] { DrawButtons(3, 5); }, 1},
+      {"PressButton", [] { PressButton(4); }, 14},
+      {"PressButton of the normal look", [] { PressButton(-4); }, 1},
+  };
+  for (const Case& c : cases) {
+    for (const bool operationFirst : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (operationFirst ? ", then the drawing" : ", after it"));
+      ArrowOverSlot4('m', 100, 100, 150, 120);
+      {
+        const CursorHidden hidden;
+        if (operationFirst) c.operation();
+        FillRect(290, 290, 330, 330, 10);
+        if (!operationFirst) c.operation();
+      }
+      EXPECT_EQ(Pixel(300, 300), 8) << "the cursor is shown at the scope's end";
+      EXPECT_EQ(Pixel(309, 300), 10) << "over the program's drawing";
+      HideCursor();
+      EXPECT_TRUE(RectIs(290, 290, 330, 330, 10)) << "no cursor picture left";
+      EXPECT_EQ(Pixel(145, 118), c.face) << "the operation drew";
+    }
+  }
+}
+
+// Scopes nest and may end in either order (held in optionals): the first hides the cursor,
+// the last to end shows it, a button operation between draws with it hidden.
+TEST_F(ButtonTableTest, NestedCursorHiddenScopesEndingInEitherOrderShowTheCursorOnce) {
+  for (const bool outerEndsFirst : {true, false}) {
+    SCOPED_TRACE(outerEndsFirst ? "the outer scope ends first" : "the inner scope ends first");
+    ArrowOverSlot4('t', 295, 295, 340, 320);
+    std::optional<CursorHidden> outer;
+    std::optional<CursorHidden> inner;
+    outer.emplace();
+    inner.emplace();
+    DeleteButton(4);
+    EXPECT_EQ(Pixel(300, 300), 3) << "hidden while a scope is open";
+    (outerEndsFirst ? outer : inner).reset();
+    EXPECT_EQ(Pixel(300, 300), 3) << "still hidden: one scope is open";
+    (outerEndsFirst ? inner : outer).reset();
+    EXPECT_EQ(Pixel(300, 300), 8) << "shown by the last";
+    HideCursor();
+    EXPECT_TRUE(RectIs(290, 290, 350, 330, 3)) << "no cursor picture left";
+  }
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ inline constexpr std::string_view RadioOnPicture =
     "oohhgghhoo"
     "oooohhoooo";
 
-// Hide the cursor, draw, show it again. Slot numbers outside 1..150 draw nothing.
+// Hide the cursor, draw, show it again (through a CursorHidden scope, so inside a program's
+// scope the cursor stays hidden). Slot numbers outside 1..150 draw nothing.
 void DrawButton(std::int16_t slot);
 void DrawButtons(std::int16_t first, std::int16_t last);
 // n > 0: the pressed look of slot n; n < 0: the normal look of slot -n.

@@ -37,7 +37,8 @@ std::size_t CopyLabel(std::string_view label, Field& field) {
 void DefineButton(std::int16_t slot, std::int16_t kind, std::int16_t x1, std::int16_t y1,
                   std::int16_t x2, std::int16_t y2, std::int16_t textColor, std::int16_t fillColor,
                   std::string_view label);
-// Empties the slot and, if it was defined, fills its rectangle with ScreenBackground.
+// Empties the slot and, if it was defined, fills its rectangle with ScreenBackground, with
+// the cursor hidden as the button looks hide it (a CursorHidden scope).
 void DeleteButton(std::int16_t slot);
 // -1 when left <= px <= right and top <= py <= bottom, else 0.
 std::int16_t InRect(std::int16_t top, std::int16_t left, std::int16_t bottom, std::int16_t right,

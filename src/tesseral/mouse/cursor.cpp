@@ -5,6 +5,7 @@
 
 #include "tesseral/core/toolkit.h"
 #include "tesseral/gfx/pixels.h"
+#include "tesseral/mouse/cursor_hidden.h"
 #include "tesseral/mouse/mouse_driver_calls.h"
 #include "tesseral/mouse/poll_hook.h"
 #include "tesseral/platform/planar_display.h"
@@ -163,6 +164,21 @@ void MoveCursor(std::int16_t x, std::int16_t y) {
   c.x = x;
   c.y = y;
   ShowCursor();
+}
+
+CursorHidden::CursorHidden() : serial_(Current().Serial()) {
+  if (CursorRecord().hiddenScopes++ == 0) HideCursor();
+}
+
+// The count is given back on the scope's toolkit while it lives; the cursor is shown only on
+// it as the current one, as nothing draws on a toolkit that is not.
+CursorHidden::~CursorHidden() {
+  if (!ToolkitAlive(serial_)) return;
+  if (Current().Serial() == serial_) {
+    if (--CursorRecord().hiddenScopes == 0) ShowCursor();
+    return;
+  }
+  CleanUpOnToolkit(serial_, [] { --CursorRecord().hiddenScopes; });
 }
 
 std::int16_t PollMouse(std::int16_t& x, std::int16_t& y, std::int16_t& left, std::int16_t& right) {

@@ -24,6 +24,7 @@ struct CursorState {
   std::int16_t drawnX = 0;                                // where the picture was last drawn
   std::int16_t drawnY = 0;
   std::array<std::uint8_t, kCursorBufferSize> saveUnder{};  // colours under the drawn picture
+  int hiddenScopes = 0;  // CursorHidden scopes open: the first hid the cursor, the last shows it
 };
 
 }  // namespace tesseral

@@ -18,6 +18,9 @@ namespace tesseral {
 
 namespace {
 
+// Retraces a poll waits for (PollMouse), at the end of which the hook runs.
+constexpr std::uint64_t kPollRetraces = 2;
+
 // The idle handler and the timers, run at every poll while the loop's hook is set. A
 // handler may change the loop's handlers and timers as it runs: each is called from a copy,
 // so one that replaces itself keeps what it captured until it returns; the timers are read
@@ -28,7 +31,7 @@ class IdleWork {
  public:
   explicit IdleWork(const EventLoop& loop) : loop_(loop), serial_(Current().Serial()) {
     const std::uint64_t now = RetraceCount();
-    for (const Timer& t : loop.timers) due_.push_back(now + static_cast<std::uint64_t>(Every(t)));
+    for (const Timer& t : loop.timers) due_.push_back(now + Every(t));
   }
 
   void Run() {
@@ -39,20 +42,41 @@ class IdleWork {
     }
     const std::uint64_t now = RetraceCount();
     for (std::size_t i = 0; i < loop_.timers.size(); ++i) {
-      const Timer& t = loop_.timers[i];
-      if (i == due_.size()) due_.push_back(now + static_cast<std::uint64_t>(Every(t)));
-      if (now < due_[i]) continue;
-      due_[i] = now + static_cast<std::uint64_t>(Every(t));
-      if (!t.action) continue;
-      const std::function<void()> action = t.action;
-      action();
-      RequireCurrentToolkit(serial_);
+      if (i == due_.size()) due_.push_back(now + Every(loop_.timers[i]));
+      for (std::uint64_t runs = Runs(i, now); runs > 0 && i < loop_.timers.size(); --runs) {
+        if (!loop_.timers[i].action) break;
+        const std::function<void()> action = loop_.timers[i].action;
+        action();
+        RequireCurrentToolkit(serial_);
+      }
     }
     if (due_.size() > loop_.timers.size()) due_.resize(loop_.timers.size());
   }
 
  private:
-  static int Every(const Timer& t) { return std::max(t.retraces, 1); }
+  static std::uint64_t Every(const Timer& t) {
+    return static_cast<std::uint64_t>(std::max(t.retraces, 1));
+  }
+
+  // How often timer i runs at the end of the poll at `now`, its next due time moved on. A
+  // poll waits two retraces, so a time due within them runs at the poll's end, and the next
+  // is counted from the time it was due, not from the run: N retraces apart on the whole,
+  // whatever N (a timer of 1 runs twice a poll). Times due before this poll were missed
+  // while no poll called the hook (a dialog opened by a handler or a timer): they run once
+  // together, not in a burst, and the times after them keep to the same grid.
+  std::uint64_t Runs(std::size_t i, std::uint64_t now) {
+    std::uint64_t& due = due_[i];
+    if (now < due) return 0;
+    const std::uint64_t every = Every(loop_.timers[i]);
+    const std::uint64_t pollStart = now >= kPollRetraces ? now - kPollRetraces : 0;
+    std::uint64_t runs = 0;
+    if (due <= pollStart) {
+      runs = 1;
+      due += ((pollStart - due) / every + 1) * every;
+    }
+    for (; due <= now; due += every) ++runs;
+    return runs;
+  }
 
   const EventLoop& loop_;
   const std::uint64_t serial_;

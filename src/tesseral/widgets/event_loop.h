@@ -11,8 +11,11 @@
 
 namespace tesseral {
 
-// An action every `retraces` retraces (at least 1; a poll is two retraces, so an action
-// due in the middle of a poll runs at its end).
+// An action every `retraces` retraces (at least 1), counted from the loop's start. A poll is
+// two retraces, so an action due in the middle of a poll runs at its end, and the next is
+// counted from when it was due: an odd number keeps its pace on the whole (7: at 8, 14, 22,
+// 28, ...), and 1 runs twice a poll. Runs missed while no poll called the loop's hook (a
+// dialog a timer opened) are made up by one run.
 struct Timer {
   int retraces = 60;
   std::function<void()> action{};
