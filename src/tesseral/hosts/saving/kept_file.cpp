@@ -65,13 +65,16 @@ bool KeptFile::Read(std::string& contents, std::string& error, std::size_t limit
 }
 
 bool KeptFile::Save(std::string_view contents, std::string& error) {
+  // Without a Read, the file as it is now is the one replaced: the check then guards
+  // against a change made while this save is written.
+  const FileVersion expected = read_ ? version_ : VersionOf(path_);
   AtomicFile file;
   if (!file.Open(path_, error)) return false;
   file.Stream().write(contents.data(), static_cast<std::streamsize>(contents.size()));
   FileVersion after;
-  const bool saved = read_ ? file.Commit(error, version_, after) : file.Commit(error);
-  if (!saved) return false;
-  if (read_) version_ = after;
+  if (!file.Commit(error, expected, after)) return false;
+  read_ = true;
+  version_ = after;
   return true;
 }
 

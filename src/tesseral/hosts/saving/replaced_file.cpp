@@ -265,9 +265,10 @@ bool AtomicFile::Finish(std::string& error, const FileVersion* expected, FileVer
   errno = 0;
   bool ok = std::fflush(file_) == 0 && std::ferror(file_) == 0;
   int reason = writeError_ != 0 ? writeError_ : errno;
-  // On the disk before it takes the target's place, so that a crash cannot leave the name
-  // on an empty file. A device has nothing to sync.
-  if (ok && !direct_ && ::fsync(fileno(file_)) != 0) {
+  // A document is on the disk before it takes the target's place, so that a crash cannot
+  // leave the name on an empty file. A device has nothing to sync.
+  const bool synced = expected != nullptr;
+  if (ok && synced && !direct_ && ::fsync(fileno(file_)) != 0) {
     ok = false;
     reason = errno;
   }
@@ -297,7 +298,7 @@ bool AtomicFile::Finish(std::string& error, const FileVersion* expected, FileVer
       return false;
     }
     if (after != nullptr) *after = VersionOf(target_);
-    folder.Sync();
+    if (synced) folder.Sync();
   } else if (after != nullptr) {
     *after = VersionOf(target_);
   }

@@ -4,9 +4,9 @@
 // The bytes go to a temporary file of a unique name beside the target (same folder, so the
 // rename stays on one file system), created anew (O_EXCL) and never through a link
 // (O_NOFOLLOW), so that a link planted under that name cannot send them elsewhere. Commit
-// syncs the file, renames it over the target and syncs the folder: a write that fails half
-// way (a full disk) or a run that is interrupted leaves the earlier file at the target as it
-// was, and no half-written file. A replaced file keeps its permissions and, where the
+// renames it over the target (a document's commit syncs the file first and the folder
+// after): a write that fails half way (a full disk) or a run that is interrupted leaves the
+// earlier file at the target as it was, and no half-written file. A replaced file keeps its permissions and, where the
 // process may give it, its owner; a new file gets the usual permissions (0666 less the
 // umask).
 //
@@ -60,11 +60,15 @@ class AtomicFile {
   std::FILE* Stdio() const { return file_; }
   // The same file as a stream; a failed write sets its badbit (and the file's error flag).
   std::ostream& Stream();
-  // Flushes, syncs and closes the file and renames it into place. False, with the reason,
-  // when any write failed or the rename did; the temporary file is then removed and the
-  // target left as it was.
+  // Flushes and closes the file and renames it into place. False, with the reason, when any
+  // write failed or the rename did; the temporary file is then removed and the target left
+  // as it was. The toolkit's own outputs (screenshots, recordings) commit so: a crash of the
+  // machine may lose the newest, but no name is ever on half a file written by a failed or
+  // interrupted run, and a shot costs no wait for the disk.
   bool Commit(std::string& error);
-  // The same, renamed into place only while the target is still `expected` (checked and
+  // A document's commit: the file is synced to the disk before it takes the target's place
+  // and the folder after, so that a crash of the machine leaves the old file or the new one;
+  // and it is renamed into place only while the target is still `expected` (checked and
   // renamed under a lock on the folder, which other commits of this kind take too): false,
   // saying so, when another program has replaced or changed it since. `after` gets the
   // version of the new file.
