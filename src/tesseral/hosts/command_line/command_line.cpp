@@ -308,6 +308,10 @@ int RunCommandLine(const Program& program, int argc, char** argv, const AppOptio
   } catch (const std::exception& e) {
     std::cerr << name << ": " << e.what() << '\n';
     return 1;
+  } catch (...) {
+    // Anything else a program throws would end the process by std::terminate.
+    std::cerr << name << ": the program ended by an exception that is not a std::exception\n";
+    return 1;
   }
 }
 
