@@ -124,5 +124,31 @@ TEST(CommandLine, TheProgramsNameIsPrintedEscaped) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), shown + ": the window failed\n");
 }
 
+// A program that ends by an exception is said and ends with status 1, whatever it threw: a
+// std::exception by its message, anything else in general words (it was std::terminate).
+TEST(CommandLine, AProgramsExceptionIsSaidWithStatusOne) {
+  struct Case {
+    const char* what;
+    Program program;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {"a std::exception", [](platform::Host&) { throw std::runtime_error("lost the notes"); },
+       "prog: lost the notes\n"},
+      {"an int", [](platform::Host&) { throw 42; },
+       "prog: the program ended by an exception that is not a std::exception\n"},
+  };
+  for (const Case& c : cases) {
+    std::string name = "prog", script = "--script", file = "/dev/null";
+    char* process[] = {name.data(), script.data(), file.data(), nullptr};
+    ::testing::internal::CaptureStderr();
+    const int status =
+        RunCommandLine(c.program, 3, process, {},
+                       [](const Program&, const WindowOptions&, std::ostream&) { return 0; });
+    EXPECT_EQ(status, 1) << c.what;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace tesseral::hosts

@@ -153,6 +153,24 @@ TEST_F(KeptFileTest, LinksAreFollowedAndHardLinksRefused) {
   EXPECT_TRUE(fs::is_symlink(At("link.txt")));
   EXPECT_EQ(Contents(At("real/notes.txt")), "new");
 
+  // A link to a file not made yet (through a second link too) makes it there, the links
+  // kept; a link into a folder that does not exist is refused, the link left.
+  fs::create_symlink("real/later.txt", At("later-link.txt"));
+  fs::create_symlink("later-link.txt", At("later-chain.txt"));
+  KeptFile later(At("later-chain.txt"));
+  ASSERT_TRUE(later.Read(text, error)) << error;
+  EXPECT_EQ(text, "");
+  ASSERT_TRUE(later.Save("made", error)) << error;
+  EXPECT_TRUE(fs::is_symlink(At("later-chain.txt")));
+  EXPECT_TRUE(fs::is_symlink(At("later-link.txt")));
+  EXPECT_EQ(Contents(At("real/later.txt")), "made");
+  fs::create_symlink("nowhere/notes.txt", At("lost-link.txt"));
+  KeptFile lost(At("lost-link.txt"));
+  ASSERT_TRUE(lost.Read(text, error)) << error;
+  EXPECT_FALSE(lost.Save("new", error));
+  EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_symlink(At("lost-link.txt")));
+
   Write("one.txt", "shared");
   fs::create_hard_link(At("one.txt"), At("two.txt"));
   KeptFile hard(At("one.txt"));
@@ -163,7 +181,8 @@ TEST_F(KeptFileTest, LinksAreFollowedAndHardLinksRefused) {
             "would part");
   EXPECT_EQ(Contents(At("one.txt")), "shared");
   EXPECT_EQ(fs::hard_link_count(At("two.txt")), 2u);
-  EXPECT_EQ(scratch.Files().size(), 5u) << "real, real/notes.txt, link, one, two";
+  EXPECT_EQ(scratch.Files().size(), 9u)
+      << "real, its notes.txt and later.txt, four links, one, two";
 }
 
 // A full disk: through a link to /dev/full, and a file that may grow no further. Said, the

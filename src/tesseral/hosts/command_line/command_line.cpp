@@ -76,7 +76,8 @@ struct CommandLine {
   WindowOptions window;
 };
 
-// An output option's value must name a file: an empty one would silently record nothing.
+// A file option's value must name a file: an empty output would silently record nothing, and
+// an empty script would be refused with a message naming nothing.
 std::string NamesAFile(const std::string& value) {
   return value.empty() ? "no file name given" : "";
 }
@@ -85,7 +86,8 @@ void AddHeadlessOptions(CLI::App& app, CommandLine& line) {
   line.script = app.add_option("--script", line.scriptPath,
                                "Run without a window, the input read from FILE (- for "
                                "standard input); see the script commands below")
-                    ->type_name("FILE");
+                    ->type_name("FILE")
+                    ->check(NamesAFile);
   app.add_option("--out", line.outDir,
                  "Folder for the script's screenshots, created when the first one is "
                  "written (default: the current folder)")
@@ -305,6 +307,10 @@ int RunCommandLine(const Program& program, int argc, char** argv, const AppOptio
     return kRefused;
   } catch (const std::exception& e) {
     std::cerr << name << ": " << e.what() << '\n';
+    return 1;
+  } catch (...) {
+    // Anything else a program throws would end the process by std::terminate.
+    std::cerr << name << ": the program ended by an exception that is not a std::exception\n";
     return 1;
   }
 }

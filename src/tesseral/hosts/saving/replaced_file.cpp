@@ -54,12 +54,19 @@ std::string Reason(int error) {
   return std::strerror(error);
 }
 
-// The file a symbolic link names; other paths as they are.
+// The file a symbolic link names, also one not made yet (so that a save makes it there and
+// the link stays); other paths as they are. A loop of links is left to the open to refuse.
 fs::path Resolved(const fs::path& target) {
   std::error_code ec;
-  if (!fs::is_symlink(target, ec)) return target;
-  fs::path resolved = fs::weakly_canonical(target, ec);
-  return ec ? target : resolved;
+  fs::path resolved = target;
+  for (int links = 0; links < 40 && fs::is_symlink(resolved, ec); ++links) {
+    const fs::path named = fs::read_symlink(resolved, ec);
+    if (ec) return target;
+    resolved = named.is_absolute() ? named : resolved.parent_path() / named;
+  }
+  if (resolved == target) return target;
+  const fs::path canonical = fs::weakly_canonical(resolved, ec);
+  return ec ? resolved : canonical;
 }
 
 FileVersion VersionOfStat(const struct stat& info) {
