@@ -30,8 +30,9 @@ namespace tesseral::hosts {
 // window's display was lost. Closing the window, SIGINT, SIGTERM, SIGHUP and a script's
 // `quit` or end reach the program as platform::HostClosed thrown from its next retrace
 // wait: a program that saves its work catches it, saves, and returns (or lets it pass).
-// A program that ends by another exception (a std::exception) has its message said on
-// standard error ("NAME: message") and the status 1: how it says its work was not saved.
+// A program that ends by any other exception has its message said on standard error
+// ("NAME: message"; one that is no std::exception is said to be so) and the status 1: how
+// it says its work was not saved.
 // Under Emscripten the program runs in the web page instead, again after each "Run again";
 // the call then never returns.
 int RunFromCommandLine(const Program& program, int argc, char** argv,
