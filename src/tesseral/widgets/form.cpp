@@ -340,7 +340,7 @@ void FormRun::Open(ControlId focus) {
   DrawFocus(true);
 }
 
-// Draws a control; the cursor is hidden by the caller (the button looks hide it again).
+// Draws a control; the cursor is hidden by the caller (the paint calls leave it as it is).
 void FormRun::Draw(int id) {
   Control& c = At(id);
   const std::int16_t rec = record_[static_cast<std::size_t>(id)];
